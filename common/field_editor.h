@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace common {
+
+struct FrontEnd;
+
+// Kept between the start of an edit and its resumes.
+struct EditorState {
+  int row = 0;
+  int firstColumn = 0;
+  int lastColumn = 0;
+  int cursorColumn = 0;
+  bool insert = false;
+  uint8_t startCursorStart = 6;  // the cursor shape found at the start
+  uint8_t startCursorEnd = 7;
+  std::string restoreText;  // what Alt-R brings back
+};
+
+// Edits text (its length is the field width) at (row, column) until a key it
+// does not handle; fieldMode 1 resumes the previous edit, and on return holds
+// that key. The text is what the field shows on return.
+void EditField(FrontEnd& fe, std::string& text, int& fieldMode, uint8_t exitAttr,
+               uint8_t editAttr, int row, int column);
+
+// Removes every blank that is not between double quotes.
+std::string SqueezeBlanks(const std::string& text);
+
+// The edit loop of the file form: pads text to width, edits until accepts(key)
+// holds, removes blanks; returns the accepting key.
+int EditLoop(FrontEnd& fe, std::string& text, int width, int row, int column,
+             const std::function<bool(int)>& accepts);
+
+}  // namespace common

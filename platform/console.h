@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+
+#include "platform/keyboard.h"
+#include "platform/presenter.h"
+
+namespace platform {
+
+// The person's side of the program: a terminal when standard input and
+// output both are one, else headless.
+struct Console {
+  std::unique_ptr<Presenter> presenter;
+  std::unique_ptr<Keyboard> keyboard;
+};
+
+Console OpenConsole();
+
+}  // namespace platform

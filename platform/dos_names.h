@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Drive C: stands over the host root. DOS names are byte strings such as
+// "C:\HOME\ANN\LETTER.TXT" or "LETTER.TXT" (relative to the working
+// directory); each component is looked up without regard to case, and a
+// component that does not exist keeps the case it was given.
+std::string HostPath(const std::string& dosName);
+
+// The current directory of drive C: as DOS reports it: upper case, without
+// drive, leading or trailing backslash: "HOME\ANN", or "" at the root.
+std::string CurrentDirectory();
+
+char CurrentDrive();  // always 'C'
+bool DriveExists(char letter);
+// True when the drive holds removable media or its kind cannot be found.
+bool DriveIsRemovable(char letter);
+
+// A host path written the DOS way: "/usr/bin/kl" gives "C:\USR\BIN\KL".
+std::string DosFromHost(const std::string& hostPath);
+
+// Number of subdirectories matching the spec (wildcards allowed in its last
+// component), names beginning with "." not counted. 0 on any failure or for
+// a spec longer than 64 characters.
+int CountSubdirectories(const std::string& spec);
+
+// True when "*" and "?" in the pattern match the name, without regard to case.
+// "*.*" matches every name; a pattern ending in "." matches names without a dot.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+// A directory search for regular files. The entries are taken when the
+// search starts, upper-cased and sorted by byte order.
+class DirectorySearch {
+ public:
+  // Starts a search; false when nothing matches.
+  bool First(const std::string& spec);
+  // Next entry; false when the search is exhausted.
+  bool Next();
+  // File part of the current entry, upper case.
+  const std::string& Name() const { return names_[index_]; }
+
+ private:
+  std::vector<std::string> names_;
+  size_t index_ = 0;
+};
+
+// True when at least one regular file matches the spec.
+bool AnyFileMatches(const std::string& spec);
+
+}  // namespace platform

@@ -1,0 +1,230 @@
+#include "platform/dos_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace platform {
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s) c = Upper(c);
+  return s;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && UpperAscii(a) == UpperAscii(b);
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : s) {
+    if (c == sep) {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+std::vector<std::string> HostEntries(const std::string& hostDir) {
+  std::vector<std::string> entries;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(hostDir.empty() ? "/" : hostDir.c_str()),
+                                          closedir);
+  if (!dir) return entries;
+  while (dirent* e = readdir(dir.get())) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") entries.push_back(name);
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+std::string JoinHost(const std::string& dir, const std::string& name) {
+  return (dir == "/" ? "" : dir) + "/" + name;
+}
+
+// The entry of hostDir that matches name: the exact one first, then the first
+// in byte order that matches without regard to case; else name unchanged.
+std::string LookUp(const std::string& hostDir, const std::string& name) {
+  if (name == "." || name == "..") return name;
+  struct stat st;
+  if (lstat(JoinHost(hostDir, name).c_str(), &st) == 0) return name;
+  for (const std::string& entry : HostEntries(hostDir))
+    if (SameIgnoringCase(entry, name)) return entry;
+  return name;
+}
+
+bool GlobMatch(const char* p, const char* n) {
+  for (; *p; ++p) {
+    if (*p == '*') {
+      for (const char* rest = n;; ++rest) {
+        if (GlobMatch(p + 1, rest)) return true;
+        if (!*rest) return false;
+      }
+    }
+    if (!*n) return false;
+    if (*p != '?' && Upper(*p) != Upper(*n)) return false;
+    ++n;
+  }
+  return *n == 0;
+}
+
+// Splits a spec into its host directory and its last component.
+void SplitSpec(const std::string& spec, std::string* hostDir, std::string* last) {
+  std::string rest = spec;
+  if (rest.size() >= 2 && rest[1] == ':') rest = rest.substr(2);
+  size_t slash = rest.rfind('\\');
+  if (slash == std::string::npos) {
+    *hostDir = HostPath(spec.size() >= 2 && spec[1] == ':' ? spec.substr(0, 2) + "." : ".");
+    *last = rest;
+  } else {
+    std::string dir = rest.substr(0, slash + 1);
+    *hostDir = HostPath(dir);
+    *last = rest.substr(slash + 1);
+  }
+}
+
+bool IsKind(const std::string& hostPath, bool directory) {
+  struct stat st;
+  if (stat(hostPath.c_str(), &st) != 0) return false;
+  return directory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+}
+
+// The block device's removable flag for the file system holding hostPath:
+// 1 removable, 0 fixed, -1 when it cannot be found.
+int RemovableFlagOfDevice(const std::string& hostPath) {
+  struct stat st;
+  if (stat(hostPath.c_str(), &st) != 0) return -1;
+  std::string base = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" +
+                     std::to_string(minor(st.st_dev));
+  // A partition has its flag on the whole disk, one level up.
+  for (const char* candidate : {"/removable", "/../removable"}) {
+    if (FILE* f = fopen((base + candidate).c_str(), "r")) {
+      int flag = fgetc(f);
+      fclose(f);
+      if (flag == '0' || flag == '1') return flag - '0';
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& dosName) {
+  std::string rest = dosName;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    if (Upper(rest[0]) != 'C') return "/nonexistent-drive/" + rest.substr(0, 1);
+    rest = rest.substr(2);
+  }
+  std::string host;
+  if (!rest.empty() && rest[0] == '\\') {
+    host = "/";
+    rest = rest.substr(1);
+  } else {
+    char buf[4096];
+    host = getcwd(buf, sizeof buf) ? buf : "/";
+  }
+  if (rest.empty()) return host;
+  std::vector<std::string> parts = Split(rest, '\\');
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part.empty()) {
+      if (i + 1 == parts.size() && host != "/") host += "/";
+      continue;
+    }
+    host = JoinHost(host, LookUp(host, part));
+  }
+  return host;
+}
+
+std::string DosFromHost(const std::string& hostPath) {
+  std::string dos = "C:";
+  std::vector<std::string> parts = Split(hostPath, '/');
+  for (const std::string& part : parts)
+    if (!part.empty()) dos += "\\" + UpperAscii(part);
+  if (dos == "C:") dos += "\\";
+  return dos;
+}
+
+std::string CurrentDirectory() {
+  char buf[4096];
+  if (!getcwd(buf, sizeof buf)) return "";
+  std::string dos = DosFromHost(buf);
+  return dos.size() > 3 ? dos.substr(3) : "";
+}
+
+char CurrentDrive() { return 'C'; }
+
+bool DriveExists(char letter) { return Upper(letter) == 'C'; }
+
+bool DriveIsRemovable(char letter) {
+  if (Upper(letter) != 'C') return true;
+  return RemovableFlagOfDevice(HostPath(".")) != 0;
+}
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+  if (pattern == "*.*") return true;
+  if (!pattern.empty() && pattern.back() == '.') {
+    return name.find('.') == std::string::npos &&
+           GlobMatch(pattern.substr(0, pattern.size() - 1).c_str(), name.c_str());
+  }
+  if (GlobMatch(pattern.c_str(), name.c_str())) return true;
+  return pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
+         name.find('.') == std::string::npos &&
+         GlobMatch(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
+}
+
+int CountSubdirectories(const std::string& spec) {
+  if (spec.size() > 64) return 0;
+  std::string hostDir, last;
+  SplitSpec(spec, &hostDir, &last);
+  if (last.empty()) return 0;
+  int count = 0;
+  for (const std::string& entry : HostEntries(hostDir))
+    if (entry[0] != '.' && WildcardMatch(last, entry) && IsKind(JoinHost(hostDir, entry), true))
+      ++count;
+  return count;
+}
+
+bool DirectorySearch::First(const std::string& spec) {
+  names_.clear();
+  index_ = 0;
+  std::string hostDir, last;
+  SplitSpec(spec, &hostDir, &last);
+  if (last.empty()) return false;
+  for (const std::string& entry : HostEntries(hostDir))
+    if (WildcardMatch(last, entry) && IsKind(JoinHost(hostDir, entry), false))
+      names_.push_back(UpperAscii(entry));
+  std::sort(names_.begin(), names_.end());
+  names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
+  return !names_.empty();
+}
+
+bool DirectorySearch::Next() {
+  if (index_ + 1 < names_.size()) {
+    ++index_;
+    return true;
+  }
+  names_.clear();
+  index_ = 0;
+  return false;
+}
+
+bool AnyFileMatches(const std::string& spec) {
+  DirectorySearch search;
+  return search.First(spec);
+}
+
+}  // namespace platform

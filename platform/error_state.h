@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+// The program's one error number. The first failure the system reports wins;
+// a short write (61), a short read (62) and a device failure (71) replace
+// whatever was recorded; the program's own 77 replaces it too.
+class ErrorState {
+ public:
+  static constexpr uint16_t kShortWrite = 61;
+  static constexpr uint16_t kShortRead = 62;
+  static constexpr uint16_t kCritical = 71;
+  static constexpr uint16_t kEmptyFile = 77;
+
+  uint16_t Raw() const { return number_; }
+  void RecordSystem(uint16_t dosCode) {
+    if (number_ == 0) number_ = dosCode;
+  }
+  void Override(uint16_t code) { number_ = code; }
+  void Clear() { number_ = 0; }
+
+ private:
+  uint16_t number_ = 0;
+};
+
+}  // namespace platform

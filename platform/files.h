@@ -1,0 +1,56 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/error_state.h"
+
+namespace platform {
+
+// The program's open files, by slot: 1 the source, 2 the destination,
+// 3 the report file. Every operation records its failure in the error state
+// and returns normally; names are DOS names taken literally (no wildcards).
+class Files {
+ public:
+  static constexpr int kSource = 1;
+  static constexpr int kDestination = 2;
+  static constexpr int kReport = 3;
+
+  explicit Files(ErrorState& error) : error_(error) {}
+  ~Files() { CloseAll(); }
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
+
+  bool OpenRead(int slot, const std::string& dosName);
+  // Creates the file, or empties it when it exists, for writing.
+  bool Create(int slot, const std::string& dosName);
+  // Opens for reading and writing, creating the file when it is missing.
+  bool OpenReadWrite(int slot, const std::string& dosName);
+  // Bytes delivered; fewer than asked records 62 (the rest is zero-filled).
+  size_t Read(int slot, void* buffer, size_t count);
+  // Bytes stored; fewer than asked records 61.
+  size_t Write(int slot, const void* buffer, size_t count);
+  bool Seek(int slot, int64_t offset);
+  int64_t Length(int slot);
+  void Close(int slot);
+  void CloseAll();
+  bool Delete(const std::string& dosName);
+  bool IsOpen(int slot) const { return Valid(slot) && fds_[slot] >= 0; }
+
+ private:
+  static constexpr int kSlots = 4;
+  bool Valid(int slot) const { return slot > 0 && slot < kSlots; }
+  int Fd(int slot);
+  void RecordErrno(int err);
+  bool Open(int slot, const std::string& dosName, int flags);
+
+  ErrorState& error_;
+  int fds_[kSlots] = {-1, -1, -1, -1};
+};
+
+// The DOS error code for a host errno; 0 where the failure is critical (71)
+// or a short write (61), which the caller records as overrides.
+uint16_t DosCodeForErrno(int err);
+bool IsCriticalErrno(int err);
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_names.h"
+
+namespace platform {
+
+bool IsCriticalErrno(int err) {
+  return err == EIO || err == EROFS || err == ENXIO || err == ENODEV || err == ENOMEDIUM;
+}
+
+uint16_t DosCodeForErrno(int err) {
+  switch (err) {
+    case ENOENT: return 2;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
+    case EMFILE: case ENFILE: return 4;
+    case EACCES: case EPERM: case EISDIR: case ETXTBSY: return 5;
+    case EBADF: return 6;
+    case ENOSPC: case EDQUOT: return ErrorState::kShortWrite;
+    default: return IsCriticalErrno(err) ? ErrorState::kCritical : 31;
+  }
+}
+
+void Files::RecordErrno(int err) {
+  uint16_t code = DosCodeForErrno(err);
+  if (code == ErrorState::kShortWrite || code == ErrorState::kCritical)
+    error_.Override(code);
+  else
+    error_.RecordSystem(code);
+}
+
+int Files::Fd(int slot) {
+  if (!IsOpen(slot)) {
+    error_.RecordSystem(6);
+    return -1;
+  }
+  return fds_[slot];
+}
+
+bool Files::Open(int slot, const std::string& dosName, int flags) {
+  if (!Valid(slot)) return false;
+  Close(slot);
+  int fd = open(HostPath(dosName).c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    RecordErrno(errno);
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    RecordErrno(EISDIR);
+    return false;
+  }
+  fds_[slot] = fd;
+  return true;
+}
+
+bool Files::OpenRead(int slot, const std::string& dosName) {
+  return Open(slot, dosName, O_RDONLY);
+}
+
+bool Files::Create(int slot, const std::string& dosName) {
+  return Open(slot, dosName, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+bool Files::OpenReadWrite(int slot, const std::string& dosName) {
+  return Open(slot, dosName, O_RDWR | O_CREAT);
+}
+
+size_t Files::Read(int slot, void* buffer, size_t count) {
+  int fd = Fd(slot);
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  size_t done = 0;
+  while (fd >= 0 && done < count) {
+    ssize_t n = read(fd, bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      RecordErrno(errno);
+      if (IsCriticalErrno(errno)) done = count;
+      break;
+    }
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  if (done < count) {
+    std::memset(bytes + done, 0, count - done);
+    error_.Override(ErrorState::kShortRead);
+  }
+  return done;
+}
+
+size_t Files::Write(int slot, const void* buffer, size_t count) {
+  int fd = Fd(slot);
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  size_t done = 0;
+  while (fd >= 0 && done < count) {
+    ssize_t n = write(fd, bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      if (IsCriticalErrno(err)) {
+        RecordErrno(err);
+        return count;
+      }
+      if (DosCodeForErrno(err) != ErrorState::kShortWrite) RecordErrno(err);
+      break;
+    }
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  if (fd >= 0 && done < count) error_.Override(ErrorState::kShortWrite);
+  return done;
+}
+
+bool Files::Seek(int slot, int64_t offset) {
+  int fd = Fd(slot);
+  if (fd < 0) return false;
+  if (lseek(fd, offset, SEEK_SET) < 0) {
+    RecordErrno(errno);
+    return false;
+  }
+  return true;
+}
+
+int64_t Files::Length(int slot) {
+  int fd = Fd(slot);
+  struct stat st;
+  if (fd < 0) return 0;
+  if (fstat(fd, &st) != 0) {
+    RecordErrno(errno);
+    return 0;
+  }
+  return S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0;
+}
+
+void Files::Close(int slot) {
+  if (!IsOpen(slot)) return;
+  if (close(fds_[slot]) != 0 && errno != EINTR) RecordErrno(errno);
+  fds_[slot] = -1;
+}
+
+void Files::CloseAll() {
+  for (int slot = 1; slot < kSlots; ++slot) Close(slot);
+}
+
+bool Files::Delete(const std::string& dosName) {
+  if (unlink(HostPath(dosName).c_str()) != 0) {
+    RecordErrno(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

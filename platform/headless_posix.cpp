@@ -1,0 +1,48 @@
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/headless.h"
+#include "platform/program_end.h"
+
+namespace platform {
+
+void HeadlessPresenter::BoxText(const std::string& text) {
+  std::string line;
+  for (char c : text)
+    if (c != '^') line += c;
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), errors_);
+  std::fflush(errors_);
+}
+
+int HeadlessKeyCode(int byte, int scanCode) {
+  if (byte == 0) return -scanCode;
+  if (byte == '\r' || byte == '\n') return key::kEnter;
+  if (byte == 0x7F) return key::kBackspace;
+  return byte;
+}
+
+int HeadlessKeyboard::NextByte() {
+  unsigned char c;
+  for (;;) {
+    ssize_t n = read(fd_, &c, 1);
+    if (n == 1) return c;
+    if (n < 0 && errno == EINTR) continue;
+    return -1;
+  }
+}
+
+int HeadlessKeyboard::ReadKey() {
+  int byte = NextByte();
+  if (byte == 0) {
+    int scan = NextByte();
+    if (scan > 0) return HeadlessKeyCode(0, scan);
+    byte = -1;
+  }
+  if (byte >= 0) return HeadlessKeyCode(byte, 0);
+  if (++keysPastEnd_ > kKeysPastEndLimit) throw ProgramEnd{};
+  return key::kEsc;
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "platform/error_state.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/presenter.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+// What a program believes it runs on: screen, keyboard, files with the one
+// error number, standard output, its own directory and its command tail.
+struct Machine {
+  Machine(Keyboard& keys, Presenter& view, std::ostream& out)
+      : keyboard(keys), presenter(view), standardOutput(out) {}
+
+  Screen screen;
+  Keyboard& keyboard;
+  Presenter& presenter;
+  std::ostream& standardOutput;
+  ErrorState error;
+  Files files{error};
+  std::string programDirectory;  // "C:\USR\LOCAL\BIN\", or empty
+  std::string commandTail;       // the arguments joined by single blanks
+  // Asks the allocator for a block of the given size.
+  std::function<bool(size_t)> canAllocate = DefaultCanAllocate;
+
+  static bool DefaultCanAllocate(size_t bytes);
+};
+
+// The directory of the running executable, the DOS way, ending in "\".
+std::string ProgramDirectoryOfExecutable();
+// The arguments (without the program name) joined by single blanks.
+std::string CommandTailOf(int argc, char** argv);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#include "programs/run_main.h"
+
+#include <iostream>
+
+#include "platform/console.h"
+#include "platform/program_end.h"
+
+namespace programs {
+
+int RunMain(int argc, char** argv, void (*run)(platform::Machine&)) {
+  platform::Console console = platform::OpenConsole();
+  platform::Machine machine(*console.keyboard, *console.presenter, std::cout);
+  machine.programDirectory = platform::ProgramDirectoryOfExecutable();
+  machine.commandTail = platform::CommandTailOf(argc, argv);
+  try {
+    run(machine);
+  } catch (const platform::ProgramEnd&) {
+  }
+  console.presenter->Finish(machine.screen);
+  return 0;
+}
+
+}  // namespace programs

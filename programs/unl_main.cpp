@@ -1,0 +1,4 @@
+#include "programs/run_main.h"
+#include "programs/unloom.h"
+
+int main(int argc, char** argv) { return programs::RunMain(argc, argv, programs::RunUnloom); }
