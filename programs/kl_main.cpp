@@ -1,4 +1,4 @@
 #include "programs/keyloom.h"
-#include "programs/run_main.h"
+#include "programs/entry.h"
 
 int main(int argc, char** argv) { return programs::RunMain(argc, argv, programs::RunKeyloom); }

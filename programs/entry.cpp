@@ -1,4 +1,4 @@
-#include "programs/run_main.h"
+#include "programs/entry.h"
 
 #include <iostream>
 
