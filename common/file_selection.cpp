@@ -1,43 +1,208 @@
 #include "common/file_selection.h"
 
-#include "common/error_recovery.h"
+#include "common/field_editor.h"
+#include "common/file_form.h"
 #include "common/front_end.h"
 #include "common/help.h"
+#include "common/name_check.h"
+#include "common/selection_states.h"
 #include "platform/keyboard.h"
 
 namespace common {
 namespace {
 
-// Opens the current pair: the source as file 1 with its first block in text,
-// the destination as file 2. False after a failure has been handled.
-bool OpenFiles(FrontEnd& fe, std::string& text) {
-  platform::Files& files = fe.machine.files;
+using State = SelectionState;
+namespace key = platform::key;
+
+std::string OutputName(FrontEnd& fe, const std::string& name) {
+  return DefaultOutputName(name, fe.texts.outputExtension);
+}
+
+State Entry(SelectionCall& call) {
+  FrontEnd& fe = call.fe;
   Selection& sel = fe.selection;
-  CursorHidden(fe.screen(), true);
-  ClearRect(fe.screen(), {10, 5, 14, 75}, fe.palette[kScreenColour]);
-  PrintAtColour(fe.screen(), "Creating " + sel.destinationName, 10, 5, fe.palette[kHighlightColour]);
-  if (!files.OpenRead(platform::Files::kSource, sel.sourceName)) {
-    ReportError(fe);
-    return false;
+  if (fe.recovery.convertAgain) {
+    fe.recovery.convertAgain = false;
+    return State::kOpenFiles;
   }
-  SourceVerdict verdict = fe.hooks.ExamineSource(text);
-  if (verdict.kind == SourceVerdict::kEmpty) {
-    ReportError(fe);
-    return false;
+  if (call.status != kSingle) return State::kBatchStep;
+  if (!sel.commandLineTaken) {
+    sel.commandLineTaken = true;
+    sel.sourceName = fe.options.sourceName;
+    sel.destinationName = fe.options.destinationName;
   }
-  if (verdict.kind == SourceVerdict::kRefused) {
-    files.Close(platform::Files::kSource);
-    fe.box.messageText = "I am sorry, " + sel.sourceName + verdict.reason +
-                         std::string(fe.texts.keyHintPrefix) + "revise the name of your source file.";
-    fe.box.boxWidth = 60;
-    if (AskBox(fe) == platform::key::kEsc) ConfirmQuit(fe);
-    return false;
+  fe.box.boxRow = 9;
+  call.status = kSingle;
+  DrawFileForm(fe);
+  ShowField(fe, sel.sourceName, kSourceRow, kNameColumn, kNameWidth);
+  return sel.sourceName.empty() ? State::kSourcePrompt : State::kSourceCheck;
+}
+
+State SourcePrompt(SelectionCall& call) {
+  FrontEnd& fe = call.fe;
+  fe.options.namesFromCommandLine = false;
+  fe.options.pauseToVerify = false;
+  ShowField(fe, fe.selection.sourceName, kSourceRow, kNameColumn, kNameWidth);
+  WriteInstructions(fe, fe.texts.sourcePromptLines);
+  DrawHelpLine(fe);
+  int k = EditName(fe, fe.selection.sourceName, kSourceRow, kNameColumn, kNameWidth,
+                   [](int k) { return k == key::kEnter || k == key::kDown || k == key::kEsc; });
+  if (k == key::kEsc) ConfirmQuit(fe);
+  return State::kSourceCheck;
+}
+
+std::string NotFoundMessage(FrontEnd& fe) {
+  const Selection& sel = fe.selection;
+  std::string text;
+  if (sel.sourceFilePart.empty())
+    text = std::string(fe.texts.emptyFilePart);
+  else if (HasWildcard(sel.sourceFilePart))
+    text = "I am sorry, I cannot find any files matching the file specification: " +
+           sel.sourceName + ".  ";
+  else
+    text = "I am sorry, I cannot find " + sel.sourceName + ".  ";
+  return text + std::string(fe.texts.keyHintPrefix) + std::string(fe.texts.reviseSource);
+}
+
+State SourceCheck(SelectionCall& call) {
+  FrontEnd& fe = call.fe;
+  Selection& sel = fe.selection;
+  CheckedName checked = CheckName(fe, SqueezeBlanks(sel.sourceName));
+  sel.sourceName = checked.fullName;
+  if (checked.error) return State::kSourcePrompt;
+  sel.sourceDrive = checked.drive;
+  sel.sourceDirectory = checked.directory;
+  sel.sourceFilePart = checked.filePart;
+  // UNL: a macro name without an extension gets ".WPM".
+  const std::string_view ext = fe.texts.sourceExtension;
+  if (!ext.empty() && !sel.sourceFilePart.empty() &&
+      sel.sourceFilePart.find('.') == std::string::npos) {
+    sel.sourceName = DefaultOutputName(sel.sourceName, ext);
+    sel.sourceFilePart = DefaultOutputName(sel.sourceFilePart, ext);
   }
-  if (!files.Create(platform::Files::kDestination, sel.destinationName)) {
-    ReportError(fe);
-    return false;
+  ShowField(fe, sel.sourceName, kSourceRow, kNameColumn, kNameWidth);
+  if (!FileExists(sel.sourceName)) {
+    int length = int(sel.sourceName.size());
+    if (Ask(fe, NotFoundMessage(fe), length > 26 ? length + 2 : 53) == key::kEsc) ConfirmQuit(fe);
+    return State::kSourcePrompt;
   }
-  return true;
+  return HasWildcard(sel.sourceFilePart) ? State::kWildcardSetUp : State::kSingleSetUp;
+}
+
+State SingleSetUp(SelectionCall& call) {
+  FrontEnd& fe = call.fe;
+  Selection& sel = fe.selection;
+  if (!sel.destinationDirectory.empty()) {
+    sel.destinationName = sel.destinationDirectory;
+    sel.destinationDirectory.clear();
+  }
+  if (sel.destinationName.empty()) {
+    sel.destinationName = OutputName(fe, sel.sourceName);
+    sel.destinationDrive = sel.sourceDrive;
+    sel.destinationDirectoryPart = sel.sourceDirectory;
+  }
+  if (fe.options.namesFromCommandLine) {
+    ShowField(fe, sel.destinationName, kNameRow, kNameColumn, kNameWidth);
+    return State::kNameCheck;
+  }
+  return State::kNamePrompt;
+}
+
+State NamePrompt(SelectionCall& call) {
+  FrontEnd& fe = call.fe;
+  Selection& sel = fe.selection;
+  std::string label(fe.texts.destinationLabel);
+  WriteInstructions(fe, fe.texts.namePromptLines);
+  PrintAt(fe, label + std::string(kNameColumn - 5 + kNameWidth - label.size(), ' '), kNameRow, 5);
+  ShowField(fe, sel.destinationName, kNameRow, kNameColumn, kNameWidth);
+  if (sel.destinationName == sel.sourceName) sel.destinationName.clear();
+  return State::kOverwriteQuestion;
+}
+
+State OverwriteQuestion(SelectionCall& call) {
+  FrontEnd& fe = call.fe;
+  Selection& sel = fe.selection;
+  const std::string& name = sel.destinationName;
+  if (FileExists(name) && name != sel.lastOfferedName) {
+    int length = int(name.size());
+    std::string question =
+        "Press ^ENTER^ to select " + name + std::string(fe.texts.overwriteQuestionTail);
+    if (Ask(fe, question, length < 43 ? length + 32 : length + 4) == key::kEnter)
+      return State::kAccept;
+  }
+  sel.lastOfferedName = name;
+  int k = EditName(fe, sel.destinationName, kNameRow, kNameColumn, kNameWidth,
+                   [](int k) { return k == key::kEsc || k == key::kUp || k == key::kEnter; });
+  return k == key::kEnter ? State::kNameCheck : State::kSourcePrompt;
+}
+
+State NameCheck(SelectionCall& call) {
+  FrontEnd& fe = call.fe;
+  Selection& sel = fe.selection;
+  RunOptions& options = fe.options;
+  CheckedName checked = CheckName(fe, SqueezeBlanks(sel.destinationName));
+  sel.destinationName = checked.fullName;
+  ShowField(fe, sel.destinationName, kNameRow, kNameColumn, kNameWidth);
+  if (checked.error) {
+    options.namesFromCommandLine = false;
+    sel.lastOfferedName = sel.destinationName;
+    return State::kNamePrompt;
+  }
+  sel.destinationDrive = checked.drive;
+  sel.destinationDirectoryPart = checked.directory;
+  sel.destinationFilePart = checked.filePart;
+  if (sel.destinationFilePart.empty()) {
+    sel.destinationFilePart = OutputName(fe, sel.sourceFilePart);
+    sel.destinationName += sel.destinationFilePart;
+  } else if (sel.destinationFilePart.find('.') == std::string::npos) {
+    sel.destinationName = OutputName(fe, sel.destinationName);
+    sel.destinationFilePart = OutputName(fe, sel.destinationFilePart);
+  }
+  ShowField(fe, sel.destinationName, kNameRow, kNameColumn, kNameWidth);
+  if (options.pauseToVerify) {
+    options.pauseToVerify = false;
+    options.namesFromCommandLine = false;
+    return State::kNamePrompt;
+  }
+  if (sel.destinationName == sel.sourceName) {
+    fe.box.boxRow = 10;
+    Ask(fe, std::string(fe.texts.sameNames), 40);
+    fe.box.boxRow = 9;
+    return State::kSourcePrompt;
+  }
+  if (FileExists(sel.destinationName) && sel.destinationName != sel.lastOfferedName) {
+    if (options.verifyBeforeOverwrite) return State::kNamePrompt;
+    if (!options.namesFromCommandLine) return State::kOverwriteQuestion;
+  }
+  return State::kAccept;
+}
+
+State Accept(SelectionCall& call) {
+  ShowField(call.fe, call.fe.selection.destinationName, kNameRow, kNameColumn, kNameWidth);
+  return State::kOpenFiles;
+}
+
+State Step(SelectionCall& call, State state) {
+  switch (state) {
+    case State::kEntry: return Entry(call);
+    case State::kSourcePrompt: return SourcePrompt(call);
+    case State::kSourceCheck: return SourceCheck(call);
+    case State::kSingleSetUp: return SingleSetUp(call);
+    case State::kNamePrompt: return NamePrompt(call);
+    case State::kOverwriteQuestion: return OverwriteQuestion(call);
+    case State::kNameCheck: return NameCheck(call);
+    case State::kAccept: return Accept(call);
+    case State::kWildcardSetUp: return WildcardSetUp(call);
+    case State::kExistingOutputCheck: return ExistingOutputCheck(call);
+    case State::kWildcardConfirmation: return WildcardConfirmation(call);
+    case State::kDestinationPrompt: return DestinationPrompt(call);
+    case State::kBatchStart: return BatchStart(call);
+    case State::kBatchStep: return BatchStep(call);
+    case State::kOpenFiles: return OpenFiles(call);
+    case State::kAfterFailure: return AfterFailure(call);
+    case State::kReturn: break;
+  }
+  return State::kReturn;
 }
 
 }  // namespace
@@ -50,26 +215,9 @@ std::string DefaultOutputName(const std::string& name, std::string_view extensio
   return base + std::string(extension);
 }
 
-// Until the file form exists: the pair named on the command line, once.
 void SelectNextFile(FrontEnd& fe, std::string& text, int& status) {
-  Selection& sel = fe.selection;
-  fe.box.boxRow = 9;
-  if (fe.recovery.convertAgain) {
-    fe.recovery.convertAgain = false;
-  } else if (fe.options.namesFromCommandLine) {
-    fe.options.namesFromCommandLine = false;
-    sel.sourceName = fe.options.sourceName;
-    if (!fe.texts.sourceExtension.empty() && sel.sourceName.find('.') == std::string::npos)
-      sel.sourceName = DefaultOutputName(sel.sourceName, fe.texts.sourceExtension);
-    sel.destinationName = fe.options.destinationName.empty()
-                              ? DefaultOutputName(sel.sourceName, fe.texts.outputExtension)
-                              : fe.options.destinationName;
-  } else {
-    status = kFinished;
-    return;
-  }
-  status = kSingle;
-  if (!OpenFiles(fe, text)) SelectNextFile(fe, text, status);
+  SelectionCall call{fe, text, status};
+  for (State state = State::kEntry; state != State::kReturn;) state = Step(call, state);
 }
 
 }  // namespace common

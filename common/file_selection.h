@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_names.h"
+
 namespace common {
 
 struct FrontEnd;
@@ -13,9 +15,17 @@ constexpr int kFinished = 2;
 
 // Names and state of the file form, kept between calls.
 struct Selection {
-  std::string sourceName;       // full source name
-  std::string destinationName;  // full destination name
-  int batchCounter = 0;
+  bool commandLineTaken = false;  // the command-line names have been copied in
+  std::string sourceName;         // full source name
+  std::string destinationName;    // full destination name
+  // Parts of the source and destination names as the name check split them.
+  std::string sourceDrive, sourceDirectory, sourceFilePart;
+  std::string destinationDrive, destinationDirectoryPart, destinationFilePart;
+  std::string destinationDirectory;  // folder of a wildcard run, ends in "\"
+  std::string outputPattern;         // outputs of a wildcard run, "*.WPM"
+  std::string lastOfferedName;       // no overwrite question for this name
+  int batchCounter = 0;              // entries taken in a wildcard run
+  platform::DirectorySearch search;  // the entries of a wildcard run
 };
 
 // Hands the driver its next pair: on status 0 or -1 the source is open as

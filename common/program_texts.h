@@ -24,6 +24,21 @@ struct ProgramTexts {
   int goodbyeColumn;                    // "Good-by from the ..." on row 1
   std::string_view thankYouLine;
   int thankYouColumn;
+  // File form: labels, instruction lines (rows 10 to 13, "" for none) and
+  // the message pieces that differ.
+  std::string_view sourceLabel{};                // "Source File:" at (6, 5)
+  std::string_view destinationLabel{};           // "Macro File:" at (8, 5)
+  std::string_view sourcePromptLines[4]{};
+  std::string_view namePromptLines[4]{};
+  std::string_view emptyFilePart{};              // "You must enter a valid file name, ..."
+  std::string_view reviseSource{};               // "revise the name of your source file."
+  std::string_view overwriteQuestionTail{};      // after "Press ^ENTER^ to select " + name
+  std::string_view sameNames{};                  // "Is this a joke?  ..."
+  // Wildcard runs.
+  std::string_view countWord{};                  // " file"; the plural adds "s"
+  std::string_view destinationMatches{};         // "There are one or more macros matching ..."
+  std::string_view wildcardConfirmationTail{};   // "^ESC^ to revise the source specification, ..."
+  std::string_view destinationPromptLines[4]{};
 };
 
 }  // namespace common

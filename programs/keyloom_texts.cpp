@@ -41,6 +41,28 @@ const common::ProgramTexts kKeyloomTexts = {
     .goodbyeColumn = 24,
     .thankYouLine = "THANK YOU FOR USING THE KEYLOOM",
     .thankYouColumn = 21,
+    .sourceLabel = "Source File:",
+    .destinationLabel = "Macro File:",
+    .sourcePromptLines = {"Enter the name of the source file that will be converted into a macro.",
+                          "Full path names and wildcards (* and ?) are permitted.", "",
+                          "^ESC^ to Quit"},
+    .namePromptLines = {"Enter the name of the new macro file.  ",
+                        "The default file extension is 'WPM'.", "",
+                        "^\x18^ or ^ESC^ to revise source file name"},
+    .emptyFilePart = "You must enter a valid file name, e.g. MYMACRO.TXT.  ",
+    .reviseSource = "revise the name of your source file.",
+    .overwriteQuestionTail = " as your new macro file.  Be aware, however, that the "
+                             "present contents of the macro will be overwritten.  "
+                             "Press any other key to edit the file name.",
+    .sameNames = "Is this a joke?  The source file and the macro file must have different "
+                 "names.  Press any key to continue.",
+    .countWord = " file",
+    .destinationMatches = "There are one or more macros matching the destination specification ",
+    .wildcardConfirmationTail = "^ESC^ to revise the source specification, or any other key to "
+                                "edit the destination specification.",
+    .destinationPromptLines = {"Enter the destination for your macros.  The destination may include a",
+                               "drive letter and path, but not a file specification.", "",
+                               "^\x18^ or ^ESC^ to edit source specification"},
 };
 
 }  // namespace programs

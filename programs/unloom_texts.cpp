@@ -41,6 +41,29 @@ const common::ProgramTexts kUnloomTexts = {
     .goodbyeColumn = 23,
     .thankYouLine = "THANK YOU FOR USING THE UNLOOM",
     .thankYouColumn = 20,
+    .sourceLabel = "Macro File:",
+    .destinationLabel = "Text File:",
+    .sourcePromptLines = {"Enter the name of the macro file that will be converted to text.",
+                          "The default file extension is 'WPM'.",
+                          "Full path names and wildcards (* and ?) are permitted.",
+                          "^ESC^ to Quit"},
+    .namePromptLines = {"Enter the name of the new text file.  ",
+                        "The default file extension is 'TXT'.", "",
+                        "^\x18^ or ^ESC^ to revise source file name"},
+    .emptyFilePart = "You must enter a valid file name, e.g. MYMACRO.WPM.  ",
+    .reviseSource = "revise the name of your macro file.",
+    .overwriteQuestionTail = " as your new text file.  Be aware, however, that the present "
+                             "contents of the text file will be overwritten.  "
+                             "Press any other key to edit the file name.",
+    .sameNames = "Is this a joke?  The macro file and the text file must have different "
+                 "names.  Press any key to continue.",
+    .countWord = " macro",
+    .destinationMatches = "There are one or more files matching the destination specification ",
+    .wildcardConfirmationTail = "^ESC^ to revise the macro specification, or any other key to "
+                                "edit the destination specification.",
+    .destinationPromptLines = {"Enter the destination for your text files.  The destination may include",
+                               "a drive letter and path, but not a file specification.", "",
+                               "^\x18^ or ^ESC^ to edit macro specification"},
 };
 
 }  // namespace programs

@@ -1,0 +1,39 @@
+#pragma once
+// Drawing and editing on the file form: the frame, the fields, the
+// instruction block, and the small message helpers the selection states use.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+struct FrontEnd;
+
+// Field places on the form.
+constexpr int kSourceRow = 6, kNameRow = 8, kNameColumn = 18, kNameWidth = 58;
+constexpr int kDirectoryColumn = 28, kDirectoryWidth = 49;
+
+// The frame, labels, separators and help line.
+void DrawFileForm(FrontEnd& fe);
+// Clears rows 10 to 13 and writes lines (rows 10 to 13, caret highlighting).
+void WriteInstructions(FrontEnd& fe, const std::string_view (&lines)[4]);
+void DrawHelpLine(FrontEnd& fe);
+
+// What a field of width shows for name: the name padded with blanks, or, when
+// it is longer, a mark and its last width - 1 characters.
+std::string FieldText(const std::string& name, int width);
+// Shows name in the field at (row, column) in the screen colour.
+void ShowField(FrontEnd& fe, const std::string& name, int row, int column, int width);
+// Edits name in a field until accepts(key); the blanks are removed. The part
+// of a long name hidden behind the mark stays in front of the edited text.
+int EditName(FrontEnd& fe, std::string& name, int row, int column, int width,
+             const std::function<bool(int)>& accepts);
+
+// The existence test: a regular file matches the spec (wildcards allowed).
+bool FileExists(const std::string& spec);
+bool HasWildcard(const std::string& name);
+
+// Shows text in a box of width and returns the key.
+int Ask(FrontEnd& fe, const std::string& text, int width);
+
+}  // namespace common

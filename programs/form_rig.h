@@ -1,0 +1,174 @@
+#pragma once
+// Scenarios of the file form in process: a scratch directory, scripted keys,
+// a stand-in driver that copies each source into its destination, and the
+// screen as it was whenever the script asked for a snapshot.
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/file_selection.h"
+#include "common/front_end.h"
+#include "common/startup.h"
+#include "platform/program_end.h"
+
+namespace testing_support {
+
+// A short scratch directory under /tmp, the working directory while it lives.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char name[] = "/tmp/klXXXXXX";
+    path_ = mkdtemp(name);
+    oldCwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDir() {
+    std::filesystem::current_path(oldCwd_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The directory the DOS way: "C:\TMP\KLAB12CD".
+  std::string Dos() const { return platform::DosFromHost(path_); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+  }
+
+ private:
+  std::string path_;
+  std::filesystem::path oldCwd_;
+};
+
+// Records the text of every box.
+class RecordingPresenter : public platform::Presenter {
+ public:
+  void BoxText(const std::string& text) override { boxes.push_back(text); }
+  std::vector<std::string> boxes;
+};
+
+// A key code no keyboard produces: the screen is recorded, the next key read.
+constexpr int kSnap = 0x7FFF;
+
+using ScreenRows = std::array<std::string, 26>;  // rows 1 to 25
+
+class SnapKeyboard : public platform::Keyboard {
+ public:
+  const platform::Screen* screen = nullptr;
+  void Type(int key) { script_.Type(key); }
+  void TypeText(const char* text) { script_.TypeText(text); }
+  void TypeAhead(int key) { script_.TypeAhead(key); }
+  int ReadKey() override {
+    for (;;) {
+      int key = script_.ReadKey();
+      if (key != kSnap) return key;
+      ScreenRows rows;
+      for (int r = 1; r <= platform::Screen::kRows; ++r) rows[size_t(r)] = screen->RowText(r);
+      snapshots.push_back(rows);
+    }
+  }
+  int PollKey() override { return script_.PollKey(); }
+  void DiscardWaiting() override { script_.DiscardWaiting(); }
+  std::vector<ScreenRows> snapshots;
+
+ private:
+  platform::ScriptKeyboard script_;
+};
+
+// The source test of the stand-in programs: the first block is read; an empty
+// file raises 77; a file that begins with "REFUSE" is refused.
+class RigHooks : public common::ProgramHooks {
+ public:
+  RigHooks(platform::Machine& m, std::string reason) : machine_(m), reason_(std::move(reason)) {}
+  common::SourceVerdict ExamineSource(std::string& text) override {
+    platform::Files& files = machine_.files;
+    int64_t length = files.Length(platform::Files::kSource);
+    text.assign(size_t(std::min<int64_t>(length, 4096)), '\0');
+    files.Read(platform::Files::kSource, text.data(), text.size());
+    if (length == 0) {
+      machine_.error.Override(platform::ErrorState::kEmptyFile);
+      return {common::SourceVerdict::kEmpty, ""};
+    }
+    if (text.rfind("REFUSE", 0) == 0) return {common::SourceVerdict::kRefused, reason_};
+    return {};
+  }
+
+ private:
+  platform::Machine& machine_;
+  std::string reason_;
+};
+
+struct FormRig {
+  FormRig(const common::ProgramTexts& texts, std::string reason)
+      : hooks(machine, std::move(reason)), fe(machine, texts, hooks) {
+    keys.screen = &machine.screen;
+  }
+
+  ScratchDir dir;
+  SnapKeyboard keys;
+  RecordingPresenter presenter;
+  std::ostringstream out;
+  platform::Machine machine{keys, presenter, out};
+  RigHooks hooks;
+  common::FrontEnd fe;
+  std::string text;
+  int status = common::kSingle;
+  std::vector<int> statuses;  // after every call
+  bool ended = false;         // the program ended (quit confirmed)
+
+  // Start-up with the command tail, then the driver's loop: each pair is
+  // copied, "OUT:" in front, until a single pair or the end of a batch.
+  void Run(const std::string& commandTail = "") {
+    machine.commandTail = commandTail;
+    try {
+      common::StartUp(fe);
+      for (;;) {
+        common::SelectNextFile(fe, text, status);
+        statuses.push_back(status);
+        if (status == common::kFinished) break;
+        Convert();
+        if (status == common::kSingle) break;
+      }
+    } catch (const platform::ProgramEnd&) {
+      ended = true;
+    }
+  }
+  void Convert() {
+    platform::Files& files = machine.files;
+    std::string bytes = text;
+    int64_t rest = files.Length(platform::Files::kSource) - int64_t(text.size());
+    std::string more(size_t(std::max<int64_t>(rest, 0)), '\0');
+    files.Read(platform::Files::kSource, more.data(), more.size());
+    bytes = "OUT:" + bytes + more;
+    files.Write(platform::Files::kDestination, bytes.data(), bytes.size());
+    files.CloseAll();
+  }
+
+  std::string Dos(const std::string& name) const { return dir.Dos() + "\\" + name; }
+  std::string Row(int row) const { return machine.screen.RowText(row); }
+};
+
+// A row of the file form: the outer frame, the form's frame and the text
+// that starts at column 5.
+inline std::string FormRow(const std::string& text) {
+  std::string inside = text.substr(0, 72);
+  inside.resize(72, ' ');
+  return "\xB3  \xB3" + inside + "\xB3  \xB3";
+}
+
+// The text of a field of width at column 18 (or 28): name padded.
+inline std::string Padded(const std::string& text, size_t width) {
+  std::string s = text;
+  s.resize(std::max(width, s.size()), ' ');
+  return s;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,280 @@
+// The file form and wildcard runs of KL, scenario by scenario.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "common/screen_ops.h"
+#include "programs/form_rig.h"
+#include "programs/keyloom.h"
+
+namespace programs {
+namespace {
+
+using testing_support::FormRig;
+using testing_support::FormRow;
+using testing_support::Padded;
+
+// Keys in a script: text is typed, and these stand for the keys named.
+const std::string kEnter = "\r", kEsc = "\x1b", kAltC = "\x01", kUp = "\x02", kSnap = "\x04";
+
+void TypeScript(FormRig& rig, const std::string& script) {
+  for (unsigned char c : script) {
+    if (c == 0x01) rig.keys.Type(platform::key::kAltC);
+    else if (c == 0x02) rig.keys.Type(platform::key::kUp);
+    else if (c == 0x04) rig.keys.Type(testing_support::kSnap);
+    else rig.keys.Type(c);
+  }
+}
+
+// "{DIR}" stands for the scratch directory the DOS way.
+std::string Expand(std::string text, const std::string& dir) {
+  for (size_t at; (at = text.find("{DIR}")) != std::string::npos;) text.replace(at, 5, dir);
+  return text;
+}
+
+const std::string kQuit = "Press ^ESC^ to Quit or any other key to continue.";
+const std::string kBye = "Thanks for trying the Keyloom.  ****** Please come back again. ******";
+const std::string kRevise = "Press ^ESC^ to Quit or any other key to revise the name of your source file.";
+const char* const kNotDocument = " does not appear to be a WordPerfect 5.x document.  ";
+
+std::string OverwriteQuestion(const std::string& name) {
+  return "Press ^ENTER^ to select " + name +
+         " as your new macro file.  Be aware, however, that the present contents of the macro "
+         "will be overwritten.  Press any other key to edit the file name.";
+}
+
+std::string Confirmation(const std::string& count, const std::string& pattern) {
+  return "You have elected to perform a wildcard operation:  " + count +
+         " will be processed.  There are one or more macros matching the destination "
+         "specification " + pattern +
+         ".  Press ^ENTER^ to proceed and overwrite any existing files, ^V^ to Verify before "
+         "overwriting a file, ^ESC^ to revise the source specification, or any other key to "
+         "edit the destination specification.";
+}
+
+std::string PerFileQuestion(const std::string& name) {
+  return name + " exists.  Press ^ENTER^ to Replace File, ^S^ to Stop Asking, ^ESC^ to Quit, "
+                "any other key to advance to next file.";
+}
+
+struct Scenario {
+  const char* what;
+  std::map<std::string, std::string> files;  // a name ending in "/" is a folder
+  const char* commandTail;
+  std::string script;
+  std::map<std::string, std::string> expected;  // every file afterwards
+  std::vector<std::string> boxes;
+  std::vector<int> statuses;
+  bool ended;
+};
+
+std::map<std::string, std::string> FilesIn(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    std::string name = std::filesystem::relative(e.path(), root).string();
+    if (e.is_directory()) {
+      files[name + "/"] = "";
+    } else {
+      std::ifstream in(e.path(), std::ios::binary);
+      files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return files;
+}
+
+void RunScenario(const Scenario& c) {
+  SCOPED_TRACE(c.what);
+  FormRig rig(kKeyloomTexts, kNotDocument);
+  for (const auto& [name, bytes] : c.files) {
+    if (name.back() == '/') std::filesystem::create_directory(rig.dir.path() + "/" + name);
+    else rig.dir.Write(name, bytes);
+  }
+  TypeScript(rig, c.script);
+  rig.Run(c.commandTail);
+  std::vector<std::string> boxes;
+  for (const std::string& b : c.boxes) boxes.push_back(Expand(b, rig.dir.Dos()));
+  EXPECT_EQ(rig.presenter.boxes, boxes);
+  EXPECT_EQ(FilesIn(rig.dir.path()), c.expected);
+  EXPECT_EQ(rig.statuses, c.statuses);
+  EXPECT_EQ(rig.ended, c.ended);
+}
+
+const std::string kLetter = "Dear {HOME}";
+
+TEST(KeyloomForm, SinglePairs) {
+  const Scenario cases[] = {
+      {"empty form, Esc and Esc", {}, "", "", {}, {kQuit, kBye}, {}, true},
+      {"typed source, default destination",
+       {{"LETTER.TXT", kLetter}}, "", "LETTER.TXT" + kEnter + kEnter,
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "OUT:" + kLetter}}, {}, {0}, false},
+      {"lower-case source typed",
+       {{"letter.txt", kLetter}}, "", "letter.txt" + kEnter + kEnter,
+       {{"letter.txt", kLetter}, {"LETTER.WPM", "OUT:" + kLetter}}, {}, {0}, false},
+      {"bare directory as destination",
+       {{"LETTER.TXT", kLetter}, {"OUT/", ""}}, "", "LETTER.TXT" + kEnter + kAltC + "OUT\\" + kEnter,
+       {{"LETTER.TXT", kLetter}, {"OUT/", ""}, {"OUT/LETTER.WPM", "OUT:" + kLetter}}, {}, {0}, false},
+      {"subdirectory named without a backslash",
+       {{"LETTER.TXT", kLetter}, {"OUT/", ""}}, "", "LETTER.TXT" + kEnter + kAltC + "OUT" + kEnter,
+       {{"LETTER.TXT", kLetter}, {"OUT/", ""}, {"OUT/LETTER.WPM", "OUT:" + kLetter}}, {}, {0}, false},
+      {"destination without an extension",
+       {{"LETTER.TXT", kLetter}}, "", "LETTER.TXT" + kEnter + kAltC + "NEWNAME" + kEnter,
+       {{"LETTER.TXT", kLetter}, {"NEWNAME.WPM", "OUT:" + kLetter}}, {}, {0}, false},
+      {"destination with an extension stays",
+       {{"LETTER.TXT", kLetter}}, "", "LETTER.TXT" + kEnter + kAltC + "NEW.MAC" + kEnter,
+       {{"LETTER.TXT", kLetter}, {"NEW.MAC", "OUT:" + kLetter}}, {}, {0}, false},
+      {"same names",
+       {{"X.WPM", "old"}}, "", "X.WPM" + kEnter + kEnter + "x",
+       {{"X.WPM", "old"}},
+       {"Is this a joke?  The source file and the macro file must have different names.  "
+        "Press any key to continue.",
+        kQuit, kBye},
+       {}, true},
+      {"existing destination, Enter",
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "old"}}, "", "LETTER.TXT" + kEnter + kEnter,
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "OUT:" + kLetter}},
+       {OverwriteQuestion("{DIR}\\LETTER.WPM")}, {0}, false},
+      {"existing destination, another key, another name",
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "old"}}, "",
+       "LETTER.TXT" + kEnter + "x" + kAltC + "OTHER.WPM" + kEnter,
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "old"}, {"OTHER.WPM", "OUT:" + kLetter}},
+       {OverwriteQuestion("{DIR}\\LETTER.WPM")}, {0}, false},
+      {"existing destination, another key, the name kept: asked once",
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "old"}}, "", "LETTER.TXT" + kEnter + "x" + kEnter,
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "OUT:" + kLetter}},
+       {OverwriteQuestion("{DIR}\\LETTER.WPM")}, {0}, false},
+      {"command-line names",
+       {{"LETTER.TXT", kLetter}}, "letter.txt other.wpm", "",
+       {{"LETTER.TXT", kLetter}, {"OTHER.WPM", "OUT:" + kLetter}}, {}, {0}, false},
+      {"command-line source alone",
+       {{"LETTER.TXT", kLetter}}, "LETTER.TXT", "",
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "OUT:" + kLetter}}, {}, {0}, false},
+      {"command-line names, existing destination overwritten without a question",
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "old"}}, "LETTER.TXT LETTER.WPM", "",
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "OUT:" + kLetter}}, {}, {0}, false},
+      {"command-line names with /V ask before overwriting",
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "old"}}, "/V LETTER.TXT LETTER.WPM", kEnter,
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "OUT:" + kLetter}},
+       {OverwriteQuestion("{DIR}\\LETTER.WPM")}, {0}, false},
+      {"command-line names with /V, another key keeps the old file",
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "old"}}, "/V LETTER.TXT LETTER.WPM", "x",
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "old"}},
+       {OverwriteQuestion("{DIR}\\LETTER.WPM"), kQuit, kBye}, {}, true},
+      {"command-line names with /P wait in the name field",
+       {{"LETTER.TXT", kLetter}}, "/P LETTER.TXT", kEnter,
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "OUT:" + kLetter}}, {}, {0}, false},
+      {"command-line names with /P, Esc in the name field",
+       {{"LETTER.TXT", kLetter}}, "/P LETTER.TXT", "",
+       {{"LETTER.TXT", kLetter}}, {kQuit, kBye}, {}, true},
+      {"source that does not exist",
+       {}, "", "NOPE.TXT" + kEnter + "x",
+       {}, {"I am sorry, I cannot find {DIR}\\NOPE.TXT.  " + kRevise, kQuit, kBye}, {}, true},
+      {"empty file part",
+       {}, "", kEnter + "x",
+       {}, {"You must enter a valid file name, e.g. MYMACRO.TXT.  " + kRevise, kQuit, kBye}, {}, true},
+      {"pattern that matches nothing",
+       {{"A.TXT", "a"}}, "", "*.XYZ" + kEnter + "x",
+       {{"A.TXT", "a"}},
+       {"I am sorry, I cannot find any files matching the file specification: {DIR}\\*.XYZ.  " +
+            kRevise,
+        kQuit, kBye},
+       {}, true},
+      {"Esc at the source field, declined: the content is processed",
+       {{"LETTER.TXT", kLetter}}, "", "LETTER.TXT" + kEsc + "x" + kEnter,
+       {{"LETTER.TXT", kLetter}, {"LETTER.WPM", "OUT:" + kLetter}}, {kQuit}, {0}, false},
+      {"Up in the name field goes back to the source",
+       {{"LETTER.TXT", kLetter}, {"NOTE.TXT", "n"}}, "",
+       "LETTER.TXT" + kEnter + kUp + kAltC + "NOTE.TXT" + kEnter + kEnter,
+       {{"LETTER.TXT", kLetter}, {"NOTE.TXT", "n"}, {"LETTER.WPM", "OUT:n"}}, {}, {0}, false},
+      {"refused source, single wording",
+       {{"A.TXT", "REFUSE"}}, "", "A.TXT" + kEnter + kEnter + "x",
+       {{"A.TXT", "REFUSE"}},
+       {"I am sorry, {DIR}\\A.TXT" + std::string(kNotDocument) + kRevise, kQuit, kBye}, {}, true},
+      {"empty source: error 77",
+       {{"A.TXT", ""}}, "", "A.TXT" + kEnter + kEnter + "x",
+       {{"A.TXT", ""}},
+       {"An unexpected error has occurred, which may described by the following succinct, although "
+        "possibly cryptic, message: ^EMPTY FILE^.  Perhaps, you forgot to close a disk drive door, "
+        "you may be trying to overwrite a read only file, or there may be a DOS sharing violation.  "
+        "Press ^ESC^ to Quit or any other key to try and continue.",
+        kQuit, kBye},
+       {}, true},
+  };
+  for (const Scenario& c : cases) RunScenario(c);
+}
+
+TEST(KeyloomForm, WildcardRuns) {
+  const std::map<std::string, std::string> abcd = {
+      {"A.TXT", "a"}, {"B.TXT", "b"}, {"C.TXT", "c"}, {"D.TXT", "d"},
+      {"A.WPM", "old"}, {"B.WPM", "old"}, {"C.WPM", "old"}, {"D.WPM", "old"}};
+  const Scenario cases[] = {
+      {"no matching outputs: no box, the folder field, then the run",
+       {{"A.TXT", "a"}, {"B.TXT", "b"}}, "", "*.TXT" + kEnter + kEnter,
+       {{"A.TXT", "a"}, {"B.TXT", "b"}, {"A.WPM", "OUT:a"}, {"B.WPM", "OUT:b"}},
+       {}, {-1, -1, 2}, false},
+      {"matching outputs: confirmation, Enter",
+       {{"A.TXT", "a"}, {"B.TXT", "b"}, {"A.WPM", "old"}}, "", "*.TXT" + kEnter + kEnter,
+       {{"A.TXT", "a"}, {"B.TXT", "b"}, {"A.WPM", "OUT:a"}, {"B.WPM", "OUT:b"}},
+       {Confirmation("2 files", "{DIR}\\*.WPM")}, {-1, -1, 2}, false},
+      {"a count of 1",
+       {{"A.TXT", "a"}, {"A.WPM", "old"}}, "", "A*.TXT" + kEnter + kEnter,
+       {{"A.TXT", "a"}, {"A.WPM", "OUT:a"}},
+       {Confirmation("1 file", "{DIR}\\A*.WPM")}, {-1, 2}, false},
+      {"confirmation, Esc: back to the source field",
+       {{"A.TXT", "a"}, {"A.WPM", "old"}}, "", "*.TXT" + kEnter + kEsc,
+       {{"A.TXT", "a"}, {"A.WPM", "old"}},
+       {Confirmation("1 file", "{DIR}\\*.WPM"), kQuit, kBye}, {}, true},
+      {"confirmation, another key: the folder field, another folder",
+       {{"A.TXT", "a"}, {"A.WPM", "old"}, {"OUT/", ""}}, "",
+       "*.TXT" + kEnter + "x" + kAltC + "OUT" + kEnter,
+       {{"A.TXT", "a"}, {"A.WPM", "old"}, {"OUT/", ""}, {"OUT/A.WPM", "OUT:a"}},
+       {Confirmation("1 file", "{DIR}\\*.WPM")}, {-1, 2}, false},
+      {"V asks per file: Enter replaces, another key skips, S replaces and stops asking",
+       abcd, "", "*.TXT" + kEnter + "v" + kEnter + "x" + "s",
+       {{"A.TXT", "a"}, {"B.TXT", "b"}, {"C.TXT", "c"}, {"D.TXT", "d"},
+        {"A.WPM", "OUT:a"}, {"B.WPM", "old"}, {"C.WPM", "OUT:c"}, {"D.WPM", "OUT:d"}},
+       {Confirmation("4 files", "{DIR}\\*.WPM"), PerFileQuestion("{DIR}\\A.WPM"),
+        PerFileQuestion("{DIR}\\B.WPM"), PerFileQuestion("{DIR}\\C.WPM")},
+       {-1, -1, -1, 2}, false},
+      {"/V on the command line asks per file",
+       {{"A.TXT", "a"}, {"A.WPM", "old"}, {"B.TXT", "b"}}, "/V *.TXT", "x",
+       {{"A.TXT", "a"}, {"A.WPM", "old"}, {"B.TXT", "b"}, {"B.WPM", "OUT:b"}},
+       {PerFileQuestion("{DIR}\\A.WPM")}, {-1, 2}, false},
+      {"per-file question, Esc declined: asked again",
+       {{"A.TXT", "a"}, {"A.WPM", "old"}}, "/V *.TXT", kEsc + "x" + kEnter,
+       {{"A.TXT", "a"}, {"A.WPM", "OUT:a"}},
+       {PerFileQuestion("{DIR}\\A.WPM"), kQuit, PerFileQuestion("{DIR}\\A.WPM")}, {-1, 2}, false},
+      {"entries that are their own destination are skipped",
+       {{"A.WPM", "a"}, {"B.WPM", "b"}}, "", "*.WPM" + kEnter + kEnter,
+       {{"A.WPM", "a"}, {"B.WPM", "b"}},
+       {Confirmation("2 files", "{DIR}\\*.WPM")}, {2}, false},
+      {"wildcard and folder on the command line: no field, no box",
+       {{"A.TXT", "a"}, {"B.TXT", "b"}, {"OUT/", ""}, {"OUT/A.WPM", "old"}}, "*.TXT OUT", "",
+       {{"A.TXT", "a"}, {"B.TXT", "b"}, {"OUT/", ""}, {"OUT/A.WPM", "OUT:a"}, {"OUT/B.WPM", "OUT:b"}},
+       {}, {-1, -1, 2}, false},
+      {"wildcard alone on the command line",
+       {{"A.TXT", "a"}, {"A.WPM", "old"}}, "*.TXT", "",
+       {{"A.TXT", "a"}, {"A.WPM", "OUT:a"}}, {}, {-1, 2}, false},
+      {"wildcard and folder with /P, outputs there: the confirmation",
+       {{"A.TXT", "a"}, {"OUT/", ""}, {"OUT/A.WPM", "old"}}, "/P *.TXT OUT\\", kEnter,
+       {{"A.TXT", "a"}, {"OUT/", ""}, {"OUT/A.WPM", "OUT:a"}},
+       {Confirmation("1 file", "{DIR}\\OUT\\*.WPM")}, {-1, 2}, false},
+      {"wildcard and folder with /P, no outputs there: the folder field",
+       {{"A.TXT", "a"}, {"OUT/", ""}}, "/P *.TXT OUT", kEnter,
+       {{"A.TXT", "a"}, {"OUT/", ""}, {"OUT/A.WPM", "OUT:a"}}, {}, {-1, 2}, false},
+      {"wildcard and folder with /P, Esc in the folder field",
+       {{"A.TXT", "a"}, {"OUT/", ""}}, "/P *.TXT OUT", "",
+       {{"A.TXT", "a"}, {"OUT/", ""}}, {kQuit, kBye}, {}, true},
+      {"refused source inside a batch: the batch goes on",
+       {{"A.TXT", "REFUSE"}, {"B.TXT", "b"}}, "", "*.TXT" + kEnter + kEnter + "x",
+       {{"A.TXT", "REFUSE"}, {"B.TXT", "b"}, {"B.WPM", "OUT:b"}},
+       {"I am sorry, {DIR}\\A.TXT" + std::string(kNotDocument) +
+        "Processing of this file has been terminated.  Press ^ESC^ to Quit or any other key to "
+        "process the next file."},
+       {-1, 2}, false},
+  };
+  for (const Scenario& c : cases) RunScenario(c);
+}
+
+}  // namespace
+}  // namespace programs
