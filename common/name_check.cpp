@@ -1,0 +1,155 @@
+#include "common/name_check.h"
+
+#include <string_view>
+
+#include "common/front_end.h"
+#include "common/help.h"
+#include "platform/dos_names.h"
+#include "platform/keyboard.h"
+
+namespace common {
+namespace {
+
+constexpr size_t kMaxPathLength = 64;
+constexpr std::string_view kApology = "I am sorry";
+constexpr std::string_view kForbidden = "\"/[]|<>+=;,";
+constexpr std::string_view kReservedDevices[] = {"CON", "PRN", "AUX"};
+
+bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool EndsWith(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// CON, PRN and AUX, alone or before an extension.
+bool NamesReservedDevice(const std::string& filePart) {
+  if (filePart.size() != 3 && (filePart.size() < 4 || filePart[3] != '.')) return false;
+  for (std::string_view device : kReservedDevices)
+    if (filePart.compare(0, 3, device) == 0) return true;
+  return false;
+}
+
+// The message box of a rejection; Esc there asks whether to quit.
+void Reject(FrontEnd& fe, const std::string& message, int width) {
+  fe.box.messageText = message;
+  fe.box.boxRow = 9;
+  fe.box.boxWidth = width;
+  if (AskBox(fe) == platform::key::kEsc) ConfirmQuit(fe);
+}
+
+// Messages 2 and 3 widen for a long directory.
+int DirectoryBoxWidth(const std::string& directory) {
+  return directory.size() > 37 ? int(directory.size()) + 2 : 41;
+}
+
+}  // namespace
+
+bool IsValidPathName(const std::string& text) {
+  if (text.empty() || text.size() > kMaxPathLength) return false;
+  bool dotInComponent = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    char before = i > 0 ? text[i - 1] : '\0';
+    if (uint8_t(c) <= 0x20 || kForbidden.find(c) != std::string_view::npos) return false;
+    if (c == '\\') {
+      if (before == '\\') return false;
+      dotInComponent = false;
+    } else if (c == '.') {
+      if (i == 0 || before == '\\' || before == ':' || dotInComponent) return false;
+      dotInComponent = true;
+    } else if (c == ':') {
+      if (i != 1 || !IsLetter(before)) return false;
+    }
+  }
+  char last = text.back();
+  return last != ':' && last != '\\';
+}
+
+CheckedName CheckName(FrontEnd& fe, const std::string& spec) {
+  CheckedName name;
+  const std::string prefix(fe.texts.keyHintPrefix);
+  auto rejected = [&] {
+    CheckedName r;
+    r.fullName = spec;
+    r.error = true;
+    return r;
+  };
+
+  // The drive.
+  std::string rest = spec;
+  if (spec.size() >= 2 && spec[1] == ':') {
+    name.drive = spec.substr(0, 2);
+    rest = spec.substr(2);
+    if (!platform::DriveExists(name.drive[0])) {
+      Reject(fe,
+             std::string(kApology) + " ^" + name.drive + "^ is not a valid drive designation.  " +
+                 prefix + "revise your entry.",
+             30);
+      return rejected();
+    }
+  } else {
+    name.drive = std::string(1, platform::CurrentDrive()) + ":";
+  }
+
+  // Directory and file part.
+  size_t slash = rest.rfind('\\');
+  if (slash != std::string::npos) {
+    name.directory = rest.substr(0, slash + 1);
+    name.filePart = rest.substr(slash + 1);
+  } else if (rest == ".." || rest == ".") {
+    name.directory = rest + "\\";
+  } else {
+    name.filePart = rest;
+  }
+
+  std::string current = "\\" + platform::CurrentDirectory();
+  std::string& dir = name.directory;
+  if (dir.starts_with("..\\")) {
+    dir.replace(0, 3, current.substr(0, current.rfind('\\') + 1));
+  } else if (dir.starts_with(".\\")) {
+    dir.replace(0, 2, current == "\\" ? "\\" : current + "\\");
+  }
+
+  if (dir.size() >= 2) {
+    if (EndsWith(dir, "\\") && !EndsWith(dir, "\\\\")) dir.pop_back();
+    if (!IsValidPathName(dir) || HasWildcard(dir)) {
+      Reject(fe,
+             std::string(kApology) + ", ^" + dir + "^ is not an acceptable path name.  " + prefix +
+                 "revise your entry.",
+             DirectoryBoxWidth(dir));
+      return rejected();
+    }
+    if (dir[0] != '\\') dir = (current == "\\" ? current : current + "\\") + dir;
+    if (platform::CountSubdirectories(name.drive + dir) == 0) {
+      Reject(fe,
+             std::string(kApology) + ", I cannot find the directory ^" + dir + "^ on drive " +
+                 name.drive + ".  " + prefix + "revise your entry.",
+             DirectoryBoxWidth(dir));
+      return rejected();
+    }
+  } else if (dir.empty()) {
+    dir = current;
+  }
+
+  if (!name.filePart.empty() &&
+      (!IsValidPathName(name.filePart) || NamesReservedDevice(name.filePart))) {
+    Reject(fe,
+           std::string(kApology) + "; ^" + name.filePart + "^ is not a valid file name.  " +
+               prefix + "try again.",
+           30);
+    return rejected();
+  }
+
+  if (!EndsWith(dir, "\\")) dir += "\\";
+  if (!name.filePart.empty() && !HasWildcard(name.filePart) &&
+      platform::CountSubdirectories(name.drive + dir + name.filePart) == 1) {
+    dir += name.filePart + "\\";
+    name.filePart.clear();
+  }
+
+  name.fullName = name.drive + dir + name.filePart;
+  fe.box.messageText.clear();
+  return name;
+}
+
+}  // namespace common
