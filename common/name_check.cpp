@@ -29,12 +29,21 @@ bool NamesReservedDevice(const std::string& filePart) {
   return false;
 }
 
-// The message box of a rejection; Esc there asks whether to quit.
-void Reject(FrontEnd& fe, const std::string& message, int width) {
+std::string WithBackslash(const std::string& dir) {
+  return EndsWith(dir, "\\") ? dir : dir + "\\";
+}
+
+// Tells the user why spec is refused (Esc there asks whether to quit) and
+// gives spec back unchanged.
+CheckedName Reject(FrontEnd& fe, const std::string& spec, const std::string& message, int width) {
   fe.box.messageText = message;
   fe.box.boxRow = 9;
   fe.box.boxWidth = width;
   if (AskBox(fe) == platform::key::kEsc) ConfirmQuit(fe);
+  CheckedName rejected;
+  rejected.fullName = spec;
+  rejected.error = true;
+  return rejected;
 }
 
 // Messages 2 and 3 widen for a long directory.
@@ -66,27 +75,19 @@ bool IsValidPathName(const std::string& text) {
 }
 
 CheckedName CheckName(FrontEnd& fe, const std::string& spec) {
+  const std::string sorry(kApology);
+  const std::string revise = std::string(fe.texts.keyHintPrefix) + "revise your entry.";
   CheckedName name;
-  const std::string prefix(fe.texts.keyHintPrefix);
-  auto rejected = [&] {
-    CheckedName r;
-    r.fullName = spec;
-    r.error = true;
-    return r;
-  };
 
   // The drive.
   std::string rest = spec;
   if (spec.size() >= 2 && spec[1] == ':') {
     name.drive = spec.substr(0, 2);
     rest = spec.substr(2);
-    if (!platform::DriveExists(name.drive[0])) {
-      Reject(fe,
-             std::string(kApology) + " ^" + name.drive + "^ is not a valid drive designation.  " +
-                 prefix + "revise your entry.",
-             30);
-      return rejected();
-    }
+    if (!platform::DriveExists(name.drive[0]))
+      return Reject(fe, spec,
+                    sorry + " ^" + name.drive + "^ is not a valid drive designation.  " + revise,
+                    30);
   } else {
     name.drive = std::string(1, platform::CurrentDrive()) + ":";
   }
@@ -102,45 +103,38 @@ CheckedName CheckName(FrontEnd& fe, const std::string& spec) {
     name.filePart = rest;
   }
 
+  // One leading "..\" or ".\" is resolved against the current directory.
   std::string current = "\\" + platform::CurrentDirectory();
   std::string& dir = name.directory;
-  if (dir.starts_with("..\\")) {
+  if (dir.starts_with("..\\"))
     dir.replace(0, 3, current.substr(0, current.rfind('\\') + 1));
-  } else if (dir.starts_with(".\\")) {
-    dir.replace(0, 2, current == "\\" ? "\\" : current + "\\");
-  }
+  else if (dir.starts_with(".\\"))
+    dir.replace(0, 2, WithBackslash(current));
 
   if (dir.size() >= 2) {
     if (EndsWith(dir, "\\") && !EndsWith(dir, "\\\\")) dir.pop_back();
-    if (!IsValidPathName(dir) || HasWildcard(dir)) {
-      Reject(fe,
-             std::string(kApology) + ", ^" + dir + "^ is not an acceptable path name.  " + prefix +
-                 "revise your entry.",
-             DirectoryBoxWidth(dir));
-      return rejected();
-    }
-    if (dir[0] != '\\') dir = (current == "\\" ? current : current + "\\") + dir;
-    if (platform::CountSubdirectories(name.drive + dir) == 0) {
-      Reject(fe,
-             std::string(kApology) + ", I cannot find the directory ^" + dir + "^ on drive " +
-                 name.drive + ".  " + prefix + "revise your entry.",
-             DirectoryBoxWidth(dir));
-      return rejected();
-    }
+    if (!IsValidPathName(dir) || HasWildcard(dir))
+      return Reject(fe, spec, sorry + ", ^" + dir + "^ is not an acceptable path name.  " + revise,
+                    DirectoryBoxWidth(dir));
+    if (dir[0] != '\\') dir = WithBackslash(current) + dir;
+    if (platform::CountSubdirectories(name.drive + dir) == 0)
+      return Reject(fe, spec,
+                    sorry + ", I cannot find the directory ^" + dir + "^ on drive " + name.drive +
+                        ".  " + revise,
+                    DirectoryBoxWidth(dir));
   } else if (dir.empty()) {
     dir = current;
   }
 
   if (!name.filePart.empty() &&
-      (!IsValidPathName(name.filePart) || NamesReservedDevice(name.filePart))) {
-    Reject(fe,
-           std::string(kApology) + "; ^" + name.filePart + "^ is not a valid file name.  " +
-               prefix + "try again.",
-           30);
-    return rejected();
-  }
+      (!IsValidPathName(name.filePart) || NamesReservedDevice(name.filePart)))
+    return Reject(fe, spec,
+                  sorry + "; ^" + name.filePart + "^ is not a valid file name.  " +
+                      std::string(fe.texts.keyHintPrefix) + "try again.",
+                  30);
 
-  if (!EndsWith(dir, "\\")) dir += "\\";
+  // A file part that names a subdirectory joins the directory.
+  dir = WithBackslash(dir);
   if (!name.filePart.empty() && !HasWildcard(name.filePart) &&
       platform::CountSubdirectories(name.drive + dir + name.filePart) == 1) {
     dir += name.filePart + "\\";
