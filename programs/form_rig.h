@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ class ScratchDir {
   std::string Dos() const { return platform::DosFromHost(path_); }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+  }
+  bool Exists(const std::string& name) const {
+    return std::filesystem::exists(path_ + "/" + name);
   }
 
  private:
@@ -123,6 +127,7 @@ struct FormRig {
   int status = common::kSingle;
   std::vector<int> statuses;  // after every call
   bool ended = false;         // the program ended (quit confirmed)
+  std::function<void(int)> afterCall;  // after the n-th pair is converted
 
   // Start-up with the command tail, then the driver's loop: each pair is
   // copied, "OUT:" in front, until a single pair or the end of a batch.
@@ -135,6 +140,7 @@ struct FormRig {
         statuses.push_back(status);
         if (status == common::kFinished) break;
         Convert();
+        if (afterCall) afterCall(int(statuses.size()));
         if (status == common::kSingle) break;
       }
     } catch (const platform::ProgramEnd&) {

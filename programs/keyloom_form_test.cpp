@@ -276,5 +276,130 @@ TEST(KeyloomForm, WildcardRuns) {
   for (const Scenario& c : cases) RunScenario(c);
 }
 
+const std::string kTop = "\xB3  \xDA" + std::string(72, '\xC4') + "\xBF  \xB3";
+const std::string kSeparator = "\xB3  \xC3" + std::string(72, '\xC4') + "\xB4  \xB3";
+const std::string kBottom = "\xB3  \xC0" + std::string(72, '\xC4') + "\xD9  \xB3";
+const std::string kHelpLine = "ALT-C Clear Field  ALT-R Restore Field  Ctrl-End Delete to End ";
+
+TEST(KeyloomForm, ScreenOfEachPrompt) {
+  FormRig rig(kKeyloomTexts, kNotDocument);
+  rig.dir.Write("LETTER.TXT", kLetter);
+  // The empty form; the name prompt; back at the source, a wildcard's folder field.
+  TypeScript(rig, kSnap + "LETTER.TXT" + kEnter + kSnap + kUp + kAltC + "*.TXT" + kEnter + kSnap +
+                      kEnter);
+  rig.Run();
+  ASSERT_EQ(rig.keys.snapshots.size(), 3u);
+  const std::string dir = rig.dir.Dos();
+  const std::vector<std::string> empty = {
+      kTop,
+      FormRow("Source File:"),
+      kSeparator,
+      FormRow("Macro File:"),
+      kSeparator,
+      FormRow("Enter the name of the source file that will be converted into a macro."),
+      FormRow("Full path names and wildcards (* and ?) are permitted."),
+      FormRow(""),
+      FormRow("ESC to Quit"),
+      FormRow(kHelpLine),
+      kBottom,
+  };
+  const std::vector<std::string> namePrompt = {
+      kTop,
+      FormRow("Source File: " + dir + "\\LETTER.TXT"),
+      kSeparator,
+      FormRow("Macro File:  " + dir + "\\LETTER.WPM"),
+      kSeparator,
+      FormRow("Enter the name of the new macro file.  "),
+      FormRow("The default file extension is 'WPM'."),
+      FormRow(""),
+      FormRow("\x18 or ESC to revise source file name"),
+      FormRow(kHelpLine),
+      kBottom,
+  };
+  const std::vector<std::string> folderPrompt = {
+      kTop,
+      FormRow("Source File: " + dir + "\\*.TXT"),
+      kSeparator,
+      FormRow("Destination directory: " + dir + "\\"),  // the field starts at column 28
+      kSeparator,
+      FormRow("Enter the destination for your macros.  The destination may include a"),
+      FormRow("drive letter and path, but not a file specification."),
+      FormRow(""),
+      FormRow("\x18 or ESC to edit source specification"),
+      FormRow(kHelpLine),
+      kBottom,
+  };
+  const std::vector<std::string>* expected[] = {&empty, &namePrompt, &folderPrompt};
+  for (size_t k = 0; k < 3; ++k)
+    for (int row = 5; row <= 15; ++row)
+      EXPECT_EQ(rig.keys.snapshots[k][size_t(row)], (*expected[k])[size_t(row - 5)])
+          << "snapshot " << k << ", row " << row;
+  // The batch run writes its "Creating " line and the stop hint.
+  EXPECT_EQ(rig.Row(10), FormRow("Creating " + dir + "\\LETTER.WPM"));
+  EXPECT_EQ(rig.Row(14), FormRow("Press ESC to Stop"));
+  EXPECT_EQ(rig.statuses, (std::vector<int>{-1, 2}));
+}
+
+TEST(KeyloomForm, CreatingLineOfASinglePair) {
+  FormRig rig(kKeyloomTexts, kNotDocument);
+  rig.dir.Write("LETTER.TXT", kLetter);
+  rig.Run("LETTER.TXT");
+  const std::string name = rig.dir.Dos() + "\\LETTER.WPM";
+  EXPECT_EQ(rig.Row(8), FormRow("Macro File:  " + name));
+  EXPECT_EQ(rig.Row(10), FormRow("Creating " + name));
+  EXPECT_EQ(rig.Row(14), FormRow(""));
+  EXPECT_EQ(rig.machine.screen.CellAt(10, 5).attr, 0x71);  // the highlight colour
+  EXPECT_FALSE(rig.machine.screen.CursorVisible());
+}
+
+// A folder deep enough that full names outgrow the 58 columns of a field.
+TEST(KeyloomForm, LongNamesShowTheirEndAndStayWhole) {
+  FormRig rig(kKeyloomTexts, kNotDocument);
+  const std::string deep(40, 'D');
+  std::filesystem::create_directory(rig.dir.path() + "/" + deep);
+  rig.dir.Write(deep + "/LETTER.TXT", kLetter);
+  TypeScript(rig, deep + "\\LETTER.TXT" + kEnter + kSnap + kEnter);
+  rig.Run();
+  const std::string source = rig.dir.Dos() + "\\" + deep + "\\LETTER.TXT";
+  const std::string destination = rig.dir.Dos() + "\\" + deep + "\\LETTER.WPM";
+  ASSERT_GT(destination.size(), 58u);
+  ASSERT_EQ(rig.keys.snapshots.size(), 1u);
+  const std::string& row8 = rig.keys.snapshots[0][8];
+  EXPECT_EQ(row8.substr(17, 58), "\x11" + destination.substr(destination.size() - 57));
+  EXPECT_EQ(rig.Row(6).substr(17, 58), "\x11" + source.substr(source.size() - 57));
+  EXPECT_EQ(FilesIn(rig.dir.path())[deep + "/LETTER.WPM"], "OUT:" + kLetter);
+}
+
+TEST(KeyloomForm, LongNameEditedBehindTheMark) {
+  FormRig rig(kKeyloomTexts, kNotDocument);
+  const std::string deep(40, 'D');
+  std::filesystem::create_directory(rig.dir.path() + "/" + deep);
+  rig.dir.Write(deep + "/LETTER.TXT", kLetter);
+  // End goes to the last column, where C replaces the M: the hidden head stays.
+  TypeScript(rig, deep + "\\LETTER.TXT" + kEnter);
+  rig.keys.Type(platform::key::kEnd);
+  TypeScript(rig, "C" + kEnter);
+  rig.Run();
+  EXPECT_EQ(FilesIn(rig.dir.path())[deep + "/LETTER.WPC"], "OUT:" + kLetter);
+}
+
+TEST(KeyloomForm, EscBetweenFiles) {
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit confirmed" : "quit declined");
+    FormRig rig(kKeyloomTexts, kNotDocument);
+    rig.dir.Write("A.TXT", "a");
+    rig.dir.Write("B.TXT", "b");
+    TypeScript(rig, quit ? kEsc : "x");
+    rig.afterCall = [&rig](int call) {
+      if (call == 1) rig.keys.TypeAhead(platform::key::kEsc);
+    };
+    rig.Run("*.TXT");
+    EXPECT_EQ(rig.presenter.boxes.size(), quit ? 2u : 1u);
+    EXPECT_EQ(rig.presenter.boxes[0], kQuit);
+    EXPECT_EQ(rig.dir.Exists("B.WPM"), !quit);
+    EXPECT_EQ(rig.ended, quit);
+  }
+}
+
 }  // namespace
 }  // namespace programs
