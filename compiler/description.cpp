@@ -48,7 +48,7 @@ std::string TakeDescription(std::string& text, bool document) {
   if (endsWithTilde) {
     std::string_view lineEnd = document ? "\n" : "\r\n";
     if (text.compare(t + 1, lineEnd.size(), lineEnd) == 0) {
-      text[t] = ' ';
+      std::fill_n(text.begin() + ptrdiff_t(t), lineEnd.size(), ' ');
       text[t + lineEnd.size()] = '~';
     }
   }
