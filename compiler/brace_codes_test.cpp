@@ -1,0 +1,129 @@
+#include "compiler/brace_codes.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler/scanner.h"
+
+namespace compiler {
+namespace {
+
+// Resolves the brace token that the scanner hands back for the "{" at p.
+Resolution ResolveAt(const std::string& text, int p = 1) {
+  ScannerState scanner;
+  std::vector<macro::Word> words(kWordBufferSize);
+  int position = p, index = 0;
+  EXPECT_EQ(ScanChunk(scanner, text, position, words.data(), index), kBraceToken) << text;
+  EXPECT_EQ(position, p);
+  return ResolveBraceToken(text, p, LastToken(scanner));
+}
+
+struct Case {
+  std::string text;
+  macro::Word word;
+  int position;
+  std::string report;  // empty: nothing recorded
+};
+
+TEST(BraceCodes, GenericForms) {
+  const Case cases[] = {
+      // Alt
+      {"{ALT A}", 0xFE41, 8, ""},
+      {"{alta}", 0xFE41, 7, ""},
+      {"{Alt a}", 0xFE41, 8, ""},
+      {"{ALT-A}", 0xFE2D, 8, ""},
+      {"{ALT \x82}", 0xFE90, 8, ""},
+      {"{ALT }}", 0xFE7D, 8, ""},
+      {"{ALTXY}", 0xFE58, 8, ""},
+      {"{ALT \x84}", 0xFE8E, 8, ""},
+      {"{ALT {}", 0xFE7B, 8, ""},
+      {"{ALT ,}", '{', 2, "{ALT ,}"},
+      {"{ALT \"}", '{', 2, "{ALT \"}"},
+      {"{ALT}", '{', 2, "{ALT}"},
+      // K and M
+      {"{KEY MACRO 3}", 0xFD03, 14, ""},
+      {"{KEY MACRO &H10}", 0xFD10, 17, ""},
+      {"{KEY MACRO 0}", '{', 2, "{KEY MACRO 0}"},
+      {"{KEY MACRO 255}", '{', 2, "{KEY MACRO 255}"},
+      {"{KEY MACRO3}", '{', 2, "{KEY MACRO3}"},
+      {"{KEY CMD 112}", 0x8070, 14, ""},
+      {"{MACRO CMD 65}", 0xFC41, 15, ""},
+      {"{MACRO CMD}", '{', 2, "{MACRO CMD}"},
+      // numbers
+      {"{65}", 0x0041, 5, ""},
+      {"{0}", 0x0402, 4, ""},
+      {"{9}", 0x0401, 4, ""},
+      {"{13}", 0x0509, 5, ""},
+      {"{126}", 0x007E, 6, ""},
+      {"{127}", 0x050C, 6, ""},
+      {"{200}", 0x0318, 6, ""},
+      {"{254}", 0x0402, 6, ""},
+      {"{255}", '{', 2, "{255}"},
+      {"{65537}", '{', 2, "{65537}"},
+      {"{1,38}", 0x0126, 7, ""},
+      {"{128,10}", 0x800A, 9, ""},
+      {"{0,5}", 0x0005, 6, ""},
+      {"{0,&HFE}", 0x00FE, 9, ""},
+      {"{0,0}", '{', 2, "{0,0}"},
+      {"{1,-1}", '{', 2, "{1,-1}"},
+      {"{6x}", 0x0503, 5, ""},  // reading stops at the first non-digit
+      // unknown tokens
+      {"{FOO}", '{', 2, "{FOO}"},
+      {"{}", '{', 2, "{}"},
+      {"{VAR 10}", '{', 2, "{VAR 10}"},
+      {"{HOME }", '{', 2, "{HOME }"},
+      {"{{HOME}", '{', 3, ""},
+      {"{{", '{', 3, ""},
+      {"{ABCDEFGHIJKLMNO}", '{', 2, "{ABCDEFGHIJKLM"},
+      {"{ABCDEFGHIJKLMNOPQRS", '{', 2, "{ABCDEFGHIJKLM"},
+      {"{ABC\r\nDEFGHIJKLMNOPQ", '{', 2, "{ABC"},
+      {"{FOO", '{', 2, "{FO"},  // open at the end: the first L characters
+      {"{ab{HOME}", '{', 2, "{ab"},
+  };
+  for (const Case& c : cases) {
+    Resolution r = ResolveAt(c.text);
+    EXPECT_EQ(r.word, c.word) << c.text;
+    EXPECT_EQ(r.position, c.position) << c.text;
+    EXPECT_EQ(r.reportText, c.report) << c.text;
+  }
+}
+
+TEST(BraceCodes, ClosingBraceRule) {
+  struct ClosingCase {
+    std::string text;
+    int p;
+    int position;
+    std::string report;
+  } cases[] = {
+      {"{FOO}", 5, 6, ""},                      // rule 1
+      {"x}}y", 2, 4, ""},                       // rule 3: "}}"
+      {"a}b", 2, 3, "a}"},                      // rule 4
+      {"{ABCDEFGHIJKLMNO}", 17, 18, "BCDEFGHIJKLMNO}"},  // p - b is 16
+      {"{{a long text in braces}", 24, 25, ""},  // rule 2
+      {"{{a long text}in braces}", 24, 25, "in braces}"},
+      {"line\r\nnext}", 11, 12, "next}"},
+      {"0123456789abcdefghij}", 21, 22, "6789abcdefghij}"},  // from p - 14 on
+      {"01}3456789abcdef}", 17, 18, "}3456789abcdef}"},     // a brace at w itself stays
+      {"012}456789abcdef}", 17, 18, "456789abcdef}"},
+  };
+  for (const ClosingCase& c : cases) {
+    Resolution r = ResolveClosingBrace(c.text, c.p);
+    EXPECT_EQ(r.word, '}') << c.text;
+    EXPECT_EQ(r.position, c.position) << c.text;
+    EXPECT_EQ(r.reportText, c.report) << c.text;
+  }
+}
+
+TEST(BraceCodes, Numbers) {
+  struct NumberCase {
+    const char* text;
+    int64_t value;
+  } cases[] = {
+      {"65", 65},   {"  65", 65},    {"+7", 7},      {"-7", -7},       {"", 0},
+      {"X", 0},     {"&H1F", 31},    {"&HFF,", 255}, {"&X10", 16},     {"&H", 0},
+      {"&HG1", 0},  {"12AB", 12},    {"99999999999999999999", 1 << 20},
+  };
+  for (const NumberCase& c : cases) EXPECT_EQ(ReadNumber(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace compiler

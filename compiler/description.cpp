@@ -1,0 +1,58 @@
+#include "compiler/description.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "macro/header.h"
+
+namespace compiler {
+namespace {
+
+constexpr std::string_view kKeyword = "{DESCRIPTION}";
+
+// 0-based index of the first "{DESCRIPTION}", letters compared without case.
+size_t FindKeyword(const std::string& text) {
+  auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; };
+  auto it = std::search(text.begin(), text.end(), kKeyword.begin(), kKeyword.end(),
+                        [&](char a, char b) { return fold(a) == b; });
+  return it == text.end() ? std::string::npos : size_t(it - text.begin());
+}
+
+}  // namespace
+
+std::string TakeDescription(std::string& text, bool document) {
+  const size_t at = FindKeyword(text);
+  if (at == std::string::npos) return {};
+  if (at > 0 && text[at - 1] == '{') return {};
+  // 0-based: s the first character behind the keyword, t the "~", f the LF.
+  const size_t s = at + kKeyword.size();
+  size_t t = text.find('~', s);
+  const size_t f = text.find('\n', s);
+  bool endsWithTilde = t != std::string::npos;
+  if (f != std::string::npos && (t == std::string::npos || f < t)) {
+    endsWithTilde = false;
+    if (document) {
+      text[f] = '~';
+      t = f;
+    } else {
+      text[f - 1] = ' ';
+      text[f] = '~';
+      t = f - 1;
+    }
+  }
+  text.replace(at + 1, kKeyword.size() - 1, ":}          ");
+  std::string description;
+  if (t != std::string::npos && t > s)
+    description = text.substr(s, std::min(t - s, size_t(macro::kMaxDescription)));
+  // The line end behind the "~" belongs to the description line.
+  if (endsWithTilde) {
+    std::string_view lineEnd = document ? "\n" : "\r\n";
+    if (text.compare(t + 1, lineEnd.size(), lineEnd) == 0) {
+      text[t] = ' ';
+      text[t + lineEnd.size()] = '~';
+    }
+  }
+  return description;
+}
+
+}  // namespace compiler

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "compiler/conversion_io.h"
+#include "compiler/report.h"
+#include "platform/machine.h"
+
+namespace compiler {
+
+// Keeps the program's error number as it was around operations whose
+// failures are not reported.
+class ErrorKept {
+ public:
+  explicit ErrorKept(platform::ErrorState& error) : error_(error), saved_(error.Raw()) {}
+  ~ErrorKept() { error_.Override(saved_); }
+  ErrorKept(const ErrorKept&) = delete;
+  ErrorKept& operator=(const ErrorKept&) = delete;
+
+ private:
+  platform::ErrorState& error_;
+  uint16_t saved_;
+};
+
+// The pair the file selection opened: the source as file 1, the macro file
+// as file 2; unknown codes go to the report under the current source name.
+// Source read errors are not reported; a macro write fails when it stores
+// fewer bytes than asked or records an error.
+class FileIo : public ConversionIo {
+ public:
+  FileIo(platform::Machine& machine, ReportState& report, const std::string& sourceName)
+      : machine_(machine), report_(report), sourceName_(sourceName) {}
+
+  int64_t SourceLength() override;
+  size_t ReadSource(char* buffer, size_t count) override;
+  void SeekSource(int64_t offset) override;
+  void CloseSource() override;
+  bool WriteMacro(const uint8_t* bytes, size_t count) override;
+  void RecordUnknownCode(std::string_view reportText) override;
+
+ private:
+  platform::Machine& machine_;
+  ReportState& report_;
+  const std::string& sourceName_;
+};
+
+}  // namespace compiler

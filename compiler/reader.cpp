@@ -1,0 +1,122 @@
+#include "compiler/reader.h"
+
+#include <algorithm>
+
+#include "macro/header.h"
+
+namespace compiler {
+namespace {
+
+constexpr size_t kLongBlock = 5120;
+constexpr size_t kKeptTail = 1024;
+constexpr size_t kLateTextArea = 3072;  // a text area beyond this offset of a block
+
+// Reads count bytes into text; what the source did not deliver reads as blanks.
+void ReadBlock(ConversionIo& io, std::string& text, size_t count) {
+  text.resize(count);
+  size_t got = io.ReadSource(text.data(), count);
+  std::fill(text.begin() + ptrdiff_t(got), text.end(), ' ');
+}
+
+// The size of the next block, no more than is left; the last one sets
+// endOfSource.
+size_t TakeBlock(ReaderState& reader, size_t wanted, bool& endOfSource) {
+  int64_t size = int64_t(wanted);
+  if (size > reader.remaining) {
+    size = std::max<int64_t>(reader.remaining, 0);
+    endOfSource = true;
+  }
+  reader.remaining -= size;
+  return size_t(size);
+}
+
+// The first chunk of a document: its text area, with at least 1024 bytes of
+// it whenever the file has them. Gives the offset where stripping starts.
+size_t FirstDocumentChunk(ReaderState& reader, ConversionIo& io, std::string& text,
+                          bool& endOfSource) {
+  const int64_t pointer = reader.documentPointer;
+  const size_t d = size_t(pointer % int64_t(kBlockSize));
+  if (pointer >= int64_t(kBlockSize)) {
+    const int64_t a = pointer - int64_t(d);
+    reader.remaining = reader.length - a;
+    size_t size = TakeBlock(reader, d > kLateTextArea ? kLongBlock : kBlockSize, endOfSource);
+    if (size > 0) io.SeekSource(a);
+    ReadBlock(io, text, size);
+    return d;
+  }
+  if (d > kLateTextArea && !endOfSource) {
+    std::string kept = text.substr(text.size() - kKeptTail);
+    ReadBlock(io, text, TakeBlock(reader, kBlockSize, endOfSource));
+    text.insert(0, kept);
+    return d - kLateTextArea;
+  }
+  return d;
+}
+
+}  // namespace
+
+SourceKind RecogniseSource(ReaderState& reader, ConversionIo& io, std::string& text) {
+  reader = ReaderState{};
+  reader.length = reader.remaining = io.SourceLength();
+  text.clear();
+  if (reader.length == 0) return SourceKind::kEmpty;
+  ReadBlock(io, text, size_t(std::min<int64_t>(reader.length, int64_t(kBlockSize))));
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t size = text.size();
+  if (text.compare(0, 4, "\xFFWPC") != 0) return SourceKind::kAscii;
+  reader.documentPointer = macro::Read32(bytes, size, 4);
+  auto at = [&](size_t offset) { return offset < size ? bytes[offset] : 0; };
+  if (at(8) != 1 || at(9) != 10 || at(10) != 0) return SourceKind::kNotDocument;
+  if (at(12) != 0) return SourceKind::kEncrypted;
+  reader.document = true;
+  return SourceKind::kDocument;
+}
+
+void NextChunk(ReaderState& reader, ScannerState& scanner, ConversionIo& io, std::string& text,
+               bool& endOfSource, bool& openComment) {
+  size_t start = 0;
+  bool readNext = reader.started;
+  if (!reader.started) {
+    reader.started = true;
+    endOfSource = false;
+    openComment = false;
+    if (reader.remaining > int64_t(kBlockSize)) {
+      reader.remaining -= int64_t(kBlockSize);
+    } else {
+      reader.remaining = 0;
+      endOfSource = true;
+    }
+    if (reader.document) start = FirstDocumentChunk(reader, io, text, endOfSource);
+    SelectVariant(scanner, reader.document);
+    reader.carry = StripCarry{};
+  }
+  for (;;) {
+    if (readNext) {
+      ReadBlock(io, text, TakeBlock(reader, kBlockSize, endOfSource));
+      text.insert(0, reader.carry.carried);
+      start = 0;
+    }
+    readNext = true;
+    if (!reader.document) break;
+    StripDocument(text, start, reader.carry);
+    if (!text.empty() || endOfSource) break;
+  }
+  if (!reader.document) {
+    reader.carry.carried.clear();
+    if (reader.remaining > 0 && !text.empty() && text.back() == '\r') {
+      text.pop_back();
+      reader.carry.carried = "\r";
+    }
+  }
+  if (openComment) {
+    text.insert(0, "{:}");
+    openComment = false;
+  }
+  if (reader.remaining <= 0) {
+    reader.started = false;
+    endOfSource = true;
+    io.CloseSource();
+  }
+}
+
+}  // namespace compiler

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "compiler/conversion_io.h"
+#include "compiler/scanner.h"
+#include "compiler/stripper.h"
+
+namespace compiler {
+
+constexpr size_t kBlockSize = 4096;
+
+enum class SourceKind { kAscii, kDocument, kNotDocument, kEncrypted, kEmpty };
+
+struct ReaderState {
+  bool started = false;
+  bool document = false;
+  int64_t length = 0;
+  int64_t remaining = 0;        // bytes not yet read
+  int64_t documentPointer = 0;  // offset of a document's text area
+  StripCarry carry;             // also the CR an ASCII chunk ended with
+};
+
+// Prepares the reader for a new source: records its length and, unless it is
+// empty, reads its first block into text and tells what kind of file it is.
+SourceKind RecogniseSource(ReaderState& reader, ConversionIo& io, std::string& text);
+
+// Leaves the next chunk of the source in text. Sets endOfSource with the
+// last chunk (and closes the source); puts "{:}" in front of the chunk when
+// openComment is set, and clears it.
+void NextChunk(ReaderState& reader, ScannerState& scanner, ConversionIo& io, std::string& text,
+               bool& endOfSource, bool& openComment);
+
+}  // namespace compiler

@@ -1,0 +1,93 @@
+#include "compiler/report.h"
+
+#include <algorithm>
+
+#include "common/front_end.h"
+#include "compiler/file_io.h"
+
+namespace compiler {
+namespace {
+
+constexpr char kCtrlZ = 0x1A;
+constexpr std::string_view kHeading = "The following possible errorcodes were found in ";
+
+// Offset just behind the last byte of the open report file that is not a Ctrl-Z.
+int64_t EndOfText(platform::Files& files) {
+  constexpr int64_t kStep = 512;
+  char block[kStep];
+  int64_t end = files.Length(platform::Files::kReport);
+  while (end > 0) {
+    int64_t from = std::max<int64_t>(0, end - kStep);
+    files.Seek(platform::Files::kReport, from);
+    size_t got = files.Read(platform::Files::kReport, block, size_t(end - from));
+    if (got != size_t(end - from)) return end;
+    for (int64_t i = end - from; i > 0; --i)
+      if (block[i - 1] != kCtrlZ) return from + i;
+    end = from;
+  }
+  return 0;
+}
+
+void WriteLine(platform::Files& files, std::string line) {
+  line += "\r\n";
+  files.Write(platform::Files::kReport, line.data(), line.size());
+}
+
+}  // namespace
+
+bool OpenReportFile(platform::Machine& machine, const std::string& path) {
+  ErrorKept kept(machine.error);
+  platform::Files& files = machine.files;
+  if (!files.OpenReadWrite(platform::Files::kReport, path)) return false;
+  if (!files.Seek(platform::Files::kReport, EndOfText(files))) {
+    files.Close(platform::Files::kReport);
+    return false;
+  }
+  return true;
+}
+
+void RecordUnknownCode(ReportState& report, platform::Machine& machine,
+                       const std::string& sourceName, std::string_view reportText) {
+  if (report.noReport) {
+    ++report.count;
+    return;
+  }
+  if (report.count == 0) {
+    report.path = machine.programDirectory + std::string(kReportFileName);
+    if (!OpenReportFile(machine, report.path)) {
+      report.path.clear();
+      report.noReport = true;
+      ++report.count;
+      return;
+    }
+  }
+  {
+    ErrorKept kept(machine.error);
+    if (sourceName != report.lastNamedSource)
+      WriteLine(machine.files, std::string(kHeading) + sourceName + ":");
+    WriteLine(machine.files, std::string(reportText));
+  }
+  ++report.count;
+  report.lastNamedSource = sourceName;
+}
+
+std::string SummaryText(const ReportState& report, const std::string& programDirectory) {
+  std::string text = "Please check your source code";
+  if (report.count == 1)
+    text += ".  An unknown code was found.  ";
+  else
+    text += "; " + std::to_string(report.count) + " unknown codes were found.  ";
+  if (!report.noReport) text += "See " + programDirectory + "KL.ERR for details.";
+  return text;
+}
+
+void ShowUnknownCodeSummary(common::FrontEnd& fe, const ReportState& report) {
+  if (report.count == 0) return;
+  fe.box.messageText = SummaryText(report, fe.machine.programDirectory);
+  fe.box.boxRow = 10;
+  fe.box.boxWidth = 60;
+  fe.box.emphasisFlag = true;
+  common::ShowBox(fe);
+}
+
+}  // namespace compiler

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "macro/words.h"
+
+namespace compiler {
+
+// Results of ScanChunk.
+enum ScanResult : int16_t {
+  kEndOfText = -1,
+  kBufferFull = -2,
+  kBraceToken = 123,    // position at the "{"
+  kClosingBrace = 125,  // position at the "}"
+  kOpenComment = 58,    // position not updated
+  kEndMark = 26,        // a Ctrl-Z as the text's last character (ASCII)
+};
+
+constexpr int kBodyCapacity = 4096;  // words stored in the buffer before it is written
+constexpr int kWordBufferSize = 4101;
+constexpr int kMaxToken = 15;
+
+struct ScannerState {
+  bool document = false;
+  uint8_t token[kMaxToken] = {};
+  int tokenLength = 0;
+};
+
+// Chooses the ASCII or the document variant for the following scans.
+void SelectVariant(ScannerState& scanner, bool document);
+
+// Turns text (1-based positions) into words stored from words[wordIndex] on.
+// position: on entry the next character to read; on return the last one
+// consumed (not updated after kOpenComment, nor after a kEndOfText that
+// ends a comment).
+ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& position,
+                     macro::Word* words, int& wordIndex);
+
+// The token of the last kBraceToken: the folded characters behind the "{".
+std::string_view LastToken(const ScannerState& scanner);
+
+}  // namespace compiler
