@@ -3,23 +3,36 @@
 #include "common/front_end.h"
 #include "common/help.h"
 #include "common/startup.h"
+#include "lister/driver.h"
 
 namespace programs {
 namespace {
 
 class UnloomHooks : public common::ProgramHooks {
  public:
-  common::SourceVerdict ExamineSource(std::string&) override {
-    return {common::SourceVerdict::kRefused, " cannot be compiled yet.  "};
+  explicit UnloomHooks(lister::ListerRun& run) : run_(run) {}
+  void Attach(common::FrontEnd& fe) { fe_ = &fe; }
+
+  bool ReserveBuffers() override { return run_.lister.output.ObtainBuffer(); }
+  common::SourceVerdict ExamineSource(std::string& text) override {
+    return lister::TestMacro(*fe_, run_, text);
   }
+
+ private:
+  lister::ListerRun& run_;
+  common::FrontEnd* fe_ = nullptr;
 };
 
 }  // namespace
 
 void RunUnloom(platform::Machine& machine) {
-  UnloomHooks hooks;
+  lister::ListerRun run(machine.files);
+  UnloomHooks hooks(run);
   common::FrontEnd fe(machine, kUnloomTexts, hooks);
+  hooks.Attach(fe);
   common::StartUp(fe);
+  run.lister.output.mode = fe.options.asciiOutput ? lister::OutputMode::kAscii : lister::OutputMode::kDocument;
+  lister::RunDriverLoop(fe, run);
   common::ShowFarewell(fe, true);
   common::EndProgram(fe);
 }

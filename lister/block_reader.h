@@ -1,0 +1,72 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "lister/text_output.h"
+#include "platform/files.h"
+
+namespace lister {
+
+constexpr size_t kMacroBlockSize = 4096;
+
+// Where the bytes of a macro come from, strictly forwards.
+class MacroInput {
+ public:
+  virtual ~MacroInput() = default;
+  // Fills count bytes (zeros past the end, the failure recorded).
+  virtual void Read(uint8_t* bytes, size_t count) = 0;
+  virtual void Close() = 0;
+};
+
+// The macro file open as a slot of the program's files.
+class FileInput : public MacroInput {
+ public:
+  FileInput(platform::Files& files, int slot) : files_(files), slot_(slot) {}
+  void Read(uint8_t* bytes, size_t count) override { files_.Read(slot_, bytes, count); }
+  void Close() override { files_.Close(slot_); }
+
+ private:
+  platform::Files& files_;
+  int slot_;
+};
+
+// A macro held in memory.
+class BytesInput : public MacroInput {
+ public:
+  explicit BytesInput(std::string_view bytes) : rest_(bytes) {}
+  void Read(uint8_t* bytes, size_t count) override;
+  void Close() override { rest_ = {}; }
+
+ private:
+  std::string_view rest_;
+};
+
+// The reading of the current macro file; one per run.
+struct MacroReadState {
+  int64_t bytesLeft = 0;  // not yet taken into a block
+  bool headerDone = false;
+  bool lastBlock = false;
+  int carriedByte = kNoByte;
+  std::string descriptionLine;  // kept for its capacity
+
+  static constexpr int kNoByte = -1;
+};
+
+// The macro test on a first block: signature and file type.
+bool IsMacro(std::string_view firstBlock);
+
+// Takes the first block of a file just opened: its length into bytesLeft,
+// min(4096, length) bytes into block.
+void ReadFirstBlock(MacroReadState& state, MacroInput& input, int64_t length, std::string& block);
+
+// The "{DESCRIPTION}" line of a first block, or "" when it has none.
+std::string DescriptionLine(std::string_view firstBlock, OutputMode mode);
+
+// Replaces block with the next block of words of the macro, ending in the
+// terminator word, and sets lastBlock. The first call for a file starts the
+// text output; the call that takes the last byte closes the input.
+void ReadMacroBlock(MacroReadState& state, MacroInput& input, TextOutput& out, std::string& block);
+
+}  // namespace lister

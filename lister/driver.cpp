@@ -1,0 +1,50 @@
+#include "lister/driver.h"
+
+#include "common/error_recovery.h"
+#include "common/file_selection.h"
+
+namespace lister {
+
+ListerRun::ListerRun(platform::Files& files)
+    : input(files, platform::Files::kSource), sink(files, platform::Files::kDestination) {
+  lister.output.sink = &sink;
+  block.reserve(kMacroBlockSize + 3);
+}
+
+common::SourceVerdict TestMacro(common::FrontEnd& fe, ListerRun& run, std::string& block) {
+  const int64_t length = fe.machine.files.Length(platform::Files::kSource);
+  run.lister.read.bytesLeft = length;
+  if (length == 0) {
+    common::RaiseError(fe, platform::ErrorState::kEmptyFile);
+    return {common::SourceVerdict::kEmpty, {}};
+  }
+  ReadFirstBlock(run.lister.read, run.input, length, block);
+  if (!IsMacro(block))
+    return {common::SourceVerdict::kRefused, " does not appear to be a WordPerfect 5.x macro.  "};
+  return {};
+}
+
+bool ListMacro(common::FrontEnd& fe, ListerRun& run) {
+  bool last;
+  do {
+    last = ListNextBlock(run.lister, run.input, run.block);
+    if (common::ErrorNumber(fe) != 0) {
+      common::ReportError(fe);
+      run.lister.read.headerDone = false;
+      return false;
+    }
+  } while (!last);
+  fe.machine.files.Close(platform::Files::kDestination);
+  return true;
+}
+
+void RunDriverLoop(common::FrontEnd& fe, ListerRun& run) {
+  int status = common::kSingle;
+  for (;;) {
+    common::SelectNextFile(fe, run.block, status);
+    if (status == common::kFinished) return;
+    if (ListMacro(fe, run) && status != common::kBatch) return;
+  }
+}
+
+}  // namespace lister

@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lister/block_reader.h"
+#include "lister/text_output.h"
+
+namespace lister {
+
+// The lister's state for one run, without files or screen.
+struct Lister {
+  MacroReadState read;
+  TextOutput output;
+};
+
+// Reads the next block of the current macro and renders it; true when it
+// was the file's last block.
+bool ListNextBlock(Lister& lister, MacroInput& input, std::string& block);
+
+// The whole listing of a macro held in memory, or nothing when the bytes
+// fail the macro test. For tests, fuzzing and benchmarks.
+std::optional<std::string> ListMacroBytes(std::string_view macro, OutputMode mode);
+
+}  // namespace lister

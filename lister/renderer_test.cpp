@@ -1,0 +1,160 @@
+#include "lister/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "lister/macro_image.h"
+
+namespace lister {
+namespace {
+
+// The text of words rendered as one last block of a file.
+std::string Render(const std::vector<macro::Word>& words, OutputMode mode) {
+  TextOutput out;
+  StringSink sink;
+  out.mode = mode;
+  out.sink = &sink;
+  EXPECT_TRUE(out.ObtainBuffer());
+  BeginTextOutput(out, "");
+  RenderWords(out, WordBytes(words) + std::string(2, '\0'), true);
+  if (mode == OutputMode::kDocument) return sink.text.substr(kDocumentPrefix.size());
+  return sink.text;
+}
+
+struct Case {
+  macro::Word word;
+  std::string document, ascii;
+};
+
+const std::string kTabCode("\xC1\0\0\0\0\0\0\0\xC1", 9);
+std::string Extended(uint8_t set, uint8_t number) {
+  return std::string{'\xC0', char(number), char(set), '\xC0'};
+}
+
+const Case kCases[] = {
+    // Commands: names up to 63, numbers beyond.
+    {0xFC00, "{INVALID}", "{INVALID}"},
+    {0xFC05, "{CANCEL\xA0OFF}", "{CANCEL OFF}"},
+    {0xFC2C, "{Macro\xA0" "Commands}", "{Macro Commands}"},
+    {0xFC3C, "{MACRO\xA0" "CMD\xA0" "60}", "{MACRO CMD 60}"},
+    {0xFC3F, "{SHELL\xA0VARIABLE}", "{SHELL VARIABLE}"},
+    {0xFC40, "{MACRO\xA0" "CMD\xA0" "64}", "{MACRO CMD 64}"},
+    {0xFCFF, "{MACRO\xA0" "CMD\xA0" "255}", "{MACRO CMD 255}"},
+    // Keys: names up to 110, numbers beyond; key 98 keeps its blank.
+    {0x8000, "{Compose}", "{Compose}"},
+    {0x800B, "{Del\xA0to\xA0" "EOL}", "{Del to EOL}"},
+    {0x8043, "{ALT\xA0" "F12}", "{ALT F12}"},
+    {0x8062, "{ }", "{ }"},
+    {0x806E, "{Block\xA0" "Copy}", "{Block Copy}"},
+    {0x806F, "{KEY\xA0" "CMD\xA0" "111}", "{KEY CMD 111}"},
+    {0x80FF, "{KEY\xA0" "CMD\xA0" "255}", "{KEY CMD 255}"},
+    // Key macros, variables, Alt keys.
+    {0xFD05, "{KEY\xA0MACRO\xA0" "5}", "{KEY MACRO 5}"},
+    {0xFF00, "{VAR\xA0" "0}", "{VAR 0}"},
+    {0xFF0A, "{VAR\xA0" "10}", "{VAR 10}"},
+    {0xFFFF, "{VAR\xA0" "255}", "{VAR 255}"},
+    {0xFE41, "{ALT\xA0" "A}", "{ALT A}"},
+    {0xFE7E, "{ALT\xA0~}", "{ALT ~}"},
+    {0xFE7F, "{ALT\xA0 }", "{ALT \x7F}"},
+    {0xFE80, "{ALT\xA0 }", "{ALT \x80}"},
+    // Characters.
+    {0x0020, " ", " "},
+    {0x0041, "A", "A"},
+    {0x007B, "{{", "{{"},
+    {0x007D, "}", "}"},
+    {0x007E, "~", "~"},
+    {0x007F, "\x7F", "\x7F"},
+    {0x0080, "{0,128}", "\x80"},
+    {0x00A0, "{0,160}", "\xA0"},
+    {0x00FF, "{0,255}", "\xFF"},
+    {0x0009, kTabCode, "\t"},
+    {0x000A, "\n", "\r\n"},
+    {0x000D, "", ""},
+    {0x0001, "", ""},
+    {0x000C, "", ""},
+    {0x000E, "", "\x0E"},
+    {0x001B, "", "\x1B"},
+    {0x001F, "", "\x1F"},
+    // WordPerfect characters: the control map, the high map, neither.
+    {0x0507, "{1}", "{1}"},
+    {0x0401, "{9}", "{9}"},
+    {0x061E, "{31}", "{31}"},
+    {0x0126, Extended(1, 0x26), "\x80"},
+    {0x050C, Extended(5, 0x0C), "\x7F"},
+    {0x0402, Extended(4, 0x02), "\xFE"},
+    {0x0150, Extended(1, 0x50), "{1,80}"},
+    {0x0100, Extended(1, 0x00), "{1,0}"},
+    {0x0C05, Extended(12, 0x05), "{12,5}"},
+    {0x0CFF, Extended(12, 0xFF), "{12,255}"},
+    // Classes that give nothing.
+    {0x0D00, "", ""},
+    {0x0D41, "", ""},
+    {0x7FFF, "", ""},
+    {0x8100, "", ""},
+    {0xFBFF, "", ""},
+};
+
+TEST(RenderWords, EveryClassInBothModes) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << std::hex << "word 0x" << c.word);
+    EXPECT_EQ(Render({c.word}, OutputMode::kDocument), c.document);
+    EXPECT_EQ(Render({c.word}, OutputMode::kAscii), c.ascii);
+  }
+}
+
+TEST(RenderWords, ZeroWordsInsideABlockGiveNothing) {
+  EXPECT_EQ(Render({'A', 0x0000, 0x0000, 'B'}, OutputMode::kAscii), "AB");
+  EXPECT_EQ(Render({}, OutputMode::kAscii), "");
+  EXPECT_EQ(Render({}, OutputMode::kDocument), "");
+}
+
+// Records the size of every write.
+class PieceSink : public TextSink {
+ public:
+  void Write(const uint8_t*, size_t count) override { pieces.push_back(count); }
+  std::vector<size_t> pieces;
+};
+
+TEST(RenderWords, WritesPiecesOfFlushUnitAfterTheWordThatFillsOne) {
+  struct Size {
+    size_t characters;
+    macro::Word lastWord;
+    std::vector<size_t> pieces;
+  } sizes[] = {
+      {8116, 'x', {8192}},                  // prefix + 8116 = exactly 8192: nothing after
+      {8115, 'x', {8191}},
+      {8114, 0x806E, {8192, 9}},            // "{Block Copy}" from 8189 runs 9 bytes past
+      {2 * 8192 - 76, 'x', {8192, 8192}},
+  };
+  for (const Size& s : sizes) {
+    SCOPED_TRACE(s.characters);
+    TextOutput out;
+    PieceSink sink;
+    out.sink = &sink;
+    ASSERT_TRUE(out.ObtainBuffer());
+    BeginTextOutput(out, "");
+    std::vector<macro::Word> words(s.characters - 1, 'x');
+    words.push_back(s.lastWord);
+    RenderWords(out, WordBytes(words) + std::string(2, '\0'), true);
+    EXPECT_EQ(sink.pieces, s.pieces);
+    EXPECT_TRUE(out.lastPieceWritten);
+  }
+}
+
+TEST(RenderWords, KeepsTheBufferBetweenBlocksOfAFile) {
+  TextOutput out;
+  StringSink sink;
+  out.mode = OutputMode::kAscii;
+  out.sink = &sink;
+  ASSERT_TRUE(out.ObtainBuffer());
+  BeginTextOutput(out, "");
+  RenderWords(out, WordBytes({'A', 0}), false);
+  EXPECT_EQ(sink.text, "");
+  EXPECT_FALSE(out.lastPieceWritten);
+  RenderWords(out, WordBytes({'B', 0}), true);
+  EXPECT_EQ(sink.text, "AB");
+}
+
+}  // namespace
+}  // namespace lister

@@ -1,0 +1,78 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "lister/name_tables.h"
+#include "platform/files.h"
+
+namespace lister {
+
+// The format of every text file of a run.
+enum class OutputMode { kDocument, kAscii };
+
+constexpr size_t kFlushUnit = 8192;        // text goes out in pieces of this size
+constexpr size_t kTextBufferSize = 8224;   // room for one word beyond the mark
+constexpr size_t kMaxWordText = 16;        // the most text one macro word gives
+
+// The first 76 bytes of every document-mode text file.
+extern const std::array<uint8_t, 76> kDocumentPrefix;
+
+// Where finished pieces of text go.
+class TextSink {
+ public:
+  virtual ~TextSink() = default;
+  virtual void Write(const uint8_t* bytes, size_t count) = 0;
+};
+
+// The destination file; a short write records 61 in the error state.
+class FileSink : public TextSink {
+ public:
+  FileSink(platform::Files& files, int slot) : files_(files), slot_(slot) {}
+  void Write(const uint8_t* bytes, size_t count) override { files_.Write(slot_, bytes, count); }
+
+ private:
+  platform::Files& files_;
+  int slot_;
+};
+
+// Collects the text in memory.
+class StringSink : public TextSink {
+ public:
+  void Write(const uint8_t* bytes, size_t count) override {
+    text.append(reinterpret_cast<const char*>(bytes), count);
+  }
+  std::string text;
+};
+
+// The output buffer and the run's format. The renderer appends straight
+// into data[fill...] and calls WriteDown after every word.
+struct TextOutput {
+  OutputMode mode = OutputMode::kDocument;
+  NameTables names = DefaultNameTables();
+  TextSink* sink = nullptr;
+  std::unique_ptr<uint8_t[]> data;  // kTextBufferSize bytes, obtained once
+  size_t fill = 0;
+  bool lastPieceWritten = false;
+
+  // Obtains the buffer; false when memory is short.
+  bool ObtainBuffer();
+};
+
+// Starts a new text file: the document prefix (document mode) and the
+// description line. In ASCII mode the names get plain blanks first.
+void BeginTextOutput(TextOutput& out, std::string_view descriptionLine);
+// Appends bytes of any length, writing full pieces down as they fill.
+void AppendText(TextOutput& out, std::string_view bytes);
+// Writes full pieces while the buffer holds one, keeping the overshoot.
+void WriteDown(TextOutput& out);
+inline void WriteDownFullPieces(TextOutput& out) {
+  if (out.fill >= kFlushUnit) WriteDown(out);
+}
+// Writes whatever is left and marks the file's last piece written.
+void FinalWrite(TextOutput& out);
+
+}  // namespace lister
