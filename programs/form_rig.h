@@ -4,10 +4,13 @@
 // screen as it was whenever the script asked for a snapshot.
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -158,7 +161,15 @@ struct FormRig {
     files.CloseAll();
   }
 
-  std::string Dos(const std::string& name) const { return dir.Dos() + "\\" + name; }
+  // The whole program instead of the stand-in driver.
+  void RunProgram(void (*program)(platform::Machine&), const std::string& commandTail = "") {
+    machine.commandTail = commandTail;
+    try {
+      program(machine);
+    } catch (const platform::ProgramEnd&) {
+      ended = true;
+    }
+  }
   std::string Row(int row) const { return machine.screen.RowText(row); }
 };
 
@@ -175,6 +186,69 @@ inline std::string Padded(const std::string& text, size_t width) {
   std::string s = text;
   s.resize(std::max(width, s.size()), ' ');
   return s;
+}
+
+// Keys in a script: text is typed, and these stand for the keys named.
+const std::string kEnter = "\r", kEsc = "\x1b", kAltC = "\x01", kUp = "\x02", kSnapKey = "\x04";
+
+inline void TypeScript(FormRig& rig, const std::string& script) {
+  for (unsigned char c : script) {
+    if (c == 0x01) rig.keys.Type(platform::key::kAltC);
+    else if (c == 0x02) rig.keys.Type(platform::key::kUp);
+    else if (c == 0x04) rig.keys.Type(kSnap);
+    else rig.keys.Type(c);
+  }
+}
+
+// "{DIR}" stands for the scratch directory the DOS way.
+inline std::string Expand(std::string text, const std::string& dir) {
+  for (size_t at; (at = text.find("{DIR}")) != std::string::npos;) text.replace(at, 5, dir);
+  return text;
+}
+
+// Every file and folder under root (folders end in "/") with its bytes.
+inline std::map<std::string, std::string> FilesIn(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    std::string name = std::filesystem::relative(e.path(), root).string();
+    if (e.is_directory()) {
+      files[name + "/"] = "";
+    } else {
+      std::ifstream in(e.path(), std::ios::binary);
+      files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return files;
+}
+
+// Files before, keys, and what must come of them.
+struct Scenario {
+  const char* what;
+  std::map<std::string, std::string> files;  // a name ending in "/" is a folder
+  const char* commandTail;
+  std::string script;
+  std::map<std::string, std::string> expected;  // every file afterwards
+  std::vector<std::string> boxes;               // "{DIR}" for the scratch directory
+  std::vector<int> statuses;
+  bool ended;
+};
+
+inline void RunScenario(const common::ProgramTexts& texts, const std::string& reason,
+                        const Scenario& c) {
+  SCOPED_TRACE(c.what);
+  FormRig rig(texts, reason);
+  for (const auto& [name, bytes] : c.files) {
+    if (name.back() == '/') std::filesystem::create_directory(rig.dir.path() + "/" + name);
+    else rig.dir.Write(name, bytes);
+  }
+  TypeScript(rig, c.script);
+  rig.Run(c.commandTail);
+  std::vector<std::string> boxes;
+  for (const std::string& b : c.boxes) boxes.push_back(Expand(b, rig.dir.Dos()));
+  EXPECT_EQ(rig.presenter.boxes, boxes);
+  EXPECT_EQ(FilesIn(rig.dir.path()), c.expected);
+  EXPECT_EQ(rig.statuses, c.statuses);
+  EXPECT_EQ(rig.ended, c.ended);
 }
 
 }  // namespace testing_support

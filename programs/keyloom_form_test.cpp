@@ -11,27 +11,7 @@
 namespace programs {
 namespace {
 
-using testing_support::FormRig;
-using testing_support::FormRow;
-using testing_support::Padded;
-
-// Keys in a script: text is typed, and these stand for the keys named.
-const std::string kEnter = "\r", kEsc = "\x1b", kAltC = "\x01", kUp = "\x02", kSnap = "\x04";
-
-void TypeScript(FormRig& rig, const std::string& script) {
-  for (unsigned char c : script) {
-    if (c == 0x01) rig.keys.Type(platform::key::kAltC);
-    else if (c == 0x02) rig.keys.Type(platform::key::kUp);
-    else if (c == 0x04) rig.keys.Type(testing_support::kSnap);
-    else rig.keys.Type(c);
-  }
-}
-
-// "{DIR}" stands for the scratch directory the DOS way.
-std::string Expand(std::string text, const std::string& dir) {
-  for (size_t at; (at = text.find("{DIR}")) != std::string::npos;) text.replace(at, 5, dir);
-  return text;
-}
+using namespace testing_support;
 
 const std::string kQuit = "Press ^ESC^ to Quit or any other key to continue.";
 const std::string kBye = "Thanks for trying the Keyloom.  ****** Please come back again. ******";
@@ -56,48 +36,6 @@ std::string Confirmation(const std::string& count, const std::string& pattern) {
 std::string PerFileQuestion(const std::string& name) {
   return name + " exists.  Press ^ENTER^ to Replace File, ^S^ to Stop Asking, ^ESC^ to Quit, "
                 "any other key to advance to next file.";
-}
-
-struct Scenario {
-  const char* what;
-  std::map<std::string, std::string> files;  // a name ending in "/" is a folder
-  const char* commandTail;
-  std::string script;
-  std::map<std::string, std::string> expected;  // every file afterwards
-  std::vector<std::string> boxes;
-  std::vector<int> statuses;
-  bool ended;
-};
-
-std::map<std::string, std::string> FilesIn(const std::string& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-    std::string name = std::filesystem::relative(e.path(), root).string();
-    if (e.is_directory()) {
-      files[name + "/"] = "";
-    } else {
-      std::ifstream in(e.path(), std::ios::binary);
-      files[name] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-  }
-  return files;
-}
-
-void RunScenario(const Scenario& c) {
-  SCOPED_TRACE(c.what);
-  FormRig rig(kKeyloomTexts, kNotDocument);
-  for (const auto& [name, bytes] : c.files) {
-    if (name.back() == '/') std::filesystem::create_directory(rig.dir.path() + "/" + name);
-    else rig.dir.Write(name, bytes);
-  }
-  TypeScript(rig, c.script);
-  rig.Run(c.commandTail);
-  std::vector<std::string> boxes;
-  for (const std::string& b : c.boxes) boxes.push_back(Expand(b, rig.dir.Dos()));
-  EXPECT_EQ(rig.presenter.boxes, boxes);
-  EXPECT_EQ(FilesIn(rig.dir.path()), c.expected);
-  EXPECT_EQ(rig.statuses, c.statuses);
-  EXPECT_EQ(rig.ended, c.ended);
 }
 
 const std::string kLetter = "Dear {HOME}";
@@ -200,7 +138,7 @@ TEST(KeyloomForm, SinglePairs) {
         kQuit, kBye},
        {}, true},
   };
-  for (const Scenario& c : cases) RunScenario(c);
+  for (const Scenario& c : cases) RunScenario(kKeyloomTexts, kNotDocument, c);
 }
 
 TEST(KeyloomForm, WildcardRuns) {
@@ -273,7 +211,7 @@ TEST(KeyloomForm, WildcardRuns) {
         "process the next file."},
        {-1, 2}, false},
   };
-  for (const Scenario& c : cases) RunScenario(c);
+  for (const Scenario& c : cases) RunScenario(kKeyloomTexts, kNotDocument, c);
 }
 
 const std::string kTop = "\xB3  \xDA" + std::string(72, '\xC4') + "\xBF  \xB3";
@@ -285,7 +223,7 @@ TEST(KeyloomForm, ScreenOfEachPrompt) {
   FormRig rig(kKeyloomTexts, kNotDocument);
   rig.dir.Write("LETTER.TXT", kLetter);
   // The empty form; the name prompt; back at the source, a wildcard's folder field.
-  TypeScript(rig, kSnap + "LETTER.TXT" + kEnter + kSnap + kUp + kAltC + "*.TXT" + kEnter + kSnap +
+  TypeScript(rig, kSnapKey + "LETTER.TXT" + kEnter + kSnapKey + kUp + kAltC + "*.TXT" + kEnter + kSnapKey +
                       kEnter);
   rig.Run();
   ASSERT_EQ(rig.keys.snapshots.size(), 3u);
@@ -358,7 +296,7 @@ TEST(KeyloomForm, LongNamesShowTheirEndAndStayWhole) {
   const std::string deep(40, 'D');
   std::filesystem::create_directory(rig.dir.path() + "/" + deep);
   rig.dir.Write(deep + "/LETTER.TXT", kLetter);
-  TypeScript(rig, deep + "\\LETTER.TXT" + kEnter + kSnap + kEnter);
+  TypeScript(rig, deep + "\\LETTER.TXT" + kEnter + kSnapKey + kEnter);
   rig.Run();
   const std::string source = rig.dir.Dos() + "\\" + deep + "\\LETTER.TXT";
   const std::string destination = rig.dir.Dos() + "\\" + deep + "\\LETTER.WPM";
@@ -399,6 +337,43 @@ TEST(KeyloomForm, EscBetweenFiles) {
     EXPECT_EQ(rig.dir.Exists("B.WPM"), !quit);
     EXPECT_EQ(rig.ended, quit);
   }
+}
+
+// KL itself, started without names, as a new user would run it.
+TEST(KeyloomProgram, TypedSourceDefaultDestination) {
+  FormRig rig(kKeyloomTexts, kNotDocument);
+  rig.dir.Write("hello.txt", "Hi{HOME}");
+  TypeScript(rig, "hello.txt" + kEnter + kEnter);
+  rig.RunProgram(RunKeyloom);
+  std::string macro = FilesIn(rig.dir.path())["HELLO.WPM"];
+  ASSERT_EQ(macro.size(), 66u);
+  EXPECT_EQ(macro.substr(0, 4), "\xFFWPC");
+  EXPECT_EQ(macro.substr(58), std::string("H\0i\0\x08\x80\0\0", 8));
+  EXPECT_TRUE(rig.presenter.boxes.empty());
+  EXPECT_TRUE(rig.ended);
+  EXPECT_NE(rig.Row(12).find(" FINISHED! "), std::string::npos);
+}
+
+// A batch over every file of a folder: the macro among the sources is refused
+// by the document test, and the run goes on.
+TEST(KeyloomProgram, BatchWithARefusedSource) {
+  FormRig rig(kKeyloomTexts, kNotDocument);
+  std::filesystem::create_directory(rig.dir.path() + "/OUT");
+  rig.dir.Write("A.TXT", "Hi{HOME}");
+  rig.dir.Write("B.WPM", std::string("\xFFWPC\x10\0\0\0\x01\x01", 10) + std::string(6, '\0'));
+  rig.dir.Write("C.TXT", "Ho");
+  TypeScript(rig, "x");
+  rig.RunProgram(RunKeyloom, "*.* OUT");
+  EXPECT_EQ(rig.presenter.boxes,
+            (std::vector<std::string>{
+                "I am sorry, " + rig.dir.Dos() + "\\B.WPM" + kNotDocument +
+                "Processing of this file has been terminated.  Press ^ESC^ to Quit or any other "
+                "key to process the next file."}));
+  std::map<std::string, std::string> files = FilesIn(rig.dir.path());
+  EXPECT_EQ(files["OUT/A.WPM"].substr(58), std::string("H\0i\0\x08\x80\0\0", 8));
+  EXPECT_EQ(files["OUT/C.WPM"].substr(58), std::string("H\0o\0\0\0", 6));
+  EXPECT_EQ(files.count("OUT/B.WPM"), 0u);
+  EXPECT_TRUE(rig.ended);
 }
 
 }  // namespace
