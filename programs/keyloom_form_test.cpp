@@ -321,6 +321,26 @@ TEST(KeyloomForm, LongNameEditedBehindTheMark) {
   EXPECT_EQ(FilesIn(rig.dir.path())[deep + "/LETTER.WPC"], "OUT:" + kLetter);
 }
 
+// A source folder longer than the folder field: shown cut with a mark while
+// the confirmation asks; the field then starts empty (the current folder).
+TEST(KeyloomForm, LongSourceFolderInAWildcardRun) {
+  FormRig rig(kKeyloomTexts, kNotDocument);
+  const std::string deep(40, 'D');
+  std::filesystem::create_directory(rig.dir.path() + "/" + deep);
+  rig.dir.Write(deep + "/A.TXT", "a");
+  rig.dir.Write(deep + "/A.WPM", "old");
+  TypeScript(rig, deep + "\\*.TXT" + kEnter + kSnapKey + "x" + kSnapKey + kEnter);
+  rig.Run();
+  ASSERT_EQ(rig.keys.snapshots.size(), 2u);
+  const std::string folder = rig.dir.Dos() + "\\" + deep + "\\";
+  ASSERT_GT(folder.size(), 48u);
+  EXPECT_EQ(rig.keys.snapshots[0][8].substr(27, 49), folder.substr(0, 48) + "\x04");
+  EXPECT_EQ(rig.keys.snapshots[1][8].substr(27, 49), std::string(49, ' '));
+  std::map<std::string, std::string> files = FilesIn(rig.dir.path());
+  EXPECT_EQ(files["A.WPM"], "OUT:a");
+  EXPECT_EQ(files[deep + "/A.WPM"], "old");
+}
+
 TEST(KeyloomForm, EscBetweenFiles) {
   for (bool quit : {false, true}) {
     SCOPED_TRACE(quit ? "quit confirmed" : "quit declined");
