@@ -63,7 +63,8 @@ State WildcardSetUp(SelectionCall& call) {
   FrontEnd& fe = call.fe;
   Selection& sel = fe.selection;
   RunOptions& options = fe.options;
-  // Taken from the source at once, so that no stale pattern is tested.
+  // Set here rather than in the existing-output check: the destination
+  // prompt, which may come first, tests it too.
   sel.outputPattern = DefaultOutputName(sel.sourceFilePart, fe.texts.outputExtension);
   PrintAt(fe, "Destination directory:  " + std::string(48, ' '), kNameRow, 5);
   if (!sel.destinationName.empty()) {
@@ -95,9 +96,7 @@ State WildcardSetUp(SelectionCall& call) {
 }
 
 State ExistingOutputCheck(SelectionCall& call) {
-  FrontEnd& fe = call.fe;
-  Selection& sel = fe.selection;
-  sel.outputPattern = DefaultOutputName(sel.sourceFilePart, fe.texts.outputExtension);
+  Selection& sel = call.fe.selection;
   return FileExists(sel.destinationDirectory + sel.outputPattern) ? State::kWildcardConfirmation
                                                                   : State::kDestinationPrompt;
 }
@@ -157,7 +156,7 @@ std::string PromptDestinationDirectory(FrontEnd& fe, std::string directory,
   for (;;) {
     escaped = false;
     int k = EditName(fe, directory, kNameRow, kDirectoryColumn, kDirectoryWidth,
-                     [](int k) { return k == key::kEsc || k == key::kUp || k == key::kEnter; });
+                     EndsNameEdit);
     if (k != key::kEnter) {
       escaped = true;
       return directory;

@@ -3,6 +3,7 @@
 #include "common/field_editor.h"
 #include "common/front_end.h"
 #include "platform/dos_names.h"
+#include "platform/keyboard.h"
 
 namespace common {
 namespace {
@@ -51,14 +52,21 @@ void ShowField(FrontEnd& fe, const std::string& name, int row, int column, int w
 
 int EditName(FrontEnd& fe, std::string& name, int row, int column, int width,
              const std::function<bool(int)>& accepts) {
-  std::string hidden;
+  const bool cut = name.size() > size_t(width);
+  const std::string hidden = cut ? name.substr(0, name.size() - size_t(width - 1)) : "";
   std::string text = FieldText(name, width);
-  if (text[0] == kLongNameMark) hidden = name.substr(0, name.size() - size_t(width - 1));
   int key = EditLoop(fe, text, width, row, column, accepts);
-  if (!hidden.empty() && !text.empty() && text[0] == kLongNameMark)
-    text = hidden + text.substr(1);
+  if (cut && !text.empty() && text[0] == kLongNameMark) text = hidden + text.substr(1);
   name = text;
   return key;
+}
+
+bool EndsSourceEdit(int key) {
+  return key == platform::key::kEnter || key == platform::key::kDown || key == platform::key::kEsc;
+}
+
+bool EndsNameEdit(int key) {
+  return key == platform::key::kEnter || key == platform::key::kEsc || key == platform::key::kUp;
 }
 
 bool FileExists(const std::string& spec) { return platform::AnyFileMatches(spec); }

@@ -29,6 +29,11 @@ void ShowField(FrontEnd& fe, const std::string& name, int row, int column, int w
 int EditName(FrontEnd& fe, std::string& name, int row, int column, int width,
              const std::function<bool(int)>& accepts);
 
+// The keys that end the edit of the source field (Enter, Down, Esc) and of
+// the destination fields (Enter, Esc, Up).
+bool EndsSourceEdit(int key);
+bool EndsNameEdit(int key);
+
 // The existence test: a regular file matches the spec (wildcards allowed).
 bool FileExists(const std::string& spec);
 bool HasWildcard(const std::string& name);

@@ -46,7 +46,7 @@ State SourcePrompt(SelectionCall& call) {
   WriteInstructions(fe, fe.texts.sourcePromptLines);
   DrawHelpLine(fe);
   int k = EditName(fe, fe.selection.sourceName, kSourceRow, kNameColumn, kNameWidth,
-                   [](int k) { return k == key::kEnter || k == key::kDown || k == key::kEsc; });
+                   EndsSourceEdit);
   if (k == key::kEsc) ConfirmQuit(fe);
   return State::kSourceCheck;
 }
@@ -132,7 +132,7 @@ State OverwriteQuestion(SelectionCall& call) {
   }
   sel.lastOfferedName = name;
   int k = EditName(fe, sel.destinationName, kNameRow, kNameColumn, kNameWidth,
-                   [](int k) { return k == key::kEsc || k == key::kUp || k == key::kEnter; });
+                   EndsNameEdit);
   return k == key::kEnter ? State::kNameCheck : State::kSourcePrompt;
 }
 
