@@ -1,0 +1,115 @@
+#include "compiler/report.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/dos_names.h"
+#include "platform/keyboard.h"
+#include "platform/presenter.h"
+
+namespace compiler {
+namespace {
+
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/klrXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    machine_.programDirectory = platform::DosFromHost(dir_) + "\\";
+  }
+  void TearDown() override {
+    machine_.files.CloseAll();
+    std::filesystem::remove_all(dir_);
+  }
+  std::string ReportBytes() {
+    machine_.files.CloseAll();
+    std::ifstream in(dir_ + "/kl.err", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void WriteReport(const std::string& bytes) {
+    std::ofstream(dir_ + "/kl.err", std::ios::binary) << bytes;
+  }
+
+  std::string dir_;
+  platform::ScriptKeyboard keys_;
+  platform::Presenter presenter_;
+  std::ostringstream out_;
+  platform::Machine machine_{keys_, presenter_, out_};
+};
+
+const std::string kHeading = "The following possible errorcodes were found in ";
+
+TEST_F(ReportTest, HeadingsPerSourceAndAppendingBehindCtrlZ) {
+  WriteReport("old line\r\n\x1A\x1A\x1A\x1A\x1A\x1A\x1A\x1A\x1A\x1A\x1A\x1A\x1A\x1A\x1A\x1A\x1A\x1A");
+  ReportState report;
+  RecordUnknownCode(report, machine_, "C:\\A.TXT", "{FOO}");
+  RecordUnknownCode(report, machine_, "C:\\A.TXT", "a}");
+  RecordUnknownCode(report, machine_, "C:\\B.TXT", "{}");
+  EXPECT_EQ(report.count, 3);
+  EXPECT_EQ(report.path, machine_.programDirectory + "kl.err");
+  EXPECT_EQ(machine_.error.Raw(), 0);
+  std::string expected = "old line\r\n" + kHeading + "C:\\A.TXT:\r\n{FOO}\r\na}\r\n" + kHeading +
+                         "C:\\B.TXT:\r\n{}\r\n";
+  EXPECT_EQ(ReportBytes(), expected);
+
+  // A second run appends behind the first.
+  ReportState again;
+  RecordUnknownCode(again, machine_, "C:\\A.TXT", "{X}");
+  EXPECT_EQ(ReportBytes(), expected + kHeading + "C:\\A.TXT:\r\n{X}\r\n");
+}
+
+TEST_F(ReportTest, TrailingCtrlZBeyondTheNewLinesStay) {
+  WriteReport("x" + std::string(200, '\x1A'));
+  ReportState report;
+  RecordUnknownCode(report, machine_, "S", "{Q}");
+  std::string lines = "x" + kHeading + "S:\r\n{Q}\r\n";
+  EXPECT_EQ(ReportBytes(), lines + std::string(201 - lines.size(), '\x1A'));
+}
+
+TEST_F(ReportTest, NoReportOnlyCounts) {
+  ReportState report;
+  report.noReport = true;
+  for (int i = 0; i < 5; ++i) RecordUnknownCode(report, machine_, "S", "{Q}");
+  EXPECT_EQ(report.count, 5);
+  EXPECT_TRUE(report.path.empty());
+  EXPECT_NE(access((dir_ + "/kl.err").c_str(), F_OK), 0);
+}
+
+TEST_F(ReportTest, AFileThatCannotBeOpenedSwitchesReportingOff) {
+  machine_.programDirectory += "MISSING\\";
+  machine_.error.Override(62);  // whatever was recorded before stays
+  ReportState report;
+  RecordUnknownCode(report, machine_, "S", "{Q}");
+  RecordUnknownCode(report, machine_, "S", "{R}");
+  EXPECT_EQ(report.count, 2);
+  EXPECT_TRUE(report.noReport);
+  EXPECT_TRUE(report.path.empty());
+  EXPECT_EQ(machine_.error.Raw(), 62);
+}
+
+TEST(Summary, ThreeWordings) {
+  ReportState one;
+  one.count = 1;
+  EXPECT_EQ(SummaryText(one, "C:\\TOOLS\\"),
+            "Please check your source code.  An unknown code was found.  "
+            "See C:\\TOOLS\\KL.ERR for details.");
+  ReportState five;
+  five.count = 5;
+  five.noReport = true;
+  EXPECT_EQ(SummaryText(five, "C:\\TOOLS\\"),
+            "Please check your source code; 5 unknown codes were found.  ");
+  five.noReport = false;
+  EXPECT_EQ(SummaryText(five, "C:\\"),
+            "Please check your source code; 5 unknown codes were found.  "
+            "See C:\\KL.ERR for details.");
+}
+
+}  // namespace
+}  // namespace compiler
