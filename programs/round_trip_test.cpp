@@ -1,0 +1,130 @@
+// UNL's listings compiled back by KL give the macro they came from.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "compiler/conversion_io.h"
+#include "compiler/driver.h"
+#include "lister/listing.h"
+#include "lister/macro_image.h"
+
+namespace programs {
+namespace {
+
+using lister::OutputMode;
+using macro::Word;
+namespace fs = std::filesystem;
+
+struct Macro {
+  std::string description;
+  std::vector<Word> body;  // without zero words
+};
+
+// Body and description as UNL reads them.
+Macro Parse(const std::string& bytes) {
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+  Macro m;
+  const size_t n = macro::Read16(b, bytes.size(), macro::kPacketLengthOffset);
+  if (n > 1 && bytes.size() > 56 && bytes[56] != 0) {
+    m.description = bytes.substr(56, n);
+    while (!m.description.empty() && (m.description.back() == 0 || m.description.back() == ' '))
+      m.description.pop_back();
+  }
+  for (size_t at = macro::Read32(b, bytes.size(), macro::kBodyPointerOffset); at + 1 < bytes.size(); at += 2)
+    if (Word w = macro::Read16(b, bytes.size(), at)) m.body.push_back(w);
+  return m;
+}
+
+std::string Compile(const std::string& listing) {
+  compiler::CompilerState state;
+  compiler::MemoryIo io(listing);
+  compiler::ConvertSource(state, io);
+  return io.macro;
+}
+
+// Words that UNL lists as nothing.
+bool Vanishes(Word w, OutputMode mode) {
+  const uint8_t hi = macro::HighByte(w), lo = macro::LowByte(w);
+  if (hi == 0) return lo < 0x20 && lo != 0x09 && lo != 0x0A && (mode == OutputMode::kDocument || lo < 0x0E);
+  return (hi > 0x0C && hi < 0x80) || (hi > 0x80 && hi < 0xFC);
+}
+
+// A random word of those that UNL lists so that KL reads them back. KL's
+// numeric forms stop at 254 and name only variables 0 to 9; command 0 shares
+// the name "{INVALID}" with key 87.
+Word ReversibleWord(std::mt19937& random, OutputMode mode) {
+  auto pick = [&](int first, int last) { return Word(std::uniform_int_distribution<int>(first, last)(random)); };
+  const bool document = mode == OutputMode::kDocument;
+  switch (pick(0, 9)) {
+    case 0: case 1: case 2: return pick(0x20, 0x7E);
+    case 3: return pick(0, 1) ? 0x0009 : 0x000A;
+    case 4: return document ? pick(0x80, 0xFE) : pick(0x20, 0x7E);
+    case 5: return Word(pick(1, 12) << 8 | pick(0, document ? 255 : 254));
+    case 6: return Word(0xFC00 | pick(1, 254));
+    case 7: return Word(0x8000 | pick(0, 254));
+    case 8: return pick(0, 1) ? Word(0xFD00 | pick(1, 254)) : Word(0xFF00 | pick(0, 9));
+    default: return Word(0xFE00 | (pick(0, 1) ? pick('A', 'Z') : pick('0', '9')));
+  }
+}
+
+std::string RandomDescription(std::mt19937& random) {
+  const int length = std::uniform_int_distribution<int>(0, 39)(random);
+  std::string text;
+  for (int i = 0; i < length; ++i) {
+    char c = char(std::uniform_int_distribution<int>(0x20, 0x7E)(random));
+    if (c != '~' && c != '{' && c != '}') text += c;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+TEST(RoundTrip, GeneratedMacrosOfReversibleWords) {
+  std::mt19937 random(1234);
+  for (OutputMode mode : {OutputMode::kDocument, OutputMode::kAscii}) {
+    for (int i = 0; i < 200; ++i) {
+      Macro m{RandomDescription(random), {}};
+      const int size = std::uniform_int_distribution<int>(0, i % 10 == 0 ? 6000 : 60)(random);
+      for (int k = 0; k < size; ++k) m.body.push_back(ReversibleWord(random, mode));
+      SCOPED_TRACE(testing::Message() << (mode == OutputMode::kAscii ? "ascii" : "document")
+                                      << " macro " << i << " \"" << m.description << "\"");
+      std::optional<std::string> listing = lister::ListMacroBytes(lister::MacroImage(m.description, m.body), mode);
+      ASSERT_TRUE(listing);
+      const Macro back = Parse(Compile(*listing));
+      EXPECT_EQ(back.description, m.description);
+      size_t k = 0;
+      while (k < m.body.size() && k < back.body.size() && back.body[k] == m.body[k]) ++k;
+      ASSERT_EQ(k, m.body.size()) << std::hex << "first difference: 0x"
+                                  << (k < m.body.size() ? m.body[k] : 0) << " came back as 0x"
+                                  << (k < back.body.size() ? back.body[k] : 0);
+      ASSERT_EQ(back.body.size(), m.body.size());
+    }
+  }
+}
+
+TEST(RoundTrip, CorpusMacros) {
+  const char* source = std::getenv("KL_SOURCE_DIR");
+  const fs::path dir = source ? fs::path(source) / ".." / "shared" / "corpus" / "wpm" : fs::path();
+  if (dir.empty() || !fs::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const Macro original = Parse(bytes.str());
+    for (OutputMode mode : {OutputMode::kDocument, OutputMode::kAscii}) {
+      SCOPED_TRACE(entry.path().filename().string() + (mode == OutputMode::kAscii ? " ascii" : " document"));
+      std::vector<Word> listed;
+      for (Word w : original.body)
+        if (!Vanishes(w, mode)) listed.push_back(w);
+      const Macro back = Parse(Compile(lister::ListMacroBytes(bytes.str(), mode).value()));
+      EXPECT_EQ(back.description, original.description);
+      EXPECT_EQ(back.body, listed);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace programs
