@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_recovery.h"
 #include "common/file_selection.h"
 #include "common/front_end.h"
 #include "common/startup.h"
@@ -131,6 +132,7 @@ struct FormRig {
   std::vector<int> statuses;  // after every call
   bool ended = false;         // the program ended (quit confirmed)
   std::function<void(int)> afterCall;  // after the n-th pair is converted
+  std::vector<uint16_t> failures;      // error numbers of the first conversions, 0 for none
 
   // Start-up with the command tail, then the driver's loop: each pair is
   // copied, "OUT:" in front, until a single pair or the end of a batch.
@@ -142,16 +144,31 @@ struct FormRig {
         common::SelectNextFile(fe, text, status);
         statuses.push_back(status);
         if (status == common::kFinished) break;
-        Convert();
+        bool converted = Convert();
         if (afterCall) afterCall(int(statuses.size()));
+        if (!converted) {
+          common::ReportError(fe);
+          continue;
+        }
         if (status == common::kSingle) break;
       }
     } catch (const platform::ProgramEnd&) {
       ended = true;
     }
   }
-  void Convert() {
+  // False after a failure: the first conversions record failures[i] as if
+  // the system had reported it, with the destination half written.
+  bool Convert() {
     platform::Files& files = machine.files;
+    if (!failures.empty()) {
+      uint16_t failure = failures.front();
+      failures.erase(failures.begin());
+      if (failure != 0) {
+        files.Write(platform::Files::kDestination, "half", 4);
+        machine.error.Override(failure);
+        return false;
+      }
+    }
     std::string bytes = text;
     int64_t rest = files.Length(platform::Files::kSource) - int64_t(text.size());
     std::string more(size_t(std::max<int64_t>(rest, 0)), '\0');
@@ -159,6 +176,7 @@ struct FormRig {
     bytes = "OUT:" + bytes + more;
     files.Write(platform::Files::kDestination, bytes.data(), bytes.size());
     files.CloseAll();
+    return true;
   }
 
   // The whole program instead of the stand-in driver.
@@ -200,9 +218,12 @@ inline void TypeScript(FormRig& rig, const std::string& script) {
   }
 }
 
-// "{DIR}" stands for the scratch directory the DOS way.
+// "{DIR}" stands for the scratch directory the DOS way, "{PATH}" for the
+// same without its drive.
 inline std::string Expand(std::string text, const std::string& dir) {
   for (size_t at; (at = text.find("{DIR}")) != std::string::npos;) text.replace(at, 5, dir);
+  for (size_t at; (at = text.find("{PATH}")) != std::string::npos;)
+    text.replace(at, 6, dir.substr(2));
   return text;
 }
 

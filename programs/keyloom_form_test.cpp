@@ -141,6 +141,77 @@ TEST(KeyloomForm, SinglePairs) {
   for (const Scenario& c : cases) RunScenario(kKeyloomTexts, kNotDocument, c);
 }
 
+TEST(KeyloomForm, RejectedNames) {
+  const Scenario cases[] = {
+      {"source refused by the name check: the source field again",
+       {}, "PRN.TXT", "x",
+       {},
+       {"I am sorry; ^PRN.TXT^ is not a valid file name.  Press ^ESC^ to Quit or any other key to "
+        "try again.",
+        kQuit, kBye},
+       {}, true},
+      {"command-line destination refused: the name field",
+       {{"LETTER.TXT", kLetter}}, "LETTER.TXT Q:OUT.WPM", "x" + kAltC + "GOOD" + kEnter,
+       {{"LETTER.TXT", kLetter}, {"GOOD.WPM", "OUT:" + kLetter}},
+       {"I am sorry ^Q:^ is not a valid drive designation.  Press ^ESC^ to Quit or any other key "
+        "to revise your entry."},
+       {0}, false},
+      {"command-line folder refused in a wildcard run: the folder field",
+       {{"A.TXT", "a"}}, "*.TXT NOSUCH", "x" + kAltC + kEnter,
+       {{"A.TXT", "a"}, {"A.WPM", "OUT:a"}},
+       {"I am sorry, I cannot find the directory ^{PATH}\\NOSUCH^ on drive C:.  Press ^ESC^ to Quit "
+        "or any other key to revise your entry."},
+       {-1, 2}, false},
+  };
+  for (const Scenario& c : cases) RunScenario(kKeyloomTexts, kNotDocument, c);
+}
+
+// Failures of the driver's conversion, as the error recovery leaves them.
+TEST(KeyloomForm, AfterAFailedConversion) {
+  {
+    SCOPED_TRACE("full disk: the same pair converted again");
+    FormRig rig(kKeyloomTexts, kNotDocument);
+    rig.dir.Write("LETTER.TXT", kLetter);
+    rig.failures = {61};
+    TypeScript(rig, "x");
+    rig.Run("LETTER.TXT");
+    ASSERT_EQ(rig.presenter.boxes.size(), 1u) << rig.presenter.boxes.back();
+    EXPECT_EQ(rig.presenter.boxes[0].substr(0, 27), "Disk C: is full.  Press ^ES");
+    EXPECT_EQ(rig.statuses, (std::vector<int>{0, 0}));
+    EXPECT_EQ(FilesIn(rig.dir.path())["LETTER.WPM"], "OUT:" + kLetter);
+  }
+  {
+    SCOPED_TRACE("another failure in a batch: the next file");
+    FormRig rig(kKeyloomTexts, kNotDocument);
+    rig.dir.Write("A.TXT", "a");
+    rig.dir.Write("B.TXT", "b");
+    rig.failures = {5};
+    TypeScript(rig, "x");
+    rig.Run("*.TXT");
+    ASSERT_EQ(rig.presenter.boxes.size(), 1u);
+    EXPECT_NE(rig.presenter.boxes[0].find("^ACCESS DENIED^"), std::string::npos);
+    EXPECT_EQ(rig.statuses, (std::vector<int>{-1, -1, 2}));
+    std::map<std::string, std::string> files = FilesIn(rig.dir.path());
+    EXPECT_EQ(files["A.WPM"], "half");
+    EXPECT_EQ(files["B.WPM"], "OUT:b");
+  }
+  {
+    SCOPED_TRACE("another failure of a typed pair: the form again, names kept");
+    FormRig rig(kKeyloomTexts, kNotDocument);
+    rig.dir.Write("LETTER.TXT", kLetter);
+    rig.failures = {5};
+    // The error box; then the name field, without an overwrite question for
+    // the half-written file, whose name was offered before.
+    TypeScript(rig, "LETTER.TXT" + kEnter + kEnter + "x" + kSnapKey + kEnter);
+    rig.Run();
+    ASSERT_EQ(rig.presenter.boxes.size(), 1u);
+    ASSERT_EQ(rig.keys.snapshots.size(), 1u);
+    EXPECT_EQ(rig.keys.snapshots[0][8], FormRow("Macro File:  " + rig.dir.Dos() + "\\LETTER.WPM"));
+    EXPECT_EQ(rig.statuses, (std::vector<int>{0, 0}));
+    EXPECT_EQ(FilesIn(rig.dir.path())["LETTER.WPM"], "OUT:" + kLetter);
+  }
+}
+
 TEST(KeyloomForm, WildcardRuns) {
   const std::map<std::string, std::string> abcd = {
       {"A.TXT", "a"}, {"B.TXT", "b"}, {"C.TXT", "c"}, {"D.TXT", "d"},
