@@ -1,0 +1,95 @@
+#include "platform/dos_names.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/scratch_dir.h"
+
+namespace platform {
+namespace {
+
+using testing_support::ScratchDir;
+
+TEST(WildcardMatch, Table) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  } cases[] = {
+      {"*.*", "LETTER.TXT", true},  {"*.*", "README", true},     {"*.TXT", "letter.txt", true},
+      {"*.TXT", "LETTER.WPM", false}, {"*.", "README", true},     {"*.", "LETTER.TXT", false},
+      {"?.TXT", "A.TXT", true},     {"?.TXT", "AB.TXT", false},  {"A?C", "ABC", true},
+      {"A?C", "AC", false},         {"L*", "LETTER.TXT", true},  {"*R.*", "LETTER", true},
+      {"LETTER.TXT", "Letter.Txt", true}, {"*", "X.Y", true},    {"X*.WPM", "X.WPM", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
+}
+
+TEST(HostPath, FindsNamesWithoutRegardToCaseAndKeepsNewOnes) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.path() + "/Sub");
+  dir.Write("Sub/Letter.txt", "x");
+  EXPECT_EQ(HostPath(dir.Dos() + "\\SUB\\LETTER.TXT"), dir.path() + "/Sub/Letter.txt");
+  EXPECT_EQ(HostPath("sub\\letter.TXT"), dir.path() + "/Sub/Letter.txt");
+  EXPECT_EQ(HostPath("SUB\\NEW.WPM"), dir.path() + "/Sub/NEW.WPM");
+  EXPECT_EQ(HostPath("c:\\"), "/");
+}
+
+TEST(HostPath, ExactMatchWinsOverOtherCase) {
+  ScratchDir dir;
+  dir.Write("a.txt", "lower");
+  dir.Write("A.TXT", "upper");
+  dir.Write("A.txt", "mixed");
+  EXPECT_EQ(HostPath("A.txt"), dir.path() + "/A.txt");
+  EXPECT_EQ(HostPath("a.TXT"), dir.path() + "/A.TXT");  // first in byte order
+}
+
+TEST(DosNames, CurrentDirectoryAndConversions) {
+  ScratchDir dir;
+  EXPECT_EQ("\\" + CurrentDirectory(), dir.Dos().substr(2));
+  EXPECT_EQ(DosFromHost("/usr/local/bin/kl"), "C:\\USR\\LOCAL\\BIN\\KL");
+  EXPECT_EQ(DosFromHost("/"), "C:\\");
+  EXPECT_TRUE(DriveExists('c'));
+  EXPECT_FALSE(DriveExists('A'));
+  EXPECT_EQ(CurrentDrive(), 'C');
+}
+
+TEST(DirectorySearch, SortedUpperCaseRegularFilesOnly) {
+  ScratchDir dir;
+  for (const char* name : {"b.txt", "A.TXT", "c.wpm", "Z.txt"}) dir.Write(name, "x");
+  std::filesystem::create_directory(dir.path() + "/D.TXT");
+  DirectorySearch search;
+  std::vector<std::string> names;
+  for (bool more = search.First(dir.Dos() + "\\*.TXT"); more; more = search.Next())
+    names.push_back(search.Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT", "Z.TXT"}));
+  EXPECT_FALSE(search.First("*.DOC"));
+  EXPECT_TRUE(AnyFileMatches("C.WPM"));
+  EXPECT_FALSE(AnyFileMatches("D.TXT"));  // a directory never matches
+}
+
+TEST(DirectorySearch, KeepsItsEntriesWhileFilesAreCreated) {
+  ScratchDir dir;
+  dir.Write("A.TXT", "x");
+  DirectorySearch search;
+  ASSERT_TRUE(search.First("*.*"));
+  dir.Write("B.WPM", "x");
+  EXPECT_FALSE(search.Next());
+}
+
+TEST(CountSubdirectories, CountsDirectoriesButNotDotNames) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.path() + "/Macros");
+  std::filesystem::create_directory(dir.path() + "/.hidden");
+  dir.Write("FILE", "x");
+  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\MACROS"), 1);
+  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\*"), 1);
+  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\FILE"), 0);
+  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\NONE"), 0);
+  EXPECT_EQ(CountSubdirectories("C:\\" + std::string(70, 'X')), 0);
+}
+
+}  // namespace
+}  // namespace platform
