@@ -152,8 +152,11 @@ std::string HostPath(const std::string& dosName) {
 std::string DosFromHost(const std::string& hostPath) {
   std::string dos = "C:";
   std::vector<std::string> parts = Split(hostPath, '/');
-  for (const std::string& part : parts)
-    if (!part.empty()) dos += "\\" + UpperAscii(part);
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    dos += '\\';
+    dos += UpperAscii(part);
+  }
   if (dos == "C:") dos += "\\";
   return dos;
 }
