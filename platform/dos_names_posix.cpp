@@ -174,7 +174,7 @@ bool DriveExists(char letter) { return Upper(letter) == 'C'; }
 
 bool DriveIsRemovable(char letter) {
   if (Upper(letter) != 'C') return true;
-  return RemovableFlagOfDevice(HostPath(".")) != 0;
+  return RemovableFlagOfDevice("/") != 0;  // drive C: stands over the host root
 }
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
