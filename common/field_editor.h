@@ -7,9 +7,10 @@ namespace common {
 
 struct FrontEnd;
 
-// Kept between the start of an edit and its resumes.
+// Kept between the start of an edit and its resumes. A field that passes
+// column 80 goes on in the next row; its columns count on past 80.
 struct EditorState {
-  int row = 0;
+  int row = 0;  // 0 until an edit has started
   int firstColumn = 0;
   int lastColumn = 0;
   int cursorColumn = 0;
@@ -17,6 +18,7 @@ struct EditorState {
   uint8_t startCursorStart = 6;  // the cursor shape found at the start
   uint8_t startCursorEnd = 7;
   std::string restoreText;  // what Alt-R brings back
+  std::string beyondScreen;  // the end of a text too long for the screen, kept as it was
 };
 
 // Edits text (its length is the field width) at (row, column) until a key it

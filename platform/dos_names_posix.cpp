@@ -83,15 +83,14 @@ bool GlobMatch(const char* p, const char* n) {
 
 // Splits a spec into its host directory and its last component.
 void SplitSpec(const std::string& spec, std::string* hostDir, std::string* last) {
-  std::string rest = spec;
-  if (rest.size() >= 2 && rest[1] == ':') rest = rest.substr(2);
+  std::string drive = spec.size() >= 2 && spec[1] == ':' ? spec.substr(0, 2) : "";
+  std::string rest = spec.substr(drive.size());
   size_t slash = rest.rfind('\\');
   if (slash == std::string::npos) {
-    *hostDir = HostPath(spec.size() >= 2 && spec[1] == ':' ? spec.substr(0, 2) + "." : ".");
+    *hostDir = HostPath(drive + ".");
     *last = rest;
   } else {
-    std::string dir = rest.substr(0, slash + 1);
-    *hostDir = HostPath(dir);
+    *hostDir = HostPath(drive + rest.substr(0, slash + 1));
     *last = rest.substr(slash + 1);
   }
 }

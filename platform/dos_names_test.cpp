@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/support/scratch_dir.h"
 
@@ -89,6 +90,32 @@ TEST(CountSubdirectories, CountsDirectoriesButNotDotNames) {
   EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\FILE"), 0);
   EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\NONE"), 0);
   EXPECT_EQ(CountSubdirectories("C:\\" + std::string(70, 'X')), 0);
+}
+
+TEST(CountSubdirectories, CountsDirectoriesOnTheNamedDrive) {
+  char tmpl[] = "/tmp/cs.XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::filesystem::path scratch = tmpl;
+  for (const char* dir : {"ONE", "two", "TWO.X", ".DOT"}) std::filesystem::create_directory(scratch / dir);
+  std::ofstream(scratch / "TWIN") << "a file";
+  std::string dos = DosFromHost(scratch.string());  // "C:\TMP\CS.AB12CD"
+  std::string longest(64 - dos.size() - 1, 'A');    // makes a spec of 64
+  std::filesystem::create_directory(scratch / longest);
+  std::filesystem::create_directory(scratch / (longest + "A"));
+  const std::pair<std::string, int> cases[] = {
+      {dos + "\\ONE", 1},
+      {dos + "\\one", 1},
+      {dos + "\\TW*", 2},  // the file TWIN does not count
+      {dos + "\\*.*", 5},  // nor does .DOT
+      {dos + "\\TWIN", 0},
+      {dos + "\\MISSING", 0},
+      {dos + "\\MISSING\\ONE", 0},
+      {"D" + dos.substr(1) + "\\ONE", 0},  // only drive C: exists
+      {dos + "\\" + longest, 1},
+      {dos + "\\" + longest + "A", 0},  // 65 characters
+  };
+  for (const auto& [spec, count] : cases) EXPECT_EQ(CountSubdirectories(spec), count) << spec;
+  std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

@@ -1,0 +1,249 @@
+#include "common/name_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "common/front_end.h"
+#include "platform/keyboard.h"
+#include "platform/program_end.h"
+
+namespace common {
+namespace {
+
+namespace fs = std::filesystem;
+namespace key = platform::key;
+
+class NoHooks : public ProgramHooks {
+ public:
+  SourceVerdict ExamineSource(std::string&) override { return {}; }
+};
+
+ProgramTexts TestTexts() {
+  ProgramTexts t{};
+  t.keyHintPrefix = "Press ^ESC^ to Quit or any other key to ";
+  t.farewellMessage = "Good-bye.";
+  t.farewellBoxWidth = 20;
+  return t;
+}
+const ProgramTexts kTexts = TestTexts();
+
+// Every box text, and row 9 as it was while a box waited for its key.
+class BoxRecorder : public platform::Presenter {
+ public:
+  void BoxText(const std::string& text) override { boxes.push_back(text); }
+  void Show(const platform::Screen& s) override { row9 = s.RowText(9); }
+  std::vector<std::string> boxes;
+  std::string row9;
+};
+
+// A scratch tree as the working directory: the directories SUB, SUB/INNER
+// and ABCDEFGHIJKLMNOPQRSTUVWXYZ, the file FILE.TXT.
+class CheckNameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = fs::current_path();
+    char tmpl[] = "/tmp/nc.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    scratch_ = tmpl;
+    fs::create_directories(scratch_ / "SUB" / "INNER");
+    fs::create_directories(scratch_ / "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    std::ofstream(scratch_ / "FILE.TXT") << "x";
+    fs::current_path(scratch_);
+    // The working directory the DOS way: "\TMP\NC.AB12CD".
+    current_ = "";
+    for (char c : fs::current_path().string())
+      current_ += c == '/' ? '\\' : char(std::toupper(static_cast<unsigned char>(c)));
+  }
+  void TearDown() override {
+    fs::current_path(saved_);
+    fs::remove_all(scratch_);
+  }
+
+  // "@" stands for the working directory, "^" stays a caret.
+  std::string Expand(const std::string& text) const {
+    std::string out;
+    for (char c : text) out += c == '@' ? current_ : std::string(1, c);
+    return out;
+  }
+
+  CheckedName Check(const std::string& spec, std::initializer_list<int> typed = {13}) {
+    for (int k : typed) keys.Type(k);
+    return CheckName(fe, spec);
+  }
+
+  fs::path saved_, scratch_;
+  std::string current_;
+  platform::ScriptKeyboard keys;
+  BoxRecorder view;
+  std::ostringstream out;
+  platform::Machine machine{keys, view, out};
+  NoHooks hooks;
+  FrontEnd fe{machine, kTexts, hooks};
+};
+
+const char kRevise[] = "Press ^ESC^ to Quit or any other key to revise your entry.";
+const char kTryAgain[] = "Press ^ESC^ to Quit or any other key to try again.";
+
+struct Accepted {
+  const char* spec;
+  const char* directory;  // "@" is the working directory
+  const char* filePart;
+};
+
+TEST_F(CheckNameTest, AcceptsAndSplits) {
+  const Accepted cases[] = {
+      {"", "@\\", ""},
+      {".", "@\\", ""},
+      {"..", "\\TMP\\", ""},
+      {"*.TXT", "@\\", "*.TXT"},
+      {"FILE.TXT", "@\\", "FILE.TXT"},
+      {"C:FILE.TXT", "@\\", "FILE.TXT"},
+      {"NEW.WPM", "@\\", "NEW.WPM"},
+      {"X.", "@\\", "X."},
+      {"NUL", "@\\", "NUL"},
+      {"CONX", "@\\", "CONX"},
+      {"SUB", "@\\SUB\\", ""},
+      {"SUB\\", "@\\SUB\\", ""},
+      {"SUB\\INNER", "@\\SUB\\INNER\\", ""},
+      {".\\SUB\\INNER\\A.TXT", "@\\SUB\\INNER\\", "A.TXT"},
+      {"SU?", "@\\", "SU?"},  // a wildcard never names a directory
+      {"\\", "\\", ""},
+      {"C:\\TMP", "\\TMP\\", ""},
+      {"\\TMP\\*.*", "\\TMP\\", "*.*"},
+  };
+  for (const Accepted& c : cases) {
+    CheckedName n = Check(c.spec);
+    std::string dir = Expand(c.directory);
+    EXPECT_FALSE(n.error) << c.spec;
+    EXPECT_EQ(n.drive, "C:") << c.spec;
+    EXPECT_EQ(n.directory, dir) << c.spec;
+    EXPECT_EQ(n.filePart, c.filePart) << c.spec;
+    EXPECT_EQ(n.fullName, "C:" + dir + c.filePart) << c.spec;
+  }
+  EXPECT_TRUE(view.boxes.empty());
+}
+
+TEST_F(CheckNameTest, RejectsWithItsMessage) {
+  const std::string m2 = "I am sorry, ^";
+  const std::string m2end = "^ is not an acceptable path name.  ";
+  const std::string m3 = "I am sorry, I cannot find the directory ^";
+  const std::string m3end = "^ on drive C:.  ";
+  const std::string long45 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGH*";
+  struct Case {
+    std::string spec, box;  // "@" is the working directory
+    int width;              // 0: the directory's length + 2
+  };
+  const Case cases[] = {
+      {"Q:X.TXT", std::string("I am sorry ^Q:^ is not a valid drive designation.  ") + kRevise, 30},
+      {"X:", std::string("I am sorry ^X:^ is not a valid drive designation.  ") + kRevise, 30},
+      {"Q:..\\..\\*?", std::string("I am sorry ^Q:^ is not a valid drive designation.  ") + kRevise,
+       30},
+      {"..\\..\\X", m2 + "\\TMP\\.." + m2end + kRevise, 41},
+      {"SU*\\X", m2 + "SU*" + m2end + kRevise, 41},
+      {"SUB\\\\X", m2 + "SUB\\\\" + m2end + kRevise, 41},
+      {"A B\\X", m2 + "A B" + m2end + kRevise, 41},
+      {long45 + "\\X", m2 + long45 + m2end + kRevise, 47},
+      {"MISSING\\X", m3 + "@\\MISSING" + m3end + kRevise, 41},
+      {"\\NOWHERE\\", m3 + "\\NOWHERE" + m3end + kRevise, 41},
+      {"FILE.TXT\\X", m3 + "@\\FILE.TXT" + m3end + kRevise, 41},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ\\MISSING\\X",
+       m3 + "@\\ABCDEFGHIJKLMNOPQRSTUVWXYZ\\MISSING" + m3end + kRevise, 0},
+      {"C:X:", std::string("I am sorry; ^X:^ is not a valid file name.  ") + kTryAgain, 30},
+      {".X", std::string("I am sorry; ^.X^ is not a valid file name.  ") + kTryAgain, 30},
+      {"PRN.TXT", std::string("I am sorry; ^PRN.TXT^ is not a valid file name.  ") + kTryAgain, 30},
+      {"CON.", std::string("I am sorry; ^CON.^ is not a valid file name.  ") + kTryAgain, 30},
+      {"CON", std::string("I am sorry; ^CON^ is not a valid file name.  ") + kTryAgain, 30},
+      {"SUB\\AUX", std::string("I am sorry; ^AUX^ is not a valid file name.  ") + kTryAgain, 30},
+      {"A+B.TXT", std::string("I am sorry; ^A+B.TXT^ is not a valid file name.  ") + kTryAgain, 30},
+  };
+  for (const Case& c : cases) {
+    view.boxes.clear();
+    CheckedName n = Check(c.spec);
+    std::string box = Expand(c.box);
+    EXPECT_TRUE(n.error) << c.spec;
+    EXPECT_EQ(n.fullName, c.spec) << c.spec << ": the input comes back unchanged";
+    ASSERT_EQ(view.boxes.size(), 1u) << c.spec;
+    EXPECT_EQ(view.boxes[0], box) << c.spec;
+    int width = c.width;
+    if (width == 0) {
+      size_t from = box.find('^') + 1;
+      width = int(box.find('^', from) - from) + 2;
+      EXPECT_GT(width, 41) << c.spec;
+    }
+    EXPECT_EQ(fe.box.boxWidth, width) << c.spec;
+    EXPECT_EQ(fe.box.boxRow, 9) << c.spec;
+    // The top border on row 9, centred for that width.
+    EXPECT_EQ(view.row9.find('\xC9'), size_t(40 - (width + 4) / 2 - 1)) << c.spec;
+  }
+}
+
+TEST_F(CheckNameTest, EscAtTheBoxAsksWhetherToQuit) {
+  CheckedName n = Check("CON", {key::kEsc, 'N'});
+  EXPECT_TRUE(n.error);
+  EXPECT_EQ(n.fullName, "CON");
+  ASSERT_EQ(view.boxes.size(), 2u);
+  EXPECT_EQ(view.boxes[1], "Press ^ESC^ to Quit or any other key to continue.");
+
+  EXPECT_THROW(Check("CON", {key::kEsc, key::kEsc}), platform::ProgramEnd);
+}
+
+TEST_F(CheckNameTest, AtTheRootDotAndDotDotAreTheRoot) {
+  fs::current_path("/");
+  for (const char* spec : {"", ".", "..", ".\\", "..\\"}) {
+    CheckedName n = Check(spec);
+    EXPECT_FALSE(n.error) << spec;
+    EXPECT_EQ(n.fullName, "C:\\") << spec;
+  }
+  std::string scratch = current_.substr(1);  // "TMP\NC.AB12CD"
+  EXPECT_EQ(Check(".\\" + scratch + "\\A.TXT").fullName, "C:" + current_ + "\\A.TXT");
+  EXPECT_EQ(Check("..\\" + scratch + "\\SUB").fullName, "C:" + current_ + "\\SUB\\");
+  EXPECT_EQ(Check(scratch).fullName, "C:" + current_ + "\\");
+}
+
+TEST(IsValidPathName, CharacterTest) {
+  const std::pair<const char*, bool> cases[] = {
+      {"A", true},
+      {"\\TMP\\NC.ABC\\X.Y", true},
+      {"C:\\X", true},
+      {"*.?", true},
+      {"\x80\xFF", true},
+      {"~!@#$%^&()-_{}'`", true},
+      {"", false},
+      {"A\tB", false},
+      {"A B", false},
+      {"A\"B", false},
+      {"A/B", false},
+      {"A[B", false},
+      {"A]B", false},
+      {"A|B", false},
+      {"A<B", false},
+      {"A>B", false},
+      {"A+B", false},
+      {"A=B", false},
+      {"A;B", false},
+      {"A,B", false},
+      {"A\\\\B", false},
+      {".A", false},
+      {"A\\.B", false},
+      {"C:.A", false},
+      {"A.B.C", false},
+      {"A.B\\C.D", true},
+      {"AB:C", false},
+      {"1:X", false},
+      {":X", false},
+      {"A:", false},
+      {"A\\", false},
+  };
+  for (const auto& [text, valid] : cases) EXPECT_EQ(IsValidPathName(text), valid) << text;
+  EXPECT_TRUE(IsValidPathName(std::string(64, 'A')));
+  EXPECT_FALSE(IsValidPathName(std::string(65, 'A')));
+}
+
+}  // namespace
+}  // namespace common
