@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/front_end.h"
+#include "tests/support/no_hooks.h"
 #include "platform/keyboard.h"
 
 namespace common {
@@ -13,10 +14,7 @@ namespace {
 
 namespace key = platform::key;
 
-class NoHooks : public ProgramHooks {
- public:
-  SourceVerdict ExamineSource(std::string&) override { return {}; }
-};
+using testing_support::NoHooks;
 
 ProgramTexts TestTexts() {
   ProgramTexts t{};

@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "common/front_end.h"
+#include "tests/support/no_hooks.h"
 #include "tests/support/test_machine.h"
 
 namespace common {
 namespace {
 
-class NoHooks : public ProgramHooks {
- public:
-  SourceVerdict ExamineSource(std::string&) override { return {}; }
-};
+using testing_support::NoHooks;
 
 const ProgramTexts kTexts = {.productName = "Keyloom",
                              .keyHintPrefix = "Press ^ESC^ to Quit or any other key to "};

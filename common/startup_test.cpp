@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/front_end.h"
+#include "tests/support/no_hooks.h"
 #include "common/help.h"
 #include "platform/program_end.h"
 #include "tests/support/test_machine.h"
@@ -10,10 +11,7 @@
 namespace common {
 namespace {
 
-class NoHooks : public ProgramHooks {
- public:
-  SourceVerdict ExamineSource(std::string&) override { return {}; }
-};
+using testing_support::NoHooks;
 
 const ProgramTexts kKeyloomLike = {.productName = "Keyloom",
                                    .keyHintPrefix = "Press ^ESC^ to Quit or any other key to ",
