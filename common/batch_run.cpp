@@ -155,7 +155,7 @@ std::string PromptDestinationDirectory(FrontEnd& fe, std::string directory,
                                        std::string& outputPattern, bool& escaped) {
   for (;;) {
     escaped = false;
-    int k = EditName(fe, directory, kNameRow, kDirectoryColumn, kDirectoryWidth,
+    int k = EditLoop(fe, directory, kDirectoryWidth, kNameRow, kDirectoryColumn,
                      EndsNameEdit);
     if (k != key::kEnter) {
       escaped = true;

@@ -188,6 +188,14 @@ std::string SqueezeBlanks(const std::string& text) {
 
 int EditLoop(FrontEnd& fe, std::string& text, int width, int row, int column,
              const std::function<bool(int)>& accepts) {
+  // A name longer than its field is edited by its end, behind a mark; the
+  // part before the mark is kept as it was.
+  std::string head;
+  if (text.size() > size_t(width)) {
+    size_t shown = size_t(width - 1);
+    head = text.substr(0, text.size() - shown);
+    text = char(kLongNameMark) + text.substr(text.size() - shown);
+  }
   if (text.size() < size_t(width)) text.resize(size_t(width), ' ');
   uint8_t exitAttr = fe.palette[kScreenColour];
   uint8_t editAttr = fe.palette[kHighlightColour];
@@ -197,6 +205,7 @@ int EditLoop(FrontEnd& fe, std::string& text, int width, int row, int column,
     fieldMode = 1;
     EditField(fe, text, fieldMode, exitAttr, editAttr, row, column);
   }
+  if (!head.empty() && !text.empty() && uint8_t(text[0]) == kLongNameMark) text = head + text.substr(1);
   text = SqueezeBlanks(text);
   return fieldMode;
 }

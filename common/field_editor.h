@@ -30,8 +30,13 @@ void EditField(FrontEnd& fe, std::string& text, int& fieldMode, uint8_t exitAttr
 // Removes every blank that is not between double quotes.
 std::string SqueezeBlanks(const std::string& text);
 
+// Marks the left edge of a name shown by its end.
+constexpr uint8_t kLongNameMark = 0x11;
+
 // The edit loop of the file form: pads text to width, edits until accepts(key)
-// holds, removes blanks; returns the accepting key.
+// holds, removes blanks; returns the accepting key. A text longer than the
+// field is shown and edited by its end behind kLongNameMark; while the mark
+// stays, the hidden beginning is kept.
 int EditLoop(FrontEnd& fe, std::string& text, int width, int row, int column,
              const std::function<bool(int)>& accepts);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/front_end.h"
+#include "tests/support/no_hooks.h"
 #include "platform/keyboard.h"
 
 namespace common {
@@ -13,10 +14,7 @@ namespace {
 
 namespace key = platform::key;
 
-class NoHooks : public ProgramHooks {
- public:
-  SourceVerdict ExamineSource(std::string&) override { return {}; }
-};
+using testing_support::NoHooks;
 
 ProgramTexts TestTexts() {
   ProgramTexts t{};
@@ -218,6 +216,31 @@ TEST(EditLoop, ResumesUntilAcceptedThenSqueezes) {
   EXPECT_EQ(text, "ABC");
   EXPECT_EQ(seen, (std::vector<int>{key::kUp, key::kF1, 13}));
   EXPECT_EQ(ed.Shown(6), "AB C  ");
+}
+
+TEST(EditLoop, ANameLongerThanTheFieldIsEditedByItsEnd) {
+  const std::string name = "C:\\" + std::string(50, 'D') + "\\" + "LONGNAME.TXT";  // 65 characters
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    std::string result;
+  } cases[] = {
+      {"accepted unchanged", {13}, name},
+      {"end edited", {key::kEnd, key::kBackspace, 'X', 13}, name.substr(0, 64) + "X"},
+      {"cleared and retyped", {key::kAltC, 'N', 'E', 'W', 13}, "NEW"},
+  };
+  for (const Case& c : cases) {
+    Editor ed;
+    for (int k : c.keys) ed.keys.Type(k);
+    std::string text = name;
+    EditLoop(ed.fe, text, 20, kRow, kColumn, [](int k) { return k == 13; });
+    EXPECT_EQ(text, c.result) << c.what;
+  }
+  Editor ed;
+  std::string text = name;
+  ed.keys.Type(13);
+  EditLoop(ed.fe, text, 20, kRow, kColumn, [](int k) { return k == 13; });
+  EXPECT_EQ(ed.Shown(20), "\x11" + name.substr(name.size() - 19));
 }
 
 TEST(SqueezeBlanks, KeepsBlanksBetweenQuotes) {

@@ -8,7 +8,6 @@
 namespace common {
 namespace {
 
-constexpr char kLongNameMark = '\x11';  // a control character: no name holds it
 constexpr Rect kInstructionBlock = {10, 5, 13, 75};
 
 std::string Separator() {
@@ -43,22 +42,11 @@ void WriteInstructions(FrontEnd& fe, const std::string_view (&lines)[4]) {
 std::string FieldText(const std::string& name, int width) {
   size_t w = size_t(width);
   if (name.size() <= w) return name + std::string(w - name.size(), ' ');
-  return kLongNameMark + name.substr(name.size() - (w - 1));
+  return char(kLongNameMark) + name.substr(name.size() - (w - 1));
 }
 
 void ShowField(FrontEnd& fe, const std::string& name, int row, int column, int width) {
   PrintAt(fe, FieldText(name, width), row, column);
-}
-
-int EditName(FrontEnd& fe, std::string& name, int row, int column, int width,
-             const std::function<bool(int)>& accepts) {
-  const bool cut = name.size() > size_t(width);
-  const std::string hidden = cut ? name.substr(0, name.size() - size_t(width - 1)) : "";
-  std::string text = FieldText(name, width);
-  int key = EditLoop(fe, text, width, row, column, accepts);
-  if (cut && !text.empty() && text[0] == kLongNameMark) text = hidden + text.substr(1);
-  name = text;
-  return key;
 }
 
 bool EndsSourceEdit(int key) {

@@ -1,7 +1,6 @@
 #pragma once
-// Drawing and editing on the file form: the frame, the fields, the
-// instruction block, and the small message helpers the selection states use.
-#include <functional>
+// Drawing on the file form (the frame, the fields, the instruction block)
+// and the small helpers the selection states share.
 #include <string>
 #include <string_view>
 
@@ -20,15 +19,11 @@ void WriteInstructions(FrontEnd& fe, const std::string_view (&lines)[4]);
 void DrawHelpLine(FrontEnd& fe);
 
 // What a field of width shows for name: the name padded with blanks, or, when
-// it is longer, a mark and its last width - 1 characters.
+// it is longer, kLongNameMark and its last width - 1 characters, as the edit
+// loop shows it.
 std::string FieldText(const std::string& name, int width);
 // Shows name in the field at (row, column) in the screen colour.
 void ShowField(FrontEnd& fe, const std::string& name, int row, int column, int width);
-// Edits name in a field until accepts(key); the blanks are removed. The part
-// of a long name hidden behind the mark stays in front of the edited text.
-int EditName(FrontEnd& fe, std::string& name, int row, int column, int width,
-             const std::function<bool(int)>& accepts);
-
 // The keys that end the edit of the source field (Enter, Down, Esc) and of
 // the destination fields (Enter, Esc, Up).
 bool EndsSourceEdit(int key);

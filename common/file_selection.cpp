@@ -45,7 +45,7 @@ State SourcePrompt(SelectionCall& call) {
   ShowField(fe, fe.selection.sourceName, kSourceRow, kNameColumn, kNameWidth);
   WriteInstructions(fe, fe.texts.sourcePromptLines);
   DrawHelpLine(fe);
-  int k = EditName(fe, fe.selection.sourceName, kSourceRow, kNameColumn, kNameWidth,
+  int k = EditLoop(fe, fe.selection.sourceName, kNameWidth, kSourceRow, kNameColumn,
                    EndsSourceEdit);
   if (k == key::kEsc) ConfirmQuit(fe);
   return State::kSourceCheck;
@@ -131,7 +131,7 @@ State OverwriteQuestion(SelectionCall& call) {
       return State::kAccept;
   }
   sel.lastOfferedName = name;
-  int k = EditName(fe, sel.destinationName, kNameRow, kNameColumn, kNameWidth,
+  int k = EditLoop(fe, sel.destinationName, kNameWidth, kNameRow, kNameColumn,
                    EndsNameEdit);
   return k == key::kEnter ? State::kNameCheck : State::kSourcePrompt;
 }

@@ -30,7 +30,7 @@ void DrawBox(FrontEnd& fe) {
   // A single word wider than the text area widens the box to hold it.
   int w = box.boxWidth;
   for (const std::string& line : lines) w = std::max(w, VisibleWidth(line));
-  w = std::min(w, platform::Screen::kColumns - 4);
+  w = std::min(w, platform::Screen::kColumns - 6);
 
   int top = std::clamp(box.boxRow, 1, platform::Screen::kRows - 2);
   int n = int(lines.size());

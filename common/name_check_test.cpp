@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/front_end.h"
+#include "tests/support/no_hooks.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 
@@ -19,10 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace key = platform::key;
 
-class NoHooks : public ProgramHooks {
- public:
-  SourceVerdict ExamineSource(std::string&) override { return {}; }
-};
+using testing_support::NoHooks;
 
 ProgramTexts TestTexts() {
   ProgramTexts t{};

@@ -7,23 +7,24 @@
 namespace common {
 
 // What differs between the two programs: texts, columns and option letters.
-// programs/ supplies one of these for each program.
+// programs/ supplies one of these for each program; every field has a default
+// so that tests can name only what they need.
 struct ProgramTexts {
-  std::string_view productName;         // "Keyloom" / "Unloom"
-  std::string_view keyHintPrefix;       // "Press ^ESC^ to Quit or any other key to "
-  char programOption;                   // 'N' (no report) in KL, 'A' (ASCII) in UNL
-  bool clearsScreenAtStart;             // KL clears the screen in 0x07 first
-  size_t memoryNeeded;                  // largest free block needed at start-up
-  int bannerColumn;                     // "Welcome to the ..." on row 1
-  std::string_view outputExtension;     // ".WPM" in KL, ".TXT" in UNL
-  std::string_view sourceExtension;     // added to a source without one: "" / ".WPM"
-  std::vector<std::string_view> usage;  // the usage lines, without line ends
+  std::string_view productName{};         // "Keyloom" / "Unloom"
+  std::string_view keyHintPrefix{};       // "Press ^ESC^ to Quit or any other key to "
+  char programOption{};                   // 'N' (no report) in KL, 'A' (ASCII) in UNL
+  bool clearsScreenAtStart{};             // KL clears the screen in 0x07 first
+  size_t memoryNeeded{};                  // largest free block needed at start-up
+  int bannerColumn{};                     // "Welcome to the ..." on row 1
+  std::string_view outputExtension{};     // ".WPM" in KL, ".TXT" in UNL
+  std::string_view sourceExtension{};     // added to a source without one: "" / ".WPM"
+  std::vector<std::string_view> usage{};  // the usage lines, without line ends
   // Farewell.
-  std::string_view farewellMessage;     // the quit-confirmation farewell box
-  int farewellBoxWidth;
-  int goodbyeColumn;                    // "Good-by from the ..." on row 1
-  std::string_view thankYouLine;
-  int thankYouColumn;
+  std::string_view farewellMessage{};     // the quit-confirmation farewell box
+  int farewellBoxWidth{};
+  int goodbyeColumn{};                    // "Good-by from the ..." on row 1
+  std::string_view thankYouLine{};
+  int thankYouColumn{};
   // File form: labels, instruction lines (rows 10 to 13, "" for none) and
   // the message pieces that differ.
   std::string_view sourceLabel{};                // "Source File:" at (6, 5)

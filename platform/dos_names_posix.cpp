@@ -151,8 +151,11 @@ std::string HostPath(const std::string& dosName) {
 std::string DosFromHost(const std::string& hostPath) {
   std::string dos = "C:";
   std::vector<std::string> parts = Split(hostPath, '/');
-  for (const std::string& part : parts)
-    if (!part.empty()) dos += "\\" + UpperAscii(part);
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    dos += '\\';
+    dos += UpperAscii(part);
+  }
   if (dos == "C:") dos += "\\";
   return dos;
 }
@@ -170,7 +173,7 @@ bool DriveExists(char letter) { return Upper(letter) == 'C'; }
 
 bool DriveIsRemovable(char letter) {
   if (Upper(letter) != 'C') return true;
-  return RemovableFlagOfDevice(HostPath(".")) != 0;
+  return RemovableFlagOfDevice("/") != 0;  // drive C: stands over the host root
 }
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {

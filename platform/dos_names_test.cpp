@@ -2,25 +2,106 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "tests/support/scratch_dir.h"
 
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
+using testing_support::ScratchDir;
+
+TEST(WildcardMatch, Table) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  } cases[] = {
+      {"*.*", "LETTER.TXT", true},  {"*.*", "README", true},     {"*.TXT", "letter.txt", true},
+      {"*.TXT", "LETTER.WPM", false}, {"*.", "README", true},     {"*.", "LETTER.TXT", false},
+      {"?.TXT", "A.TXT", true},     {"?.TXT", "AB.TXT", false},  {"A?C", "ABC", true},
+      {"A?C", "AC", false},         {"L*", "LETTER.TXT", true},  {"*R.*", "LETTER", true},
+      {"LETTER.TXT", "Letter.Txt", true}, {"*", "X.Y", true},    {"X*.WPM", "X.WPM", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
+}
+
+TEST(HostPath, FindsNamesWithoutRegardToCaseAndKeepsNewOnes) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.path() + "/Sub");
+  dir.Write("Sub/Letter.txt", "x");
+  EXPECT_EQ(HostPath(dir.Dos() + "\\SUB\\LETTER.TXT"), dir.path() + "/Sub/Letter.txt");
+  EXPECT_EQ(HostPath("sub\\letter.TXT"), dir.path() + "/Sub/Letter.txt");
+  EXPECT_EQ(HostPath("SUB\\NEW.WPM"), dir.path() + "/Sub/NEW.WPM");
+  EXPECT_EQ(HostPath("c:\\"), "/");
+}
+
+TEST(HostPath, ExactMatchWinsOverOtherCase) {
+  ScratchDir dir;
+  dir.Write("a.txt", "lower");
+  dir.Write("A.TXT", "upper");
+  dir.Write("A.txt", "mixed");
+  EXPECT_EQ(HostPath("A.txt"), dir.path() + "/A.txt");
+  EXPECT_EQ(HostPath("a.TXT"), dir.path() + "/A.TXT");  // first in byte order
+}
+
+TEST(DosNames, CurrentDirectoryAndConversions) {
+  ScratchDir dir;
+  EXPECT_EQ("\\" + CurrentDirectory(), dir.Dos().substr(2));
+  EXPECT_EQ(DosFromHost("/usr/local/bin/kl"), "C:\\USR\\LOCAL\\BIN\\KL");
+  EXPECT_EQ(DosFromHost("/"), "C:\\");
+  EXPECT_TRUE(DriveExists('c'));
+  EXPECT_FALSE(DriveExists('A'));
+  EXPECT_EQ(CurrentDrive(), 'C');
+}
+
+TEST(DirectorySearch, SortedUpperCaseRegularFilesOnly) {
+  ScratchDir dir;
+  for (const char* name : {"b.txt", "A.TXT", "c.wpm", "Z.txt"}) dir.Write(name, "x");
+  std::filesystem::create_directory(dir.path() + "/D.TXT");
+  DirectorySearch search;
+  std::vector<std::string> names;
+  for (bool more = search.First(dir.Dos() + "\\*.TXT"); more; more = search.Next())
+    names.push_back(search.Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT", "Z.TXT"}));
+  EXPECT_FALSE(search.First("*.DOC"));
+  EXPECT_TRUE(AnyFileMatches("C.WPM"));
+  EXPECT_FALSE(AnyFileMatches("D.TXT"));  // a directory never matches
+}
+
+TEST(DirectorySearch, KeepsItsEntriesWhileFilesAreCreated) {
+  ScratchDir dir;
+  dir.Write("A.TXT", "x");
+  DirectorySearch search;
+  ASSERT_TRUE(search.First("*.*"));
+  dir.Write("B.WPM", "x");
+  EXPECT_FALSE(search.Next());
+}
+
+TEST(CountSubdirectories, CountsDirectoriesButNotDotNames) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.path() + "/Macros");
+  std::filesystem::create_directory(dir.path() + "/.hidden");
+  dir.Write("FILE", "x");
+  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\MACROS"), 1);
+  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\*"), 1);
+  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\FILE"), 0);
+  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\NONE"), 0);
+  EXPECT_EQ(CountSubdirectories("C:\\" + std::string(70, 'X')), 0);
+}
 
 TEST(CountSubdirectories, CountsDirectoriesOnTheNamedDrive) {
   char tmpl[] = "/tmp/cs.XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
-  fs::path scratch = tmpl;
-  for (const char* dir : {"ONE", "two", "TWO.X", ".DOT"}) fs::create_directory(scratch / dir);
+  std::filesystem::path scratch = tmpl;
+  for (const char* dir : {"ONE", "two", "TWO.X", ".DOT"}) std::filesystem::create_directory(scratch / dir);
   std::ofstream(scratch / "TWIN") << "a file";
   std::string dos = DosFromHost(scratch.string());  // "C:\TMP\CS.AB12CD"
   std::string longest(64 - dos.size() - 1, 'A');    // makes a spec of 64
-  fs::create_directory(scratch / longest);
-  fs::create_directory(scratch / (longest + "A"));
+  std::filesystem::create_directory(scratch / longest);
+  std::filesystem::create_directory(scratch / (longest + "A"));
   const std::pair<std::string, int> cases[] = {
       {dos + "\\ONE", 1},
       {dos + "\\one", 1},
@@ -34,7 +115,7 @@ TEST(CountSubdirectories, CountsDirectoriesOnTheNamedDrive) {
       {dos + "\\" + longest + "A", 0},  // 65 characters
   };
   for (const auto& [spec, count] : cases) EXPECT_EQ(CountSubdirectories(spec), count) << spec;
-  fs::remove_all(scratch);
+  std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

@@ -43,12 +43,37 @@ int Files::Fd(int slot) {
   return fds_[slot];
 }
 
+namespace {
+
+// A file without any write permission is read-only, also for root.
+bool IsReadOnlyFile(const std::string& hostPath) {
+  struct stat st;
+  return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool ParentExists(const std::string& hostPath) {
+  size_t slash = hostPath.rfind('/');
+  std::string parent = slash == 0 ? "/" : hostPath.substr(0, slash);
+  struct stat st;
+  return slash == std::string::npos || (stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+}  // namespace
+
 bool Files::Open(int slot, const std::string& dosName, int flags) {
   if (!Valid(slot)) return false;
   Close(slot);
-  int fd = open(HostPath(dosName).c_str(), flags | O_CLOEXEC, 0666);
+  std::string host = HostPath(dosName);
+  if ((flags & O_ACCMODE) != O_RDONLY && IsReadOnlyFile(host)) {
+    RecordErrno(EACCES);
+    return false;
+  }
+  int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) {
-    RecordErrno(errno);
+    int err = errno;
+    if (err == ENOENT && !ParentExists(host)) err = ENOTDIR;  // DOS: path not found
+    RecordErrno(err);
     return false;
   }
   struct stat st;

@@ -2,16 +2,13 @@
 // Scenarios of the file form in process: a scratch directory, scripted keys,
 // a stand-in driver that copies each source into its destination, and the
 // screen as it was whenever the script asked for a snapshot.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,47 +18,10 @@
 #include "common/front_end.h"
 #include "common/startup.h"
 #include "platform/program_end.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/test_machine.h"
 
 namespace testing_support {
-
-// A short scratch directory under /tmp, the working directory while it lives.
-class ScratchDir {
- public:
-  ScratchDir() {
-    char name[] = "/tmp/klXXXXXX";
-    path_ = mkdtemp(name);
-    oldCwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDir() {
-    std::filesystem::current_path(oldCwd_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  // The directory the DOS way: "C:\TMP\KLAB12CD".
-  std::string Dos() const { return platform::DosFromHost(path_); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
-  }
-  bool Exists(const std::string& name) const {
-    return std::filesystem::exists(path_ + "/" + name);
-  }
-
- private:
-  std::string path_;
-  std::filesystem::path oldCwd_;
-};
-
-// Records the text of every box.
-class RecordingPresenter : public platform::Presenter {
- public:
-  void BoxText(const std::string& text) override { boxes.push_back(text); }
-  std::vector<std::string> boxes;
-};
 
 // A key code no keyboard produces: the screen is recorded, the next key read.
 constexpr int kSnap = 0x7FFF;

@@ -1,0 +1,113 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tests/support/scratch_dir.h"
+
+namespace platform {
+namespace {
+
+using testing_support::ScratchDir;
+
+TEST(Files, ErrorNumbersOfFailedOpens) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.path() + "/SUB");
+  dir.Write("RO.TXT", "keep");
+  chmod((dir.path() + "/RO.TXT").c_str(), 0444);
+  struct Case {
+    const char* what;
+    bool write;
+    std::string name;
+    uint16_t error;
+  } cases[] = {
+      {"missing file", false, "NOSUCH.TXT", 2},
+      {"missing directory", false, "NODIR\\X.TXT", 3},
+      {"directory opened as a file", false, "SUB", 5},
+      {"directory created as a file", true, "SUB", 5},
+      {"read-only file opened for writing", true, "RO.TXT", 5},
+  };
+  for (const Case& c : cases) {
+    ErrorState error;
+    Files files(error);
+    bool ok = c.write ? files.Create(Files::kDestination, c.name) : files.OpenRead(Files::kSource, c.name);
+    EXPECT_FALSE(ok) << c.what;
+    EXPECT_EQ(error.Raw(), c.error) << c.what;
+  }
+  EXPECT_EQ(dir.Read("RO.TXT"), "keep");
+}
+
+TEST(Files, ShortWriteToAFullDeviceRecords61) {
+  ErrorState error;
+  Files files(error);
+  ASSERT_TRUE(files.Create(Files::kDestination, "C:\\DEV\\FULL"));
+  char block[100] = {};
+  EXPECT_LT(files.Write(Files::kDestination, block, sizeof block), sizeof block);
+  EXPECT_EQ(error.Raw(), ErrorState::kShortWrite);
+}
+
+TEST(Files, FirstFailureWinsButShortReadsAndWritesOverride) {
+  ScratchDir dir;
+  ErrorState error;
+  Files files(error);
+  EXPECT_FALSE(files.OpenRead(Files::kSource, "NOSUCH"));
+  EXPECT_FALSE(files.OpenRead(Files::kSource, "SUB"));
+  EXPECT_EQ(error.Raw(), 2);
+  dir.Write("ONE", "1");
+  ASSERT_TRUE(files.OpenRead(Files::kSource, "one"));
+  char buf[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_EQ(files.Read(Files::kSource, buf, 4), 1u);
+  EXPECT_EQ(buf[0], '1');
+  EXPECT_EQ(buf[1], 0);  // the rest is zero-filled
+  EXPECT_EQ(error.Raw(), ErrorState::kShortRead);
+}
+
+TEST(Files, CreateEmptiesReadWriteAppendsLengthAndDelete) {
+  ScratchDir dir;
+  dir.Write("OUT.WPM", "old contents");
+  ErrorState error;
+  Files files(error);
+  ASSERT_TRUE(files.Create(Files::kDestination, "out.wpm"));
+  EXPECT_EQ(files.Write(Files::kDestination, "new", 3), 3u);
+  files.Close(Files::kDestination);
+  EXPECT_EQ(dir.Read("OUT.WPM"), "new");
+
+  ASSERT_TRUE(files.OpenReadWrite(Files::kReport, "REPORT.ERR"));
+  EXPECT_EQ(files.Length(Files::kReport), 0);
+  files.Write(Files::kReport, "ab", 2);
+  EXPECT_TRUE(files.Seek(Files::kReport, 1));
+  files.Write(Files::kReport, "c", 1);
+  EXPECT_EQ(files.Length(Files::kReport), 2);
+  files.CloseAll();
+  EXPECT_FALSE(files.IsOpen(Files::kReport));
+  EXPECT_EQ(dir.Read("REPORT.ERR"), "ac");
+
+  EXPECT_TRUE(files.Delete("report.err"));
+  EXPECT_FALSE(dir.Exists("REPORT.ERR"));
+  EXPECT_EQ(error.Raw(), 0);
+}
+
+TEST(Files, DeleteTakesWildcardsLiterally) {
+  ScratchDir dir;
+  dir.Write("A.WPM", "keep");
+  ErrorState error;
+  Files files(error);
+  EXPECT_FALSE(files.Delete("*.WPM"));
+  EXPECT_TRUE(dir.Exists("A.WPM"));
+}
+
+TEST(Files, ErrnoMapping) {
+  struct Case {
+    int err;
+    uint16_t code;
+  } cases[] = {{ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3}, {EMFILE, 4},
+               {ENFILE, 4}, {EACCES, 5},  {EPERM, 5},        {EISDIR, 5}, {ETXTBSY, 5},
+               {EBADF, 6},  {ENOSPC, 61}, {EDQUOT, 61},      {EIO, 71},   {EROFS, 71},
+               {ENXIO, 71}, {ENODEV, 71}, {ENOMEDIUM, 71}};
+  for (const Case& c : cases) EXPECT_EQ(DosCodeForErrno(c.err), c.code) << c.err;
+}
+
+}  // namespace
+}  // namespace platform

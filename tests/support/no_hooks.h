@@ -1,0 +1,14 @@
+#pragma once
+// Program hooks for front-end tests that open no sources.
+#include <string>
+
+#include "common/front_end.h"
+
+namespace testing_support {
+
+class NoHooks : public common::ProgramHooks {
+ public:
+  common::SourceVerdict ExamineSource(std::string&) override { return {}; }
+};
+
+}  // namespace testing_support
