@@ -111,9 +111,11 @@ State SingleSetUp(SelectionCall& call) {
 State NamePrompt(SelectionCall& call) {
   FrontEnd& fe = call.fe;
   Selection& sel = fe.selection;
-  std::string label(fe.texts.destinationLabel);
   WriteInstructions(fe, fe.texts.namePromptLines);
-  PrintAt(fe, label + std::string(kNameColumn - 5 + kNameWidth - label.size(), ' '), kNameRow, 5);
+  // The label and blanks up to the field's last column.
+  std::string label(fe.texts.destinationLabel);
+  label.resize(size_t(kNameColumn + kNameWidth - 5), ' ');
+  PrintAt(fe, label, kNameRow, 5);
   ShowField(fe, sel.destinationName, kNameRow, kNameColumn, kNameWidth);
   if (sel.destinationName == sel.sourceName) sel.destinationName.clear();
   return State::kOverwriteQuestion;

@@ -6,16 +6,16 @@
 #include "platform/keyboard.h"
 
 namespace common {
-
 namespace {
 
 // The box for a source that the program's test refuses.
 std::string RefusalMessage(FrontEnd& fe, const std::string& reason) {
   const Selection& sel = fe.selection;
+  const bool batch = sel.batchCounter != 0;
   std::string text = "I am sorry, " + sel.sourceName + reason;
-  if (sel.batchCounter != 0) text += "Processing of this file has been terminated.  ";
+  if (batch) text += "Processing of this file has been terminated.  ";
   text += std::string(fe.texts.keyHintPrefix);
-  return text + (sel.batchCounter != 0 ? "process the next file." : "revise the name of your source file.");
+  return text + (batch ? "process the next file." : "revise the name of your source file.");
 }
 
 }  // namespace
@@ -24,11 +24,12 @@ SelectionState OpenFiles(SelectionCall& call) {
   FrontEnd& fe = call.fe;
   Selection& sel = fe.selection;
   platform::Files& files = fe.machine.files;
-  CursorHidden(fe.screen(), true);
-  ClearRect(fe.screen(), {10, 5, 14, 75}, fe.palette[kScreenColour]);
-  PrintAtColour(fe.screen(), "Creating " + sel.destinationName, 10, 5, fe.palette[kHighlightColour]);
+  platform::Screen& screen = fe.screen();
+  CursorHidden(screen, true);
+  ClearRect(screen, {10, 5, 14, 75}, fe.palette[kScreenColour]);
+  PrintAtColour(screen, "Creating " + sel.destinationName, 10, 5, fe.palette[kHighlightColour]);
   if (call.status != kSingle)
-    PrintCaret(fe.screen(), "Press ^ESC^ to Stop", 14, 5, fe.palette[kScreenColour],
+    PrintCaret(screen, "Press ^ESC^ to Stop", 14, 5, fe.palette[kScreenColour],
                fe.palette[kHighlightColour]);
   if (!files.OpenRead(platform::Files::kSource, sel.sourceName)) {
     ReportError(fe);
