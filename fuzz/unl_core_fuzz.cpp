@@ -1,0 +1,40 @@
+// Any bytes through the lister core in both modes. In a document every byte
+// from 0x80 up must be a hard space or belong to a tab code or an
+// extended-character code.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "lister/document_check.h"
+#include "lister/listing.h"
+
+namespace {
+
+void List(std::string_view macro) {
+  using lister::OutputMode;
+  lister::ListMacroBytes(macro, OutputMode::kAscii);
+  std::optional<std::string> doc = lister::ListMacroBytes(macro, OutputMode::kDocument);
+  if (!doc) return;
+  const std::string_view text(*doc);
+  if (text.size() < lister::kDocumentPrefix.size() ||
+      std::memcmp(text.data(), lister::kDocumentPrefix.data(), lister::kDocumentPrefix.size()) != 0)
+    std::abort();
+  if (lister::FirstStrayHighByte(text.substr(lister::kDocumentPrefix.size())) != std::string_view::npos)
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  List(bytes);
+  // The same bytes with the macro signature, so that every input is listed.
+  std::string macro = bytes;
+  if (macro.size() < 10) macro.resize(10);
+  std::memcpy(macro.data(), "\xFFWPC", 4);
+  macro[8] = macro[9] = 1;
+  List(macro);
+  return 0;
+}
