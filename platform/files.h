@@ -22,7 +22,9 @@ class Files {
   Files& operator=(const Files&) = delete;
 
   bool OpenRead(int slot, const std::string& dosName);
-  // Creates the file, or empties it when it exists, for writing.
+  // Creates the file, or empties it when it exists, for writing. Refused
+  // for a read-only file, a file open in another slot, and a name with a
+  // wildcard.
   bool Create(int slot, const std::string& dosName);
   // Opens for reading and writing, creating the file when it is missing.
   bool OpenReadWrite(int slot, const std::string& dosName);
@@ -43,6 +45,7 @@ class Files {
   int Fd(int slot);
   void RecordErrno(int err);
   bool Open(int slot, const std::string& dosName, int flags);
+  bool IsOpenElsewhere(const std::string& hostPath, int slot) const;
 
   ErrorState& error_;
   int fds_[kSlots] = {-1, -1, -1, -1};

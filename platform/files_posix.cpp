@@ -61,13 +61,32 @@ bool ParentExists(const std::string& hostPath) {
 
 }  // namespace
 
+bool Files::IsOpenElsewhere(const std::string& hostPath, int slot) const {
+  struct stat target, open;
+  if (stat(hostPath.c_str(), &target) != 0) return false;
+  for (int other = 1; other < kSlots; ++other)
+    if (other != slot && fds_[other] >= 0 && fstat(fds_[other], &open) == 0 &&
+        open.st_dev == target.st_dev && open.st_ino == target.st_ino)
+      return true;
+  return false;
+}
+
 bool Files::Open(int slot, const std::string& dosName, int flags) {
   if (!Valid(slot)) return false;
   Close(slot);
   std::string host = HostPath(dosName);
-  if ((flags & O_ACCMODE) != O_RDONLY && IsReadOnlyFile(host)) {
-    RecordErrno(EACCES);
-    return false;
+  if ((flags & O_ACCMODE) != O_RDONLY) {
+    // No file is made with a wildcard in its name, and no write may empty a
+    // file that is open (a link or a second name of the source), nor a
+    // read-only one.
+    if (dosName.find_first_of("*?", dosName.rfind('\\') + 1) != std::string::npos) {
+      RecordErrno(ENOTDIR);
+      return false;
+    }
+    if (IsReadOnlyFile(host) || IsOpenElsewhere(host, slot)) {
+      RecordErrno(EACCES);
+      return false;
+    }
   }
   int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) {

@@ -89,6 +89,26 @@ TEST(Files, CreateEmptiesReadWriteAppendsLengthAndDelete) {
   EXPECT_EQ(error.Raw(), 0);
 }
 
+TEST(Files, NeverEmptiesTheOpenSourceNorMakesAWildcardName) {
+  ScratchDir dir;
+  dir.Write("SRC.TXT", "source");
+  std::filesystem::create_symlink(dir.path() + "/SRC.TXT", dir.path() + "/LINK.WPM");
+  std::filesystem::create_hard_link(dir.path() + "/SRC.TXT", dir.path() + "/HARD.WPM");
+  for (const char* name : {"LINK.WPM", "HARD.WPM", "src.txt"}) {
+    ErrorState error;
+    Files files(error);
+    ASSERT_TRUE(files.OpenRead(Files::kSource, "SRC.TXT"));
+    EXPECT_FALSE(files.Create(Files::kDestination, name)) << name;
+    EXPECT_EQ(error.Raw(), 5) << name;
+  }
+  EXPECT_EQ(dir.Read("SRC.TXT"), "source");
+  ErrorState error;
+  Files files(error);
+  EXPECT_FALSE(files.Create(Files::kDestination, "OUT*.WPM"));
+  EXPECT_EQ(error.Raw(), 3);
+  EXPECT_FALSE(dir.Exists("OUT*.WPM"));
+}
+
 TEST(Files, DeleteTakesWildcardsLiterally) {
   ScratchDir dir;
   dir.Write("A.WPM", "keep");
