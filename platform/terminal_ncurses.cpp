@@ -173,7 +173,10 @@ void TerminalPresenter::FindCtrlEnd() {
   if (fromTerminfo) define_key(fromTerminfo, ctrlEndCode_);
 }
 
+// Pairs are made as attributes first appear; pair 0 is the terminal's own
+// colours (use_default_colors), which grey on black stands for.
 short TerminalPresenter::PairFor(int foreground, int background) {
+  if (foreground == kTerminalColour) return 0;
   short& pair = pairs_[foreground][background];
   if (pair == 0 && nextPair_ < COLOR_PAIRS) {
     init_pair(nextPair_, short(foreground), short(background));
@@ -229,7 +232,7 @@ void TerminalPresenter::SendCursorShape(int shape) {
 std::string TerminalPresenter::Attributes(const CellStyle& style) const {
   std::string out;
   if (const char* reset = Capability("sgr0")) out += reset;
-  if (colours_ > 0) {
+  if (colours_ > 0 && style.foreground != kTerminalColour) {
     out += tiparm(Capability("setaf"), style.foreground);
     out += tiparm(Capability("setab"), style.background);
   }

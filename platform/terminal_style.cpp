@@ -30,10 +30,13 @@ CellStyle StyleOf(uint8_t attribute, int colours) {
     style.bold = bright && !style.invisible;
     return style;
   }
+  if (bright && colours < 16) {
+    style.bold = true;
+    foreground &= 0x07;
+  }
+  if (foreground == 7 && background == 0) return style;
   style.background = kCursesColour[background];
-  style.foreground = kCursesColour[foreground & 0x07];
-  if (bright && colours >= 16) style.foreground += 8;
-  else style.bold = bright;
+  style.foreground = kCursesColour[foreground & 0x07] + (foreground & 0x08);
   return style;
 }
 

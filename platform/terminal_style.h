@@ -7,11 +7,15 @@ namespace platform {
 
 // How a cell attribute shows on a terminal. Colours are curses colour
 // numbers (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan,
-// 7 white, 8 - 15 their bright forms); without colours the monochrome
-// adapter's rules apply (reverse, underline, bright, invisible).
+// 7 white, 8 - 15 their bright forms); grey on black, the DOS default, is
+// the terminal's own colours (kTerminalColour for both). Without colours
+// the monochrome adapter's rules apply (reverse, underline, bright,
+// invisible).
+constexpr int kTerminalColour = -1;
+
 struct CellStyle {
-  int foreground = 7;
-  int background = 0;
+  int foreground = kTerminalColour;
+  int background = kTerminalColour;
   bool bold = false;
   bool reverse = false;
   bool underline = false;

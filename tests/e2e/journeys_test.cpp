@@ -52,7 +52,7 @@ void ExpectOpeningScreen(const PaneScreen& s, const Journey& j) {
   EXPECT_EQ(s.Text(24, 1, 1), "└");
   EXPECT_EQ(s.Text(24, 80, 1), "┘");
   EXPECT_EQ(s.Attr(1, 1), j.palette.screen);
-  EXPECT_EQ(s.Attr(12, 40), j.palette.screen);
+  EXPECT_EQ(s.Attr(5, 40), j.palette.screen);
   int bannerLength = int(std::string("Welcome to the ").size() + std::string(p.product).size()) + 2;
   EXPECT_EQ(s.Text(1, p.bannerColumn, bannerLength), Banner(p));
   EXPECT_EQ(s.Attr(1, p.bannerColumn), j.palette.highlight);
@@ -73,9 +73,11 @@ TEST_P(JourneyTest, OpeningScreenThenLastScreenLeftInView) {
   const Program& p = *j.program;
   tmux.Start(p.binary, std::string(j.options) + " " + p.missingSource, j.term);
   PaneScreen s;
-  ASSERT_TRUE(tmux.WaitFor(
-      [&](const PaneScreen& pane) { return pane.Contains(Banner(p)) && pane.Contains("╔"); }, s))
-      << "no opening screen with a message box:\n" << s.Dump();
+  tmux.WaitFor([&](const PaneScreen& pane) {
+    return (pane.Contains(Banner(p)) && pane.Contains("╔")) || pane.Contains("[exit ");
+  }, s);
+  ASSERT_FALSE(s.Contains("[exit ")) << "ended without waiting for a key:\n" << s.Dump();
+  ASSERT_TRUE(s.Contains("╔")) << "no opening screen with a message box:\n" << s.Dump();
   ExpectOpeningScreen(s, j);
   EXPECT_TRUE(tmux.AlternateScreenOn());
 

@@ -46,6 +46,10 @@ int main() {
   } catch (const platform::ProgramEnd&) {
     Print(screen, "ENDED BY SIGNAL", 23, 1, 0x07);
   }
+  // As the programs end: the last row cleared, the cursor above it.
+  Print(screen, std::string(80, ' '), 25, 1, 0x07);
+  screen.cursorRow = 24;
+  screen.cursorColumn = 1;
   console.presenter->Finish(screen);
   return 0;
 }

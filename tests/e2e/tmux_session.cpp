@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +237,13 @@ pid_t TmuxSession::ProgramPid() const {
 
 bool TmuxSession::AlternateScreenOn() const {
   return Tmux({"display-message", "-p", "-t", "e2e", "#{alternate_on}"}).substr(0, 1) == "1";
+}
+
+std::string TmuxSession::CursorPosition() const {
+  std::string xy = Tmux({"display-message", "-p", "-t", "e2e", "#{cursor_y} #{cursor_x}"});
+  int row = 0, column = 0;
+  std::sscanf(xy.c_str(), "%d %d", &row, &column);
+  return std::to_string(row + 1) + "," + std::to_string(column + 1);
 }
 
 }  // namespace e2e

@@ -61,6 +61,8 @@ class TmuxSession {
   // The process id of the running program (the child of the pane's shell).
   pid_t ProgramPid() const;
   bool AlternateScreenOn() const;
+  // Where the terminal's cursor is, as "row,column" counted from 1.
+  std::string CursorPosition() const;
 
  private:
   std::string Tmux(std::vector<std::string> arguments) const;
