@@ -1,5 +1,10 @@
 // A test program for the terminal layer: shows every code page 437 glyph
-// and colour, and the code of every key typed, until Ctrl-X.
+// and colour, and the code of every key typed, until Ctrl-X. With --poll it
+// polls for keys instead of waiting; with --discard it pauses before each
+// key ("PAUSED"), then discards what was typed meanwhile ("READY").
+#include <unistd.h>
+
+#include <cstring>
 #include <string>
 
 #include "platform/console.h"
@@ -26,7 +31,9 @@ void DrawGlyphsAndColours(platform::Screen& screen) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  bool poll = argc > 1 && std::strcmp(argv[1], "--poll") == 0;
+  bool discard = argc > 1 && std::strcmp(argv[1], "--discard") == 0;
   platform::Console console = platform::OpenConsole();
   platform::Screen screen;
   screen.monochrome = !console.presenter->HasColours();
@@ -38,7 +45,19 @@ int main() {
       screen.cursorRow = 21;
       screen.cursorColumn = 6 + int(keys.size());
       console.presenter->Show(screen);
-      int key = console.keyboard->ReadKey();
+      if (discard && !keys.empty()) {
+        Print(screen, "PAUSED", 22, 1, 0x07);
+        console.presenter->Show(screen);
+        usleep(500 * 1000);
+        console.keyboard->DiscardWaiting();
+        Print(screen, "READY ", 22, 1, 0x07);
+        console.presenter->Show(screen);
+      }
+      int key = poll ? console.keyboard->PollKey() : console.keyboard->ReadKey();
+      while (key == 0) {
+        usleep(5 * 1000);
+        key = console.keyboard->PollKey();
+      }
       if (key == kCtrlX) break;
       keys += " " + std::to_string(key);
       if (keys.size() > 70) keys.erase(0, keys.find(' ', keys.size() - 70));

@@ -15,15 +15,38 @@ namespace {
 const char* const kProbeTitle = "Terminal probe: press keys, Ctrl-X ends";
 constexpr int kKeysRow = 21;
 
+bool KeysEndWith(const PaneScreen& s, const std::string& codes) {
+  std::string row = s.Row(kKeysRow), ending = " " + codes;
+  return row.size() >= ending.size() && row.compare(row.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 class ProbeTest : public ::testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override {
+  void SetUp() override { StartProbe(""); }
+  void StartProbe(const std::string& options) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    tmux.Start(PROBE_BINARY, "", GetParam());
+    tmux.Start(PROBE_BINARY, options, GetParam());
     ASSERT_TRUE(tmux.WaitForText("KEYS:", screen)) << screen.Dump();
+  }
+  // Types the key and waits until the keys row ends with the codes.
+  void Type(const std::string& send, bool literal, const std::string& codes) {
+    if (literal) tmux.SendText(send);
+    else tmux.SendKeys(send);
+    EXPECT_TRUE(tmux.WaitFor([&](const PaneScreen& s) { return KeysEndWith(s, codes); }, screen))
+        << send << " should end the keys with " << codes << ":\n" << screen.Row(kKeysRow);
   }
   TmuxSession tmux;
   PaneScreen screen;
+};
+
+class PollingProbeTest : public ProbeTest {
+ protected:
+  void SetUp() override { StartProbe("--poll"); }
+};
+
+class DiscardingProbeTest : public ProbeTest {
+ protected:
+  void SetUp() override { StartProbe("--discard"); }
 };
 
 TEST_P(ProbeTest, EveryCodePage437GlyphAndEveryColour) {
@@ -55,18 +78,7 @@ TEST_P(ProbeTest, KeysArriveAsDosKeyCodes) {
       {"a", true, "97"},            {"Z", true, "90"},            {"é", true, "130"},
       {"─", true, "196"},           {"€x", true, "196 120"},      {"ß", true, "225"},
   };
-  for (const Key& key : keys) {
-    if (key.literal) tmux.SendText(key.send);
-    else tmux.SendKeys(key.send);
-    std::string ending = std::string(" ") + key.codes;
-    EXPECT_TRUE(tmux.WaitFor(
-        [&](const PaneScreen& s) {
-          std::string row = s.Row(kKeysRow);
-          return row.size() >= ending.size() && row.compare(row.size() - ending.size(), ending.size(), ending) == 0;
-        },
-        screen))
-        << key.send << " should end the keys with" << ending << ":\n" << screen.Row(kKeysRow);
-  }
+  for (const Key& key : keys) Type(key.send, key.literal, key.codes);
   tmux.SendKeys("C-x");
   ASSERT_TRUE(tmux.WaitForExit(screen)) << screen.Dump();
 }
@@ -100,14 +112,34 @@ void EndBySignal(TmuxSession& tmux, int signal) {
 TEST_P(ProbeTest, SigtermRestoresTheTerminalAndEnds) { EndBySignal(tmux, SIGTERM); }
 TEST_P(ProbeTest, SighupRestoresTheTerminalAndEnds) { EndBySignal(tmux, SIGHUP); }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, ProbeTest,
-                         ::testing::Values("tmux-256color", "screen"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+TEST_P(PollingProbeTest, PolledKeysArriveWhole) {
+  Type("Up", false, "-72");
+  Type("Escape", false, "27");
+  Type("M-c", false, "-46");
+  Type("C-End", false, "-117");
+  Type("é", true, "130");
+}
+
+// Keys typed while the program is busy are dropped by DiscardWaiting.
+TEST_P(DiscardingProbeTest, KeysTypedAheadAreDiscarded) {
+  Type("a", true, "97");
+  ASSERT_TRUE(tmux.WaitForText("PAUSED", screen)) << screen.Dump();
+  tmux.SendText("b");
+  tmux.SendKeys("Up");
+  ASSERT_TRUE(tmux.WaitForText("READY", screen)) << screen.Dump();
+  Type("c", true, "97 99");
+}
+
+std::string TerminalName(const ::testing::TestParamInfo<const char*>& info) {
+  std::string name = info.param;
+  for (char& c : name)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ProbeTest, ::testing::Values("tmux-256color", "screen"), TerminalName);
+INSTANTIATE_TEST_SUITE_P(Terminals, PollingProbeTest, ::testing::Values("tmux-256color"), TerminalName);
+INSTANTIATE_TEST_SUITE_P(Terminals, DiscardingProbeTest, ::testing::Values("tmux-256color"), TerminalName);
 
 }  // namespace
 }  // namespace e2e
