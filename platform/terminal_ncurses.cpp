@@ -76,6 +76,8 @@ int TerminalColumns() {
   return Screen::kColumns;
 }
 
+uint8_t ShownByte(const Cell& cell, const CellStyle& style) { return style.invisible ? ' ' : cell.ch; }
+
 // DECSCUSR values for the capability Ss.
 constexpr int kShapeDefault = 0, kShapeBlock = 2, kShapeUnderline = 4;
 
@@ -193,7 +195,7 @@ void TerminalPresenter::PutCell(int row, int column, const Cell& cell) {
   if (style.bold) attributes |= A_BOLD;
   if (style.reverse) attributes |= A_REVERSE;
   if (style.underline) attributes |= A_UNDERLINE;
-  wchar_t glyph[2] = {style.invisible ? L' ' : wchar_t(Cp437ToUnicode(cell.ch)), L'\0'};
+  wchar_t glyph[2] = {wchar_t(Cp437ToUnicode(ShownByte(cell, style))), L'\0'};
   cchar_t shown;
   setcchar(&shown, glyph, attributes, pair, nullptr);
   mvadd_wch(row - 1, column - 1, &shown);
@@ -258,7 +260,7 @@ void TerminalPresenter::LeaveInView(const Screen& screen) const {
       CellStyle style = StyleOf(cell.attr, colours_);
       if (style != last) out += Attributes(style);
       last = style;
-      out += style.invisible ? std::string(" ") : Cp437ToUtf8(cell.ch);
+      out += Cp437ToUtf8(ShownByte(cell, style));
     }
     if (reset) out += reset;
     out += "\r\n";

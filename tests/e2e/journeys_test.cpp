@@ -108,15 +108,20 @@ class EndTest : public ::testing::TestWithParam<const Program*> {
   void SetUp() override {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   }
+  // Runs the program, which must end by itself, and captures the pane.
+  PaneScreen RunToEnd(const std::string& arguments, const char* term = "tmux-256color") {
+    tmux.Start(GetParam()->binary, arguments, term);
+    PaneScreen s;
+    EXPECT_TRUE(tmux.WaitForExit(s)) << "no end:\n" << s.Dump();
+    return s;
+  }
   TmuxSession tmux;
 };
 
 // Without names the program ends by itself; its farewell screen stays.
 TEST_P(EndTest, FarewellScreenStaysInTheTerminal) {
   const Program& p = *GetParam();
-  tmux.Start(p.binary, "");
-  PaneScreen s;
-  ASSERT_TRUE(tmux.WaitForExit(s)) << s.Dump();
+  PaneScreen s = RunToEnd("");
   SCOPED_TRACE(s.Dump());
   EXPECT_NE(s.Row(1).find(std::string("Good-by from the ") + p.product), std::string::npos);
   EXPECT_EQ(s.Text(1, 1, 1), "┌");
@@ -128,9 +133,7 @@ TEST_P(EndTest, FarewellScreenStaysInTheTerminal) {
 // The usage text comes out on the plain terminal: curses never starts.
 TEST_P(EndTest, UsageTextOnThePlainTerminal) {
   const Program& p = *GetParam();
-  tmux.Start(p.binary, "/help");
-  PaneScreen s;
-  ASSERT_TRUE(tmux.WaitForExit(s)) << s.Dump();
+  PaneScreen s = RunToEnd("/help");
   SCOPED_TRACE(s.Dump());
   EXPECT_EQ(s.Row(1), "");
   EXPECT_EQ(s.Row(2), p.usageTitle);
@@ -140,10 +143,7 @@ TEST_P(EndTest, UsageTextOnThePlainTerminal) {
 
 // A terminal that cannot address the cursor gets the headless program.
 TEST_P(EndTest, DumbTerminalRunsHeadless) {
-  const Program& p = *GetParam();
-  tmux.Start(p.binary, "", "dumb");
-  PaneScreen s;
-  ASSERT_TRUE(tmux.WaitForExit(s)) << s.Dump();
+  PaneScreen s = RunToEnd("", "dumb");
   SCOPED_TRACE(s.Dump());
   EXPECT_EQ(s.Row(1), "The terminal (TERM=dumb) cannot address the cursor; nothing is drawn.");
   EXPECT_EQ(s.Row(2), "[exit 0]");
