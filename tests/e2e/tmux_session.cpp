@@ -214,9 +214,9 @@ PaneScreen TmuxSession::Capture() const {
 bool TmuxSession::WaitFor(const std::function<bool(const PaneScreen&)>& condition,
                           PaneScreen& last, std::chrono::milliseconds deadline) const {
   auto end = std::chrono::steady_clock::now() + deadline;
-  for (;;) {
+  for (PaneScreen before;; before = last) {
     last = Capture();
-    if (condition(last)) return true;
+    if (condition(last) && last == before) return true;
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

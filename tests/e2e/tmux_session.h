@@ -15,6 +15,7 @@ namespace e2e {
 struct PaneCell {
   std::string glyph = " ";
   uint8_t attr = 0x07;
+  bool operator==(const PaneCell&) const = default;
 };
 
 // What a pane showed, rows and columns counted from 1.
@@ -27,6 +28,7 @@ class PaneScreen {
   uint8_t Attr(int row, int column) const;
   bool Contains(const std::string& text) const;
   std::string Dump() const;  // every row, for failure messages
+  bool operator==(const PaneScreen&) const = default;
 
  private:
   const PaneCell& At(int row, int column) const;
@@ -52,8 +54,8 @@ class TmuxSession {
   void SendText(const std::string& text);      // typed literally
   void Resize(int columns, int rows);
   PaneScreen Capture() const;
-  // Captures until the condition holds or the deadline passes; the last
-  // capture is left in last.
+  // Captures until the condition holds on a settled pane (two captures in
+  // a row alike) or the deadline passes; the last capture is left in last.
   bool WaitFor(const std::function<bool(const PaneScreen&)>& condition, PaneScreen& last,
                std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
   bool WaitForText(const std::string& text, PaneScreen& last) const;
