@@ -59,6 +59,11 @@ const char* Capability(const char* name) {
   return value == nullptr || value == reinterpret_cast<const char*>(-1) ? nullptr : value;
 }
 
+// Terminfo strings go through tputs, which drops or performs their padding.
+void Put(const char* capability) {
+  if (capability) tputs(capability, 1, putchar);
+}
+
 int ColourCount() {
   if (!Capability("setaf") || !Capability("setab")) return 0;
   int colours = tigetnum("colors");
@@ -128,7 +133,7 @@ class TerminalPresenter : public Presenter {
   short PairFor(int foreground, int background);
   void PlaceCursor(const Screen& screen);
   void SendCursorShape(int shape);
-  std::string Attributes(const CellStyle& style) const;
+  void PutAttributes(const CellStyle& style) const;
   void LeaveInView(const Screen& screen) const;
 
   TERMINAL* setup_;  // from the check before curses; asked for capabilities
@@ -226,46 +231,39 @@ void TerminalPresenter::PlaceCursor(const Screen& screen) {
 void TerminalPresenter::SendCursorShape(int shape) {
   const char* setShape = Capability("Ss");
   if (!setShape || shape == cursorShape_) return;
-  std::fputs(tiparm(setShape, shape), stdout);
+  Put(tiparm(setShape, shape));
   std::fflush(stdout);
   cursorShape_ = shape;
 }
 
-std::string TerminalPresenter::Attributes(const CellStyle& style) const {
-  std::string out;
-  if (const char* reset = Capability("sgr0")) out += reset;
+void TerminalPresenter::PutAttributes(const CellStyle& style) const {
+  Put(Capability("sgr0"));
   if (colours_ > 0 && style.foreground != kTerminalColour) {
-    out += tiparm(Capability("setaf"), style.foreground);
-    out += tiparm(Capability("setab"), style.background);
+    Put(tiparm(Capability("setaf"), style.foreground));
+    Put(tiparm(Capability("setab"), style.background));
   }
-  const char* bold = Capability("bold");
-  const char* reverse = Capability("rev");
-  const char* underline = Capability("smul");
-  if (style.bold && bold) out += bold;
-  if (style.reverse && reverse) out += reverse;
-  if (style.underline && underline) out += underline;
-  return out;
+  if (style.bold) Put(Capability("bold"));
+  if (style.reverse) Put(Capability("rev"));
+  if (style.underline) Put(Capability("smul"));
 }
 
 // The last screen, written once to the normal screen so that it stays in
 // view above the shell's prompt, as a DOS program's screen does.
 void TerminalPresenter::LeaveInView(const Screen& screen) const {
-  const char* reset = Capability("sgr0");
   int width = std::min(TerminalColumns(), Screen::kColumns);
-  std::string out = "\r";
+  std::fputs("\r", stdout);
   for (int row = 1; row <= RowsLeftInView(screen); ++row) {
     std::optional<CellStyle> last;
     for (int column = 1; column <= width; ++column) {
       const Cell& cell = screen.CellAt(row, column);
       CellStyle style = StyleOf(cell.attr, colours_);
-      if (style != last) out += Attributes(style);
+      if (style != last) PutAttributes(style);
       last = style;
-      out += Cp437ToUtf8(ShownByte(cell, style));
+      std::fputs(Cp437ToUtf8(ShownByte(cell, style)).c_str(), stdout);
     }
-    if (reset) out += reset;
-    out += "\r\n";
+    Put(Capability("sgr0"));
+    std::fputs("\r\n", stdout);
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);
 }
 

@@ -96,6 +96,7 @@ const Journey kJourneys[] = {
     {"KlColourWithEightColours", &kKeyloom, "", "screen", kColour},
     {"KlMonochromeOption", &kKeyloom, "/M", "tmux-256color", kMonochrome},
     {"KlTerminalWithoutColours", &kKeyloom, "", "xterm-mono", kMonochrome},
+    {"KlVt100WithPaddedCapabilities", &kKeyloom, "", "vt100", kMonochrome},
     {"UnlColour", &kUnloom, "", "tmux-256color", kColour},
     {"UnlMonochromeOption", &kUnloom, "/m", "tmux-256color", kMonochrome},
 };
