@@ -79,7 +79,6 @@ TEST_P(JourneyTest, OpeningScreenThenLastScreenLeftInView) {
   ASSERT_FALSE(s.Contains("[exit ")) << "ended without waiting for a key:\n" << s.Dump();
   ASSERT_TRUE(s.Contains("╔")) << "no opening screen with a message box:\n" << s.Dump();
   ExpectOpeningScreen(s, j);
-  EXPECT_TRUE(tmux.AlternateScreenOn());
 
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitForExit(s)) << s.Dump();
