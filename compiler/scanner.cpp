@@ -112,17 +112,23 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
     // Ordinary bytes: one table look-up each, straight into the buffer.
     const uint8_t* p = t + i;
     const uint8_t* end = p + std::min(n - i, kBodyCapacity - wi);
-    while (p < end) {
+    bool special = false;
+    while (p < end && !special) {
       if (end - p >= 8 && AllPlain(p)) {
         WidenPlain(p, words + wi);
         wi += 8;
         p += 8;
         continue;
       }
-      Word w = table[*p];
-      if (w >= kSkip) break;
-      words[wi++] = w;
-      ++p;
+      // Up to eight bytes one by one before the next try.
+      for (const uint8_t* stop = std::min(p + 8, end); p < stop; ++p) {
+        Word w = table[*p];
+        if (w >= kSkip) {
+          special = true;
+          break;
+        }
+        words[wi++] = w;
+      }
     }
     i = int(p - t);
     if (p == end) continue;
