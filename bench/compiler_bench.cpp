@@ -70,8 +70,8 @@ void BM_StripDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_StripDocument);
 
-void BM_ConvertAscii(benchmark::State& state) {
-  const std::string source = AsciiSource(size_t(state.range(0)));
+// Whole conversions in memory, recognition included.
+void ConvertRepeatedly(benchmark::State& state, const std::string& source) {
   for (auto _ : state) {
     compiler::CompilerState compiler;
     compiler::MemoryIo io(source);
@@ -80,17 +80,14 @@ void BM_ConvertAscii(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
+
+void BM_ConvertAscii(benchmark::State& state) {
+  ConvertRepeatedly(state, AsciiSource(size_t(state.range(0))));
+}
 BENCHMARK(BM_ConvertAscii)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20);
 
 void BM_ConvertDocument(benchmark::State& state) {
-  const std::string source = Document(size_t(state.range(0)));
-  for (auto _ : state) {
-    compiler::CompilerState compiler;
-    compiler::MemoryIo io(source);
-    compiler::ConvertSource(compiler, io);
-    benchmark::DoNotOptimize(io.macro.data());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+  ConvertRepeatedly(state, Document(size_t(state.range(0))));
 }
 BENCHMARK(BM_ConvertDocument)->Arg(1 << 20);
 
