@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "compiler/scanner.h"
 #include "macro/char_maps.h"
 
 namespace compiler {
@@ -27,7 +28,7 @@ constexpr AccentPair kAccentPairs[25] = {
 // a - z to A - Z, and the accent pairs.
 std::array<uint8_t, 256> MakeAltFold() {
   std::array<uint8_t, 256> fold{};
-  for (int c = 0; c < 256; ++c) fold[size_t(c)] = (c >= 'a' && c <= 'z') ? uint8_t(c - 'a' + 'A') : uint8_t(c);
+  for (int c = 0; c < 256; ++c) fold[size_t(c)] = FoldLetter(uint8_t(c));
   for (const AccentPair& pair : kAccentPairs) fold[pair.from] = pair.to;
   return fold;
 }

@@ -46,6 +46,8 @@ ByteTable MakeDocumentTable() {
 
 const ByteTable kAsciiTable = MakeAsciiTable();
 
+const ByteTable kDocumentTable = MakeDocumentTable();
+
 // True when the 8 bytes at p all lie in 0x20 - 0x7A, which both variants
 // store as themselves.
 bool AllPlain(const uint8_t* p) {
@@ -73,12 +75,10 @@ void WidenPlain(const uint8_t* p, Word* words) {
     for (int m = 0; m < 8; ++m) words[m] = p[m];
   }
 }
-const ByteTable kDocumentTable = MakeDocumentTable();
 
-// a - z to A - Z, every other byte unchanged.
 std::array<uint8_t, 256> MakeFold() {
   std::array<uint8_t, 256> fold{};
-  for (int c = 0; c < 256; ++c) fold[size_t(c)] = (c >= 'a' && c <= 'z') ? uint8_t(c - 'a' + 'A') : uint8_t(c);
+  for (int c = 0; c < 256; ++c) fold[size_t(c)] = FoldLetter(uint8_t(c));
   return fold;
 }
 const std::array<uint8_t, 256> kFold = MakeFold();
@@ -109,7 +109,8 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
     if (i >= n) return finish(kEndOfText, n);
     if (wi >= kBodyCapacity) return finish(kBufferFull, i);
 
-    // Ordinary bytes: one table look-up each, straight into the buffer.
+    // Ordinary bytes straight into the buffer: runs of plain bytes eight at a
+    // time, the others by one table look-up each.
     const uint8_t* p = t + i;
     const uint8_t* end = p + std::min(n - i, kBodyCapacity - wi);
     bool special = false;
