@@ -27,12 +27,12 @@ yes "$LETTER" | head -c 1024 > small.txt || true
 yes "$LETTER" | head -c $BIG > big.txt || true
 yes "$DENSE" | head -c $BIG > dense.txt || true
 
-# Best of five runs: prints "cpu-seconds elapsed-seconds peak-kilobytes".
+# Best of nine runs: prints "cpu-seconds elapsed-seconds peak-kilobytes".
 # CPU time (user + system) is the figure compared; it varies far less than
 # elapsed time on a busy machine.
 measure() {
   local best="" wall="" peak=""
-  for _ in 1 2 3 4 5; do
+  for _ in 1 2 3 4 5 6 7 8 9; do
     "$TIME" -f "%U %S %e %M" -o stats "$@" </dev/null >/dev/null 2>/dev/null
     read -r user sys secs kb < stats
     cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')
