@@ -31,6 +31,7 @@ class HeadlessKeyboard : public Keyboard {
  private:
   int NextByte();
   int fd_;
+  bool ended_ = false;
   int keysPastEnd_ = 0;
 };
 

@@ -25,12 +25,13 @@ int HeadlessKeyCode(int byte, int scanCode) {
 
 int HeadlessKeyboard::NextByte() {
   unsigned char c;
-  for (;;) {
+  while (!ended_) {
     ssize_t n = read(fd_, &c, 1);
     if (n == 1) return c;
     if (n < 0 && errno == EINTR) continue;
-    return -1;
+    ended_ = true;  // a terminal would deliver more after Ctrl-D; input has ended
   }
+  return -1;
 }
 
 int HeadlessKeyboard::ReadKey() {

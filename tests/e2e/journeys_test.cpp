@@ -2,6 +2,9 @@
 // the last screen left in view once the program has ended.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/e2e/tmux_session.h"
 
 namespace e2e {
@@ -13,10 +16,21 @@ struct Program {
   int bannerColumn;
   const char* missingSource;
   const char* usageTitle;
+  const char* sourceName;  // a source the program converts
+  std::string sourceBytes;
+  const char* outputName;  // its default output
 };
 
-const Program kKeyloom = {KL_BINARY, "Keyloom", 25, "NOSUCH.TXT", "KL.COM--The Keyloom"};
-const Program kUnloom = {UNL_BINARY, "Unloom", 24, "NOSUCH.WPM", "UNL.COM--The Unloom"};
+// The 56 fixed bytes of a macro file without description, its two NUL bytes,
+// then "Hi" and the closing word.
+const std::string kSmallMacro = std::string(
+    "\xFFWPC\x3A\0\0\0\x01\x01\x01\x01\0\0\0\0\xFB\xFF\x04\0\x28\0\0\0\0\0\x01\0\x02\0\0\0"
+    "\x38\0\0\0", 36) + std::string(22, '\0') + std::string("H\0i\0\0\0", 6);
+
+const Program kKeyloom = {KL_BINARY, "Keyloom", 25, "NOSUCH.TXT", "KL.COM--The Keyloom",
+                          "HELLO.TXT", "Hello{ENTER}", "HELLO.WPM"};
+const Program kUnloom = {UNL_BINARY, "Unloom", 24, "NOSUCH.WPM", "UNL.COM--The Unloom",
+                         "HI.WPM", kSmallMacro, "HI.TXT"};
 
 struct Palette {
   uint8_t screen, highlight, farewell;
@@ -67,7 +81,7 @@ void ExpectOpeningScreen(const PaneScreen& s, const Journey& j) {
 }
 
 // With a source that does not exist the program shows its error over the
-// opening screen and waits; any key other than Esc lets it run to its end.
+// opening screen and waits; a key brings back the form, Esc twice quits.
 TEST_P(JourneyTest, OpeningScreenThenLastScreenLeftInView) {
   const Journey& j = GetParam();
   const Program& p = *j.program;
@@ -81,11 +95,16 @@ TEST_P(JourneyTest, OpeningScreenThenLastScreenLeftInView) {
   ExpectOpeningScreen(s, j);
 
   tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor([](const PaneScreen& pane) { return !pane.Contains("╔"); }, s));
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitForText("continue.", s)) << s.Dump();
+  tmux.SendKeys("Escape");
   ASSERT_TRUE(tmux.WaitForExit(s)) << s.Dump();
   SCOPED_TRACE(s.Dump());
   EXPECT_FALSE(tmux.AlternateScreenOn());
-  EXPECT_NE(s.Row(1).find(std::string("Good-by from the ") + p.product), std::string::npos);
-  EXPECT_EQ(s.Attr(1, 1), j.palette.farewell);
+  EXPECT_TRUE(s.Contains(std::string("Thanks for trying the ") + p.product + "."));
+  EXPECT_EQ(s.Text(1, p.bannerColumn, 1), "◄");
+  EXPECT_EQ(s.Attr(1, 1), j.palette.screen);
   EXPECT_EQ(s.Text(24, 1, 1), "└");
   EXPECT_EQ(s.Row(25), "[exit 0]");
 }
@@ -118,11 +137,14 @@ class EndTest : public ::testing::TestWithParam<const Program*> {
   TmuxSession tmux;
 };
 
-// Without names the program ends by itself; its farewell screen stays.
+// A pair named on the command line converts without a question; the
+// farewell screen stays.
 TEST_P(EndTest, FarewellScreenStaysInTheTerminal) {
   const Program& p = *GetParam();
-  PaneScreen s = RunToEnd("");
+  std::ofstream(tmux.Directory() + "/" + p.sourceName, std::ios::binary) << p.sourceBytes;
+  PaneScreen s = RunToEnd(p.sourceName);
   SCOPED_TRACE(s.Dump());
+  EXPECT_TRUE(std::filesystem::exists(tmux.Directory() + "/" + p.outputName));
   EXPECT_NE(s.Row(1).find(std::string("Good-by from the ") + p.product), std::string::npos);
   EXPECT_EQ(s.Text(1, 1, 1), "┌");
   EXPECT_EQ(s.Attr(1, 1), kColour.farewell);
@@ -141,12 +163,18 @@ TEST_P(EndTest, UsageTextOnThePlainTerminal) {
   EXPECT_EQ(s.Attr(2, 1), 0x07);
 }
 
-// A terminal that cannot address the cursor gets the headless program.
+// A terminal that cannot address the cursor gets the headless program: the
+// boxes come out as lines, and at the end of its input it quits.
 TEST_P(EndTest, DumbTerminalRunsHeadless) {
-  PaneScreen s = RunToEnd("", "dumb");
+  const Program& p = *GetParam();
+  tmux.Start(p.binary, p.missingSource, "dumb");
+  PaneScreen s;
+  ASSERT_TRUE(tmux.WaitForText("I am sorry, I cannot find ", s)) << s.Dump();
+  tmux.SendKeys("C-d");  // end of input
+  ASSERT_TRUE(tmux.WaitForExit(s)) << s.Dump();
   SCOPED_TRACE(s.Dump());
   EXPECT_EQ(s.Row(1), "The terminal (TERM=dumb) cannot address the cursor; nothing is drawn.");
-  EXPECT_EQ(s.Row(2), "[exit 0]");
+  EXPECT_TRUE(s.Contains(std::string("Thanks for trying the ") + p.product + "."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, EndTest, ::testing::Values(&kKeyloom, &kUnloom),

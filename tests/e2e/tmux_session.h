@@ -46,6 +46,8 @@ class TmuxSession {
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   static bool Available();
+  // The working directory the command runs in.
+  const std::string& Directory() const { return directory_; }
 
   // Runs the program with its arguments (as sh words) under the given TERM.
   void Start(const std::string& program, const std::string& arguments,
