@@ -1,19 +1,21 @@
 #include "lister/listing.h"
 
-#include "lister/renderer.h"
-
 namespace lister {
+
+void SetOutputMode(Lister& lister, OutputMode mode) {
+  lister.output.mode = mode;
+  if (lister.characters.mode() != mode) lister.characters = CharacterTexts(mode);
+}
 
 bool ListNextBlock(Lister& lister, MacroInput& input, std::string& block) {
   ReadMacroBlock(lister.read, input, lister.output, block);
-  RenderWords(lister.output, block, lister.read.lastBlock);
+  RenderWords(lister.output, lister.characters, block, lister.read.lastBlock);
   return lister.read.lastBlock;
 }
 
 std::optional<std::string> ListMacroBytes(std::string_view macro, OutputMode mode) {
-  Lister lister;
+  Lister lister(mode);
   StringSink sink;
-  lister.output.mode = mode;
   lister.output.sink = &sink;
   if (!lister.output.ObtainBuffer()) return std::nullopt;
   BytesInput input(macro);

@@ -4,15 +4,22 @@
 #include <string_view>
 
 #include "lister/block_reader.h"
+#include "lister/renderer.h"
 #include "lister/text_output.h"
 
 namespace lister {
 
 // The lister's state for one run, without files or screen.
 struct Lister {
+  explicit Lister(OutputMode mode = OutputMode::kDocument) : characters(mode) { output.mode = mode; }
+
   MacroReadState read;
   TextOutput output;
+  CharacterTexts characters;
 };
+
+// Fixes the output mode for the run.
+void SetOutputMode(Lister& lister, OutputMode mode);
 
 // Reads the next block of the current macro and renders it; true when it
 // was the file's last block.

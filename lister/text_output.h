@@ -26,17 +26,28 @@ class TextSink {
  public:
   virtual ~TextSink() = default;
   virtual void Write(const uint8_t* bytes, size_t count) = 0;
+  // The file's text is complete: nothing may stay held back.
+  virtual void Finish() {}
 };
 
 // The destination file; a short write records 61 in the error state.
+// Pieces are gathered into larger writes, which saves most of the system
+// calls; Finish writes what is held, Discard drops it after a failure.
 class FileSink : public TextSink {
  public:
+  static constexpr size_t kGather = 8 * kFlushUnit;
   FileSink(platform::Files& files, int slot) : files_(files), slot_(slot) {}
-  void Write(const uint8_t* bytes, size_t count) override { files_.Write(slot_, bytes, count); }
+  // Obtains the gathering buffer; false when memory is short.
+  bool ObtainBuffer();
+  void Write(const uint8_t* bytes, size_t count) override;
+  void Finish() override;
+  void Discard() { held_ = 0; }
 
  private:
   platform::Files& files_;
   int slot_;
+  std::unique_ptr<uint8_t[]> gathered_;
+  size_t held_ = 0;
 };
 
 // Collects the text in memory.
