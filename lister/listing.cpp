@@ -13,8 +13,7 @@ bool ListNextBlock(Lister& lister, MacroInput& input, std::string& block) {
   return lister.read.lastBlock;
 }
 
-std::optional<std::string> ListMacroBytes(std::string_view macro, OutputMode mode) {
-  Lister lister(mode);
+std::optional<std::string> ListMacroBytes(Lister& lister, std::string_view macro) {
   StringSink sink;
   lister.output.sink = &sink;
   if (!lister.output.ObtainBuffer()) return std::nullopt;
@@ -24,7 +23,13 @@ std::optional<std::string> ListMacroBytes(std::string_view macro, OutputMode mod
   if (macro.empty() || !IsMacro(block)) return std::nullopt;
   while (!ListNextBlock(lister, input, block)) {
   }
+  lister.output.sink = nullptr;
   return sink.text;
+}
+
+std::optional<std::string> ListMacroBytes(std::string_view macro, OutputMode mode) {
+  Lister lister(mode);
+  return ListMacroBytes(lister, macro);
 }
 
 }  // namespace lister

@@ -26,7 +26,9 @@ void SetOutputMode(Lister& lister, OutputMode mode);
 bool ListNextBlock(Lister& lister, MacroInput& input, std::string& block);
 
 // The whole listing of a macro held in memory, or nothing when the bytes
-// fail the macro test. For tests, fuzzing and benchmarks.
+// fail the macro test. For tests, fuzzing and benchmarks; the first form
+// goes on with the state of a run, as the next file of it.
+std::optional<std::string> ListMacroBytes(Lister& lister, std::string_view macro);
 std::optional<std::string> ListMacroBytes(std::string_view macro, OutputMode mode);
 
 }  // namespace lister
