@@ -59,7 +59,8 @@ void FirstCall(MacroReadState& state, MacroInput& input, TextOutput& out, std::s
   state.lastBlock = false;
   state.carriedByte = MacroReadState::kNoByte;
   // The body pointer is a 32-bit field; a body behind the first block is
-  // reached by reading on, one past the end of the file is empty.
+  // reached by reading on; one at or past the end of the file gives an
+  // empty body.
   const uint64_t bodyStart = Field32(block, macro::kBodyPointerOffset);
   if (state.bytesLeft < int64_t(kMacroBlockSize)) {
     state.bytesLeft = 0;
@@ -67,14 +68,14 @@ void FirstCall(MacroReadState& state, MacroInput& input, TextOutput& out, std::s
   } else {
     state.bytesLeft -= int64_t(kMacroBlockSize);
   }
-  state.descriptionLine = DescriptionLine(block, out.mode);
+  const std::string descriptionLine = DescriptionLine(block, out.mode);
   if (bodyStart < block.size()) {
     block.erase(0, size_t(bodyStart));
   } else {
     SkipForwards(state, input, bodyStart - block.size());
     block.clear();
   }
-  BeginTextOutput(out, state.descriptionLine);
+  BeginTextOutput(out, descriptionLine);
 }
 
 void LaterCall(MacroReadState& state, MacroInput& input, std::string& block) {

@@ -60,7 +60,6 @@ struct MacroReadState {
   bool headerDone = false;
   bool lastBlock = false;
   int carriedByte = kNoByte;
-  std::string descriptionLine;  // kept for its capacity
 
   static constexpr int kNoByte = -1;
 };

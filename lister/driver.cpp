@@ -17,7 +17,6 @@ bool ListerRun::ObtainBuffers() {
 
 common::SourceVerdict TestMacro(common::FrontEnd& fe, ListerRun& run, std::string& block) {
   const int64_t length = fe.machine.files.Length(platform::Files::kSource);
-  run.lister.read.bytesLeft = length;
   if (length == 0) {
     common::RaiseError(fe, platform::ErrorState::kEmptyFile);
     return {common::SourceVerdict::kEmpty, {}};

@@ -14,13 +14,12 @@ bool ListNextBlock(Lister& lister, MacroInput& input, std::string& block) {
 }
 
 std::optional<std::string> ListMacroBytes(Lister& lister, std::string_view macro) {
-  StringSink sink;
-  lister.output.sink = &sink;
-  if (!lister.output.ObtainBuffer()) return std::nullopt;
   BytesInput input(macro);
   std::string block;
   ReadFirstBlock(lister.read, input, int64_t(macro.size()), block);
-  if (macro.empty() || !IsMacro(block)) return std::nullopt;
+  if (macro.empty() || !IsMacro(block) || !lister.output.ObtainBuffer()) return std::nullopt;
+  StringSink sink;
+  lister.output.sink = &sink;
   while (!ListNextBlock(lister, input, block)) {
   }
   lister.output.sink = nullptr;

@@ -58,7 +58,7 @@ LengthPrefixed CharacterText(uint8_t lo, bool document) {
     t << "{{";
   } else if (lo >= 0x80 && document) {
     // Raw, such a byte would start a function code of the document.
-    t << "{0," ;
+    t << "{0,";
     t.Decimal(lo) << '}';
   } else if (lo >= 0x20) {
     t << lo;

@@ -57,7 +57,7 @@ void AppendText(TextOutput& out, std::string_view bytes) {
     std::memcpy(out.data.get() + out.fill, bytes.data(), n);
     out.fill += n;
     bytes.remove_prefix(n);
-    WriteDownFullPieces(out);
+    WriteDown(out);
   }
 }
 

@@ -16,7 +16,6 @@ enum class OutputMode { kDocument, kAscii };
 
 constexpr size_t kFlushUnit = 8192;        // text goes out in pieces of this size
 constexpr size_t kTextBufferSize = 8224;   // room for one word beyond the mark
-constexpr size_t kMaxWordText = 16;        // the most text one macro word gives
 
 // The first 76 bytes of every document-mode text file.
 extern const std::array<uint8_t, 76> kDocumentPrefix;
@@ -80,9 +79,6 @@ void BeginTextOutput(TextOutput& out, std::string_view descriptionLine);
 void AppendText(TextOutput& out, std::string_view bytes);
 // Writes full pieces while the buffer holds one, keeping the overshoot.
 void WriteDown(TextOutput& out);
-inline void WriteDownFullPieces(TextOutput& out) {
-  if (out.fill >= kFlushUnit) WriteDown(out);
-}
 // Writes whatever is left and marks the file's last piece written.
 void FinalWrite(TextOutput& out);
 
