@@ -12,9 +12,9 @@ using macro::Word;
 
 // A byte image with a 16-bit or 32-bit field set.
 void Set16(std::string& bytes, size_t offset, uint16_t value) {
-  if (bytes.size() < offset + 2) bytes.resize(offset + 2);
-  bytes[offset] = char(value & 0xFF);
-  bytes[offset + 1] = char(value >> 8);
+  if (bytes.size() < offset + 2) bytes.append(offset + 2 - bytes.size(), '\0');
+  const char field[2] = {char(value & 0xFF), char(value >> 8)};
+  bytes.replace(offset, 2, field, 2);
 }
 void Set32(std::string& bytes, size_t offset, uint32_t value) {
   Set16(bytes, offset, uint16_t(value));
