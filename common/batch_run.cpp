@@ -23,10 +23,11 @@ void ShowDirectory(FrontEnd& fe, const std::string& dir) {
   ShowField(fe, dir, kNameRow, kDirectoryColumn, kDirectoryWidth);
 }
 
-int CountMatches(const std::string& spec) {
+int CountMatches(FrontEnd& fe, const std::string& spec) {
   platform::DirectorySearch search;
   int count = 0;
-  for (bool found = search.First(spec); found; found = search.Next()) ++count;
+  for (bool found = search.First(spec, fe.machine.files.Listings()); found; found = search.Next())
+    ++count;
   return count;
 }
 
@@ -97,13 +98,13 @@ State WildcardSetUp(SelectionCall& call) {
 
 State ExistingOutputCheck(SelectionCall& call) {
   Selection& sel = call.fe.selection;
-  return FileExists(sel.destinationDirectory + sel.outputPattern) ? State::kWildcardConfirmation
+  return FileExists(call.fe, sel.destinationDirectory + sel.outputPattern) ? State::kWildcardConfirmation
                                                                   : State::kDestinationPrompt;
 }
 
 State WildcardConfirmation(SelectionCall& call) {
   FrontEnd& fe = call.fe;
-  int count = CountMatches(fe.selection.sourceName);
+  int count = CountMatches(fe, fe.selection.sourceName);
   int k = Ask(fe, ConfirmationMessage(fe, count), 59);
   if (k == key::kEsc) return State::kSourcePrompt;
   if (k == 'V' || k == 'v') {
@@ -135,7 +136,7 @@ State BatchStep(SelectionCall& call) {
   FrontEnd& fe = call.fe;
   Selection& sel = fe.selection;
   ++sel.batchCounter;
-  bool found = sel.batchCounter == 1 ? sel.search.First(sel.sourceName) : sel.search.Next();
+  bool found = sel.batchCounter == 1 ? sel.search.First(sel.sourceName, fe.machine.files.Listings()) : sel.search.Next();
   if (!found) {
     call.status = kFinished;
     return State::kReturn;
@@ -144,7 +145,8 @@ State BatchStep(SelectionCall& call) {
   sel.destinationName =
       sel.destinationDirectory + DefaultOutputName(entry, fe.texts.outputExtension);
   sel.sourceName = sel.sourceDrive + sel.sourceDirectory + entry;
-  if (fe.options.verifyBeforeOverwrite && FileExists(sel.destinationName) && !ReplaceExisting(fe))
+  if (fe.options.verifyBeforeOverwrite && FileExists(fe, sel.destinationName) &&
+      !ReplaceExisting(fe))
     return State::kBatchStep;
   if (sel.destinationName == sel.sourceName) return State::kBatchStep;
   if (PollKey(fe) == key::kEsc) ConfirmQuit(fe);
@@ -168,7 +170,7 @@ std::string PromptDestinationDirectory(FrontEnd& fe, std::string directory,
     if (directory.empty() || directory.back() != '\\') directory += '\\';
     break;
   }
-  if (!FileExists(directory + outputPattern)) outputPattern.clear();
+  if (!FileExists(fe, directory + outputPattern)) outputPattern.clear();
   ShowDirectory(fe, directory);
   return directory;
 }

@@ -57,7 +57,9 @@ bool EndsNameEdit(int key) {
   return key == platform::key::kEnter || key == platform::key::kEsc || key == platform::key::kUp;
 }
 
-bool FileExists(const std::string& spec) { return platform::AnyFileMatches(spec); }
+bool FileExists(FrontEnd& fe, const std::string& spec) {
+  return platform::AnyFileMatches(spec, fe.machine.files.Listings());
+}
 
 bool HasWildcard(const std::string& name) {
   return name.find_first_of("*?") != std::string::npos;

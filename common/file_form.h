@@ -30,7 +30,7 @@ bool EndsSourceEdit(int key);
 bool EndsNameEdit(int key);
 
 // The existence test: a regular file matches the spec (wildcards allowed).
-bool FileExists(const std::string& spec);
+bool FileExists(FrontEnd& fe, const std::string& spec);
 bool HasWildcard(const std::string& name);
 
 // Shows text in a box of width and returns the key.

@@ -81,7 +81,7 @@ State SourceCheck(SelectionCall& call) {
     sel.sourceFilePart = DefaultOutputName(sel.sourceFilePart, ext);
   }
   ShowField(fe, sel.sourceName, kSourceRow, kNameColumn, kNameWidth);
-  if (!FileExists(sel.sourceName)) {
+  if (!FileExists(fe, sel.sourceName)) {
     int length = int(sel.sourceName.size());
     if (Ask(fe, NotFoundMessage(fe), length > 26 ? length + 2 : 53) == key::kEsc) ConfirmQuit(fe);
     return State::kSourcePrompt;
@@ -125,7 +125,7 @@ State OverwriteQuestion(SelectionCall& call) {
   FrontEnd& fe = call.fe;
   Selection& sel = fe.selection;
   const std::string& name = sel.destinationName;
-  if (FileExists(name) && name != sel.lastOfferedName) {
+  if (FileExists(fe, name) && name != sel.lastOfferedName) {
     int length = int(name.size());
     std::string question =
         "Press ^ENTER^ to select " + name + std::string(fe.texts.overwriteQuestionTail);
@@ -172,7 +172,7 @@ State NameCheck(SelectionCall& call) {
     fe.box.boxRow = 9;
     return State::kSourcePrompt;
   }
-  if (FileExists(sel.destinationName) && sel.destinationName != sel.lastOfferedName) {
+  if (FileExists(fe, sel.destinationName) && sel.destinationName != sel.lastOfferedName) {
     if (options.verifyBeforeOverwrite) return State::kNamePrompt;
     if (!options.namesFromCommandLine) return State::kOverwriteQuestion;
   }

@@ -117,7 +117,7 @@ CheckedName CheckName(FrontEnd& fe, const std::string& spec) {
       return Reject(fe, spec, sorry + ", ^" + dir + "^ is not an acceptable path name.  " + revise,
                     DirectoryBoxWidth(dir));
     if (dir[0] != '\\') dir = WithBackslash(current) + dir;
-    if (platform::CountSubdirectories(name.drive + dir) == 0)
+    if (platform::CountSubdirectories(name.drive + dir, fe.machine.files.Listings()) == 0)
       return Reject(fe, spec,
                     sorry + ", I cannot find the directory ^" + dir + "^ on drive " + name.drive +
                         ".  " + revise,
@@ -136,7 +136,8 @@ CheckedName CheckName(FrontEnd& fe, const std::string& spec) {
   // A file part that names a subdirectory joins the directory.
   dir = WithBackslash(dir);
   if (!name.filePart.empty() && !HasWildcard(name.filePart) &&
-      platform::CountSubdirectories(name.drive + dir + name.filePart) == 1) {
+      platform::CountSubdirectories(name.drive + dir + name.filePart,
+                                      fe.machine.files.Listings()) == 1) {
     dir += name.filePart + "\\";
     name.filePart.clear();
   }

@@ -2,13 +2,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/directory_listings.h"
+
 namespace platform {
 
 // Drive C: stands over the host root. DOS names are byte strings such as
 // "C:\HOME\ANN\LETTER.TXT" or "LETTER.TXT" (relative to the working
-// directory); each component is looked up without regard to case, and a
-// component that does not exist keeps the case it was given.
-std::string HostPath(const std::string& dosName);
+// directory); each component is looked up without regard to case (the exact
+// name first, then the first match in byte order), and a component that does
+// not exist keeps the case it was given.
+std::string HostPath(const std::string& dosName, DirectoryListings& listings);
 
 // The current directory of drive C: as DOS reports it: upper case, without
 // drive, leading or trailing backslash: "HOME\ANN", or "" at the root.
@@ -25,7 +28,7 @@ std::string DosFromHost(const std::string& hostPath);
 // Number of subdirectories matching the spec (wildcards allowed in its last
 // component), names beginning with "." not counted. 0 on any failure or for
 // a spec longer than 64 characters.
-int CountSubdirectories(const std::string& spec);
+int CountSubdirectories(const std::string& spec, DirectoryListings& listings);
 
 // True when "*" and "?" in the pattern match the name, without regard to case.
 // "*.*" matches every name; a pattern ending in "." matches names without a dot.
@@ -36,7 +39,7 @@ bool WildcardMatch(const std::string& pattern, const std::string& name);
 class DirectorySearch {
  public:
   // Starts a search; false when nothing matches.
-  bool First(const std::string& spec);
+  bool First(const std::string& spec, DirectoryListings& listings);
   // Next entry; false when the search is exhausted.
   bool Next();
   // File part of the current entry, upper case.
@@ -48,6 +51,6 @@ class DirectorySearch {
 };
 
 // True when at least one regular file matches the spec.
-bool AnyFileMatches(const std::string& spec);
+bool AnyFileMatches(const std::string& spec, DirectoryListings& listings);
 
 }  // namespace platform

@@ -1,27 +1,16 @@
 #include "platform/dos_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 namespace platform {
 namespace {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-std::string UpperAscii(std::string s) {
-  for (char& c : s) c = Upper(c);
-  return s;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && UpperAscii(a) == UpperAscii(b);
-}
 
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> parts;
@@ -38,32 +27,41 @@ std::vector<std::string> Split(const std::string& s, char sep) {
   return parts;
 }
 
-std::vector<std::string> HostEntries(const std::string& hostDir) {
-  std::vector<std::string> entries;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(hostDir.empty() ? "/" : hostDir.c_str()),
-                                          closedir);
-  if (!dir) return entries;
-  while (dirent* e = readdir(dir.get())) {
-    std::string name = e->d_name;
-    if (name != "." && name != "..") entries.push_back(name);
-  }
-  std::sort(entries.begin(), entries.end());
-  return entries;
-}
-
 std::string JoinHost(const std::string& dir, const std::string& name) {
   return (dir == "/" ? "" : dir) + "/" + name;
 }
 
 // The entry of hostDir that matches name: the exact one first, then the first
 // in byte order that matches without regard to case; else name unchanged.
-std::string LookUp(const std::string& hostDir, const std::string& name) {
+std::string LookUp(const std::string& hostDir, const std::string& name,
+                   DirectoryListings& listings) {
   if (name == "." || name == "..") return name;
   struct stat st;
   if (lstat(JoinHost(hostDir, name).c_str(), &st) == 0) return name;
-  for (const std::string& entry : HostEntries(hostDir))
-    if (SameIgnoringCase(entry, name)) return entry;
-  return name;
+  auto [first, last] = listings.Of(hostDir).Matching(name);
+  return first != last ? first->second : name;
+}
+
+bool HasWildcard(const std::string& pattern) {
+  return pattern.find_first_of("*?") != std::string::npos;
+}
+
+// The entries of hostDir that the last component of a spec may match: all of
+// them for a pattern with wildcards, else those equal to it without regard to
+// case (or to it without a final ".", which matches a name without a dot).
+template <typename Visit>
+void ForEachCandidate(const Listing& listing, const std::string& pattern, Visit visit) {
+  if (HasWildcard(pattern)) {
+    for (const Listing::Entry& entry : listing.All()) visit(entry.second);
+    return;
+  }
+  auto visitMatching = [&](const std::string& name) {
+    auto [first, last] = listing.Matching(name);
+    for (auto it = first; it != last; ++it) visit(it->second);
+  };
+  visitMatching(pattern);
+  if (!pattern.empty() && pattern.back() == '.')
+    visitMatching(pattern.substr(0, pattern.size() - 1));
 }
 
 bool GlobMatch(const char* p, const char* n) {
@@ -82,15 +80,16 @@ bool GlobMatch(const char* p, const char* n) {
 }
 
 // Splits a spec into its host directory and its last component.
-void SplitSpec(const std::string& spec, std::string* hostDir, std::string* last) {
+void SplitSpec(const std::string& spec, DirectoryListings& listings, std::string* hostDir,
+               std::string* last) {
   std::string drive = spec.size() >= 2 && spec[1] == ':' ? spec.substr(0, 2) : "";
   std::string rest = spec.substr(drive.size());
   size_t slash = rest.rfind('\\');
   if (slash == std::string::npos) {
-    *hostDir = HostPath(drive + ".");
+    *hostDir = HostPath(drive + ".", listings);
     *last = rest;
   } else {
-    *hostDir = HostPath(drive + rest.substr(0, slash + 1));
+    *hostDir = HostPath(drive + rest.substr(0, slash + 1), listings);
     *last = rest.substr(slash + 1);
   }
 }
@@ -121,7 +120,7 @@ int RemovableFlagOfDevice(const std::string& hostPath) {
 
 }  // namespace
 
-std::string HostPath(const std::string& dosName) {
+std::string HostPath(const std::string& dosName, DirectoryListings& listings) {
   std::string rest = dosName;
   if (rest.size() >= 2 && rest[1] == ':') {
     if (Upper(rest[0]) != 'C') return "/nonexistent-drive/" + rest.substr(0, 1);
@@ -143,7 +142,7 @@ std::string HostPath(const std::string& dosName) {
       if (i + 1 == parts.size() && host != "/") host += "/";
       continue;
     }
-    host = JoinHost(host, LookUp(host, part));
+    host = JoinHost(host, LookUp(host, part, listings));
   }
   return host;
 }
@@ -188,27 +187,29 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
          GlobMatch(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
 }
 
-int CountSubdirectories(const std::string& spec) {
+int CountSubdirectories(const std::string& spec, DirectoryListings& listings) {
   if (spec.size() > 64) return 0;
   std::string hostDir, last;
-  SplitSpec(spec, &hostDir, &last);
+  SplitSpec(spec, listings, &hostDir, &last);
   if (last.empty()) return 0;
   int count = 0;
-  for (const std::string& entry : HostEntries(hostDir))
+  ForEachCandidate(listings.Of(hostDir), last, [&](const std::string& entry) {
     if (entry[0] != '.' && WildcardMatch(last, entry) && IsKind(JoinHost(hostDir, entry), true))
       ++count;
+  });
   return count;
 }
 
-bool DirectorySearch::First(const std::string& spec) {
+bool DirectorySearch::First(const std::string& spec, DirectoryListings& listings) {
   names_.clear();
   index_ = 0;
   std::string hostDir, last;
-  SplitSpec(spec, &hostDir, &last);
+  SplitSpec(spec, listings, &hostDir, &last);
   if (last.empty()) return false;
-  for (const std::string& entry : HostEntries(hostDir))
+  ForEachCandidate(listings.Of(hostDir), last, [&](const std::string& entry) {
     if (WildcardMatch(last, entry) && IsKind(JoinHost(hostDir, entry), false))
       names_.push_back(UpperAscii(entry));
+  });
   std::sort(names_.begin(), names_.end());
   names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
   return !names_.empty();
@@ -224,9 +225,9 @@ bool DirectorySearch::Next() {
   return false;
 }
 
-bool AnyFileMatches(const std::string& spec) {
+bool AnyFileMatches(const std::string& spec, DirectoryListings& listings) {
   DirectorySearch search;
-  return search.First(spec);
+  return search.First(spec, listings);
 }
 
 }  // namespace platform

@@ -30,12 +30,13 @@ TEST(WildcardMatch, Table) {
 
 TEST(HostPath, FindsNamesWithoutRegardToCaseAndKeepsNewOnes) {
   ScratchDir dir;
+  DirectoryListings listings;
   std::filesystem::create_directory(dir.path() + "/Sub");
   dir.Write("Sub/Letter.txt", "x");
-  EXPECT_EQ(HostPath(dir.Dos() + "\\SUB\\LETTER.TXT"), dir.path() + "/Sub/Letter.txt");
-  EXPECT_EQ(HostPath("sub\\letter.TXT"), dir.path() + "/Sub/Letter.txt");
-  EXPECT_EQ(HostPath("SUB\\NEW.WPM"), dir.path() + "/Sub/NEW.WPM");
-  EXPECT_EQ(HostPath("c:\\"), "/");
+  EXPECT_EQ(HostPath(dir.Dos() + "\\SUB\\LETTER.TXT", listings), dir.path() + "/Sub/Letter.txt");
+  EXPECT_EQ(HostPath("sub\\letter.TXT", listings), dir.path() + "/Sub/Letter.txt");
+  EXPECT_EQ(HostPath("SUB\\NEW.WPM", listings), dir.path() + "/Sub/NEW.WPM");
+  EXPECT_EQ(HostPath("c:\\", listings), "/");
 }
 
 TEST(HostPath, ExactMatchWinsOverOtherCase) {
@@ -43,8 +44,9 @@ TEST(HostPath, ExactMatchWinsOverOtherCase) {
   dir.Write("a.txt", "lower");
   dir.Write("A.TXT", "upper");
   dir.Write("A.txt", "mixed");
-  EXPECT_EQ(HostPath("A.txt"), dir.path() + "/A.txt");
-  EXPECT_EQ(HostPath("a.TXT"), dir.path() + "/A.TXT");  // first in byte order
+  DirectoryListings listings;
+  EXPECT_EQ(HostPath("A.txt", listings), dir.path() + "/A.txt");
+  EXPECT_EQ(HostPath("a.TXT", listings), dir.path() + "/A.TXT");  // first in byte order
 }
 
 TEST(DosNames, CurrentDirectoryAndConversions) {
@@ -61,21 +63,38 @@ TEST(DirectorySearch, SortedUpperCaseRegularFilesOnly) {
   ScratchDir dir;
   for (const char* name : {"b.txt", "A.TXT", "c.wpm", "Z.txt"}) dir.Write(name, "x");
   std::filesystem::create_directory(dir.path() + "/D.TXT");
+  DirectoryListings listings;
   DirectorySearch search;
   std::vector<std::string> names;
-  for (bool more = search.First(dir.Dos() + "\\*.TXT"); more; more = search.Next())
+  for (bool more = search.First(dir.Dos() + "\\*.TXT", listings); more; more = search.Next())
     names.push_back(search.Name());
   EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT", "Z.TXT"}));
-  EXPECT_FALSE(search.First("*.DOC"));
-  EXPECT_TRUE(AnyFileMatches("C.WPM"));
-  EXPECT_FALSE(AnyFileMatches("D.TXT"));  // a directory never matches
+  EXPECT_FALSE(search.First("*.DOC", listings));
+}
+
+// Names without wildcards are found through the listing's case-blind index;
+// they must match exactly what a search over every entry would.
+TEST(AnyFileMatches, NamesWithAndWithoutWildcards) {
+  ScratchDir dir;
+  for (const char* name : {"c.wpm", "Readme", "e.Txt", "E.TXT"}) dir.Write(name, "x");
+  std::filesystem::create_directory(dir.path() + "/D.TXT");
+  const std::pair<const char*, bool> cases[] = {
+      {"C.WPM", true},    {"c.Wpm", true},      {"D.TXT", false},  // a directory never matches
+      {"README", true},   {"README.", true},    {"C.WPM.", false},  // "." ends a name without one
+      {"C.*", true},      {"README.*", true},   {"E.TXT", true},   {"NONE", false},
+      {"SUB\\C.WPM", false},
+  };
+  DirectoryListings listings;
+  for (const auto& [spec, matches] : cases)
+    EXPECT_EQ(AnyFileMatches(spec, listings), matches) << spec;
 }
 
 TEST(DirectorySearch, KeepsItsEntriesWhileFilesAreCreated) {
   ScratchDir dir;
   dir.Write("A.TXT", "x");
+  DirectoryListings listings;
   DirectorySearch search;
-  ASSERT_TRUE(search.First("*.*"));
+  ASSERT_TRUE(search.First("*.*", listings));
   dir.Write("B.WPM", "x");
   EXPECT_FALSE(search.Next());
 }
@@ -85,11 +104,12 @@ TEST(CountSubdirectories, CountsDirectoriesButNotDotNames) {
   std::filesystem::create_directory(dir.path() + "/Macros");
   std::filesystem::create_directory(dir.path() + "/.hidden");
   dir.Write("FILE", "x");
-  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\MACROS"), 1);
-  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\*"), 1);
-  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\FILE"), 0);
-  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\NONE"), 0);
-  EXPECT_EQ(CountSubdirectories("C:\\" + std::string(70, 'X')), 0);
+  DirectoryListings listings;
+  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\MACROS", listings), 1);
+  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\*", listings), 1);
+  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\FILE", listings), 0);
+  EXPECT_EQ(CountSubdirectories(dir.Dos() + "\\NONE", listings), 0);
+  EXPECT_EQ(CountSubdirectories("C:\\" + std::string(70, 'X'), listings), 0);
 }
 
 TEST(CountSubdirectories, CountsDirectoriesOnTheNamedDrive) {
@@ -114,7 +134,9 @@ TEST(CountSubdirectories, CountsDirectoriesOnTheNamedDrive) {
       {dos + "\\" + longest, 1},
       {dos + "\\" + longest + "A", 0},  // 65 characters
   };
-  for (const auto& [spec, count] : cases) EXPECT_EQ(CountSubdirectories(spec), count) << spec;
+  DirectoryListings listings;
+  for (const auto& [spec, count] : cases)
+    EXPECT_EQ(CountSubdirectories(spec, listings), count) << spec;
   std::filesystem::remove_all(scratch);
 }
 

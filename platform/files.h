@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/directory_listings.h"
 #include "platform/error_state.h"
 
 namespace platform {
@@ -10,6 +11,8 @@ namespace platform {
 // The program's open files, by slot: 1 the source, 2 the destination,
 // 3 the report file. Every operation records its failure in the error state
 // and returns normally; names are DOS names taken literally (no wildcards).
+// The files keep the listings of the host directories their names were
+// looked up in.
 class Files {
  public:
   static constexpr int kSource = 1;
@@ -38,6 +41,7 @@ class Files {
   void CloseAll();
   bool Delete(const std::string& dosName);
   bool IsOpen(int slot) const { return Valid(slot) && fds_[slot] >= 0; }
+  DirectoryListings& Listings() { return listings_; }
 
  private:
   static constexpr int kSlots = 4;
@@ -48,6 +52,7 @@ class Files {
   bool IsOpenElsewhere(const std::string& hostPath, int slot) const;
 
   ErrorState& error_;
+  DirectoryListings listings_;
   int fds_[kSlots] = {-1, -1, -1, -1};
 };
 

@@ -52,11 +52,19 @@ bool IsReadOnlyFile(const std::string& hostPath) {
          (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-bool ParentExists(const std::string& hostPath) {
+std::string ParentOf(const std::string& hostPath) {
   size_t slash = hostPath.rfind('/');
-  std::string parent = slash == 0 ? "/" : hostPath.substr(0, slash);
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+bool ParentExists(const std::string& hostPath) {
   struct stat st;
-  return slash == std::string::npos || (stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+  return stat(ParentOf(hostPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& hostPath) {
+  struct stat st;
+  return lstat(hostPath.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -74,7 +82,7 @@ bool Files::IsOpenElsewhere(const std::string& hostPath, int slot) const {
 bool Files::Open(int slot, const std::string& dosName, int flags) {
   if (!Valid(slot)) return false;
   Close(slot);
-  std::string host = HostPath(dosName);
+  std::string host = HostPath(dosName, listings_);
   if ((flags & O_ACCMODE) != O_RDONLY) {
     // No file is made with a wildcard in its name, and no write may empty a
     // file that is open (a link or a second name of the source), nor a
@@ -88,7 +96,11 @@ bool Files::Open(int slot, const std::string& dosName, int flags) {
       return false;
     }
   }
+  const bool creates = (flags & O_CREAT) && !Exists(host);
+  const bool listingCurrent = creates && listings_.IsCurrent(ParentOf(host));
   int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
+  if (creates && fd >= 0)
+    listings_.Created(ParentOf(host), host.substr(host.rfind('/') + 1), listingCurrent);
   if (fd < 0) {
     int err = errno;
     if (err == ENOENT && !ParentExists(host)) err = ENOTDIR;  // DOS: path not found
@@ -194,8 +206,11 @@ void Files::CloseAll() {
 }
 
 bool Files::Delete(const std::string& dosName) {
-  if (unlink(HostPath(dosName).c_str()) != 0) {
-    RecordErrno(errno);
+  std::string host = HostPath(dosName, listings_);
+  int failed = unlink(host.c_str()) != 0 ? errno : 0;
+  listings_.Forget(ParentOf(host));
+  if (failed != 0) {
+    RecordErrno(failed);
     return false;
   }
   return true;

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Whole-process comparison with standard tools, side by side in one run:
+#   KL on ASCII sources of 1 KiB, 1 MiB and 64 MiB beside iconv and cat;
+#   UNL (document and /A) on macros of the same sizes beside cat;
+#   KL on a wildcard batch of 10,000 small sources beside cp of the same files.
+# Times are hyperfine's medians of wall-clock time; peak memory is GNU time's
+# maximum resident set size. The last lines say which targets are met.
+#   bench/compare.sh [folder holding kl and unl] [runs]   (default: build/bin 10)
+set -euo pipefail
+
+BIN=$(realpath "${1:-build/bin}")
+RUNS=${2:-10}
+KL=$BIN/kl
+UNL=$BIN/unl
+BATCH_FILES=10000
+for tool in "$KL" "$UNL" /usr/bin/time "$(command -v hyperfine || true)" \
+            "$(command -v iconv || true)" "$(command -v python3 || true)"; do
+  [ -n "$tool" ] && [ -x "$tool" ] || {
+    echo "missing: ${tool:-hyperfine, iconv or python3} (tools/bootstrap installs them)" >&2
+    exit 1
+  }
+done
+
+WORK=$(mktemp -d /tmp/klcmpXXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+
+# --- inputs -------------------------------------------------------------------
+
+declare -A SIZE=([1K]=1024 [1M]=$((1024 * 1024)) [64M]=$((64 * 1024 * 1024)))
+declare -A SIZE_NAME=([1K]="1 KiB" [1M]="1 MiB" [64M]="64 MiB")
+SIZES=(1K 1M 64M)
+
+# A macro source as people write one: a letter with brace codes, CR LF lines.
+LETTER=$'Dear {VAR 1},\r
+Thank you for your order of the twelfth. The goods left our warehouse today\r
+and should reach you within the week; the invoice follows under separate cover.\r
+{HOME}{HOME}{UP}{BOLD}Total:{BOLD} {VAR 2}{TAB}{ALT A}{65}{:} a note ~{ENTER}\r
+With kind regards,{ENTER}{ENTER}The Shipping Department\r'
+
+# A macro of the usual mix (text, line ends, tabs, names, variables,
+# WordPerfect characters) of exactly the given size.
+make_macro() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+name, size = sys.argv[1], int(sys.argv[2])
+line = [0xFC15, 0xFF01, ord('='), ord('1'), ord('~'), 0x8008] + [ord(c) for c in 'Hello, world'] + \
+       [0x800A, 0x0009, 0x0126, 0x0150, 0xFC10, ord('{'), ord('x'), ord('}'), 0x000A]
+unit = struct.pack('<%dH' % len(line), *line)
+header = bytearray(58)
+header[0:4] = b'\xffWPC'
+struct.pack_into('<IBBBB', header, 4, 58, 1, 1, 1, 1)
+struct.pack_into('<HHHIHII', header, 16, 0xFFFB, 4, 40, 0, 1, 2, 56)
+body_words = (size - 60) // 2
+body = (unit * (body_words * 2 // len(unit) + 1))[:body_words * 2]
+with open(name, 'wb') as f:
+    f.write(bytes(header) + body + b'\0\0')
+PY
+}
+
+for s in "${SIZES[@]}"; do
+  yes "$LETTER" | head -c "${SIZE[$s]}" > "SRC$s.TXT" || true
+  make_macro "MAC$s.WPM" "${SIZE[$s]}"
+done
+mkdir batch copy
+(cd batch && for i in $(seq -w 1 "$BATCH_FILES"); do printf '%s\n' "$LETTER" > "note$i.txt"; done)
+
+# --- measuring ----------------------------------------------------------------
+
+declare -A MEDIAN MINIMUM PEAK
+
+# measure KEY PREPARE COMMAND: median and minimum seconds over the runs
+# (hyperfine, after a warm-up), then the peak memory of one more run.
+measure() {
+  local key=$1 prepare=$2 command=$3
+  hyperfine --style none --warmup 1 --runs "$RUNS" --prepare "$prepare" \
+            --export-csv times.csv --command-name "$key" "$command" >/dev/null
+  # command,mean,stddev,median,user,system,min,max
+  IFS=, read -r _ _ _ MEDIAN[$key] _ _ MINIMUM[$key] _ < <(tail -n 1 times.csv)
+  sh -c "$prepare"
+  eval "/usr/bin/time -f %M -o peak.txt $command" >/dev/null 2>&1
+  PEAK[$key]=$(tail -n 1 peak.txt)
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
+row() {  # row LABEL KEY BASE_KEY
+  printf '  %-26s %10.4f %10.4f %8s %10s\n' "$1" "${MEDIAN[$2]}" "${MINIMUM[$2]}" \
+         "$(ratio "${MEDIAN[$2]}" "${MEDIAN[$3]}")" "${PEAK[$2]}"
+}
+
+header() {
+  printf '\n%s\n  %-26s %10s %10s %8s %10s\n' "$1" "" "median s" "min s" "x $2" "peak KiB"
+}
+
+for s in "${SIZES[@]}"; do
+  measure "kl$s" "rm -f OUT.WPM" "$KL /N SRC$s.TXT OUT.WPM </dev/null"
+  measure "iconv$s" true "iconv -f CP437 -t UTF-16LE SRC$s.TXT > OUT.U16"
+  measure "cat$s" true "cat SRC$s.TXT > OUT.CAT"
+  measure "unl$s" "rm -f OUT.TXT" "$UNL MAC$s.WPM OUT.TXT </dev/null"
+  measure "unla$s" "rm -f OUT.TXT" "$UNL /A MAC$s.WPM OUT.TXT </dev/null"
+  measure "catm$s" true "cat MAC$s.WPM > OUT.CAT"
+done
+cd batch
+measure batch "rm -f -- *.WPM" "$KL /N '*.TXT' </dev/null"
+written=$(find . -name '*.WPM' | wc -l)
+measure cp "rm -rf ../copy && mkdir ../copy" "cp -- *.txt ../copy/"
+cd ..
+
+# --- report -------------------------------------------------------------------
+
+echo "Whole-process comparison, $RUNS runs each after a warm-up ($(nproc) CPUs, $(uname -r))"
+header "KL on ASCII sources" cat
+for s in "${SIZES[@]}"; do
+  row "${SIZE_NAME[$s]}  KL" "kl$s" "cat$s"
+  row "${SIZE_NAME[$s]}  iconv CP437 UTF-16LE" "iconv$s" "cat$s"
+  row "${SIZE_NAME[$s]}  cat" "cat$s" "cat$s"
+done
+header "UNL on macros" cat
+for s in "${SIZES[@]}"; do
+  row "${SIZE_NAME[$s]}  UNL document" "unl$s" "catm$s"
+  row "${SIZE_NAME[$s]}  UNL /A" "unla$s" "catm$s"
+  row "${SIZE_NAME[$s]}  cat" "catm$s" "catm$s"
+done
+header "Wildcard batch of $BATCH_FILES sources ($written macros written)" cp
+row "KL *.TXT" batch cp
+row "cp" cp cp
+
+FAILED=0
+# target LABEL VALUE COMPARISON LIMIT
+target() {
+  local verdict=met
+  awk -v v="$2" -v l="$4" "BEGIN { exit !(v $3 l) }" || { verdict=MISSED; FAILED=1; }
+  printf '  %-52s %8s  %s %s  %s\n' "$1" "$2" "$3" "$4" "$verdict"
+}
+growth() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", 100 * (b - a) / a }'; }
+
+echo
+echo "Targets"
+target "KL 64 MiB: iconv time / KL time" "$(ratio "${MEDIAN[iconv64M]}" "${MEDIAN[kl64M]}")" ">=" 2
+for s in "${SIZES[@]}"; do
+  target "UNL document ${SIZE_NAME[$s]}: UNL time / cat time" \
+         "$(ratio "${MEDIAN[unl$s]}" "${MEDIAN[catm$s]}")" "<=" 4
+  target "UNL /A ${SIZE_NAME[$s]}: UNL time / cat time" \
+         "$(ratio "${MEDIAN[unla$s]}" "${MEDIAN[catm$s]}")" "<=" 4
+done
+target "batch of $BATCH_FILES: KL time / cp time" "$(ratio "${MEDIAN[batch]}" "${MEDIAN[cp]}")" "<=" 3
+target "KL peak memory, 64 MiB against 1 KiB (%)" "$(growth "${PEAK[kl1K]}" "${PEAK[kl64M]}")" "<=" 10
+target "UNL document peak memory, 64 MiB against 1 KiB (%)" \
+       "$(growth "${PEAK[unl1K]}" "${PEAK[unl64M]}")" "<=" 10
+target "UNL /A peak memory, 64 MiB against 1 KiB (%)" \
+       "$(growth "${PEAK[unla1K]}" "${PEAK[unla64M]}")" "<=" 10
+[ "$written" -eq "$BATCH_FILES" ] || { echo "  the batch wrote $written macros, not $BATCH_FILES"; FAILED=1; }
+exit $FAILED

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace platform {
+
+// The name with a-z turned into A-Z, other bytes kept.
+std::string UpperAscii(std::string name);
+
+// The entries of one host directory ("." and ".." left out), each with its
+// name in upper case, ordered by (upper-case name, name): the entries that
+// match a name without regard to case lie together, first in byte order first.
+class Listing {
+ public:
+  using Entry = std::pair<std::string, std::string>;  // (upper case, name)
+  using Entries = std::set<Entry>;
+
+  const Entries& All() const { return entries_; }
+  // The entries equal to name without regard to case, first in byte order
+  // first; empty when there are none.
+  std::pair<Entries::const_iterator, Entries::const_iterator> Matching(
+      const std::string& name) const;
+  void Add(const std::string& name);
+
+ private:
+  Entries entries_;
+};
+
+// The listings of the host directories a run has looked into, read when first
+// asked for and kept while the directory stays as it was read: same device,
+// inode, modification and change time. A file the run itself creates is added
+// to the kept listing, so a batch run writing into a large folder reads the
+// folder once instead of once per file. What another program changes in the
+// instant between a look and the run's own create, or (where the file system
+// keeps coarse times) within the clock tick of a look, may go unseen.
+class DirectoryListings {
+ public:
+  // The listing of hostDir as it is now; empty when it cannot be read.
+  const Listing& Of(const std::string& hostDir);
+  // For Files, around making a new file in hostDir: whether the kept listing
+  // is current just before, and the name made. A listing that was current
+  // gets the name and stays current; any other is dropped.
+  bool IsCurrent(const std::string& hostDir);
+  void Created(const std::string& hostDir, const std::string& name, bool wasCurrent);
+  // For Files, after removing an entry of hostDir.
+  void Forget(const std::string& hostDir);
+
+ private:
+  struct Stamp {
+    uint64_t device = 0, inode = 0;
+    int64_t modified = 0, changed = 0;  // nanoseconds
+    bool operator==(const Stamp&) const = default;
+  };
+  struct Kept {
+    Stamp stamp;
+    Listing listing;
+  };
+  static bool StampOf(const std::string& hostDir, Stamp& stamp);
+
+  std::map<std::string, Kept> kept_;
+  Listing none_;
+};
+
+}  // namespace platform
