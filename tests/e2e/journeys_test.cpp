@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/e2e/macro_bytes.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace e2e {
@@ -21,11 +22,7 @@ struct Program {
   const char* outputName;  // its default output
 };
 
-// The 56 fixed bytes of a macro file without description, its two NUL bytes,
-// then "Hi" and the closing word.
-const std::string kSmallMacro = std::string(
-    "\xFFWPC\x3A\0\0\0\x01\x01\x01\x01\0\0\0\0\xFB\xFF\x04\0\x28\0\0\0\0\0\x01\0\x02\0\0\0"
-    "\x38\0\0\0", 36) + std::string(22, '\0') + std::string("H\0i\0\0\0", 6);
+const std::string kSmallMacro = MacroFile(CharacterWords("Hi"));
 
 const Program kKeyloom = {KL_BINARY, "Keyloom", 25, "NOSUCH.TXT", "KL.COM--The Keyloom",
                           "HELLO.TXT", "Hello{ENTER}", "HELLO.WPM"};
