@@ -28,7 +28,7 @@ cd "$WORK"
 # --- inputs -------------------------------------------------------------------
 
 declare -A SIZE=([1K]=1024 [1M]=$((1024 * 1024)) [64M]=$((64 * 1024 * 1024)))
-declare -A SIZE_NAME=([1K]="1 KiB" [1M]="1 MiB" [64M]="64 MiB")
+declare -A SIZE_NAME=([1K]="1 KiB" [1M]="1 MiB" [64M]="64 MiB" [DENSE]="64 MiB dense")
 SIZES=(1K 1M 64M)
 
 # A macro source as people write one: a letter with brace codes, CR LF lines.
@@ -37,6 +37,8 @@ Thank you for your order of the twelfth. The goods left our warehouse today\r
 and should reach you within the week; the invoice follows under separate cover.\r
 {HOME}{HOME}{UP}{BOLD}Total:{BOLD} {VAR 2}{TAB}{ALT A}{65}{:} a note ~{ENTER}\r
 With kind regards,{ENTER}{ENTER}The Shipping Department\r'
+# One made of brace codes and their generic forms only.
+DENSE=$'Dear {VAR 1},{HOME}{UP} the order {ALT A} ships {65}{1,38} today. {:}note~{ENTER}\r'
 
 # A macro of the usual mix (text, line ends, tabs, names, variables,
 # WordPerfect characters) of exactly the given size.
@@ -62,6 +64,7 @@ for s in "${SIZES[@]}"; do
   yes "$LETTER" | head -c "${SIZE[$s]}" > "SRC$s.TXT" || true
   make_macro "MAC$s.WPM" "${SIZE[$s]}"
 done
+yes "$DENSE" | head -c "${SIZE[64M]}" > SRCDENSE.TXT || true
 mkdir batch copy
 (cd batch && for i in $(seq -w 1 "$BATCH_FILES"); do printf '%s\n' "$LETTER" > "note$i.txt"; done)
 
@@ -69,49 +72,55 @@ mkdir batch copy
 
 declare -A MEDIAN MINIMUM PEAK
 
-# measure KEY PREPARE COMMAND: median and minimum seconds over the runs
-# (hyperfine, after a warm-up), then the peak memory of one more run.
+# measure KEY PREPARE OUTPUT COMMAND: the median and the minimum seconds of
+# the command over the runs after a warm-up (hyperfine, no shell between;
+# standard output to the file OUTPUT or to null), then the peak memory of one
+# more run.
 measure() {
-  local key=$1 prepare=$2 command=$3
-  hyperfine --style none --warmup 1 --runs "$RUNS" --prepare "$prepare" \
+  local key=$1 prepare=$2 output=$3 command=$4
+  hyperfine -N --style none --warmup 1 --runs "$RUNS" --prepare "$prepare" --output "$output" \
             --export-csv times.csv --command-name "$key" "$command" >/dev/null
   # command,mean,stddev,median,user,system,min,max
-  IFS=, read -r _ _ _ MEDIAN[$key] _ _ MINIMUM[$key] _ < <(tail -n 1 times.csv)
-  sh -c "$prepare"
-  eval "/usr/bin/time -f %M -o peak.txt $command" >/dev/null 2>&1
+  IFS=, read -r _ _ _ "MEDIAN[$key]" _ _ "MINIMUM[$key]" _ < <(tail -n 1 times.csv)
+  eval "$prepare"
+  [ "$output" = null ] && output=/dev/null
+  eval "set -- $command"
+  /usr/bin/time -f %M -o peak.txt "$@" <"/dev/null" >"$output" 2>/dev/null
   PEAK[$key]=$(tail -n 1 peak.txt)
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 row() {  # row LABEL KEY BASE_KEY
-  printf '  %-26s %10.4f %10.4f %8s %10s\n' "$1" "${MEDIAN[$2]}" "${MINIMUM[$2]}" \
+  printf '  %-28s %10.4f %10.4f %8s %10s\n' "$1" "${MEDIAN[$2]}" "${MINIMUM[$2]}" \
          "$(ratio "${MEDIAN[$2]}" "${MEDIAN[$3]}")" "${PEAK[$2]}"
 }
 
 header() {
-  printf '\n%s\n  %-26s %10s %10s %8s %10s\n' "$1" "" "median s" "min s" "x $2" "peak KiB"
+  printf '\n%s\n  %-28s %10s %10s %8s %10s\n' "$1" "" "median s" "min s" "x $2" "peak KiB"
 }
 
-for s in "${SIZES[@]}"; do
-  measure "kl$s" "rm -f OUT.WPM" "$KL /N SRC$s.TXT OUT.WPM </dev/null"
-  measure "iconv$s" true "iconv -f CP437 -t UTF-16LE SRC$s.TXT > OUT.U16"
-  measure "cat$s" true "cat SRC$s.TXT > OUT.CAT"
-  measure "unl$s" "rm -f OUT.TXT" "$UNL MAC$s.WPM OUT.TXT </dev/null"
-  measure "unla$s" "rm -f OUT.TXT" "$UNL /A MAC$s.WPM OUT.TXT </dev/null"
-  measure "catm$s" true "cat MAC$s.WPM > OUT.CAT"
+for s in "${SIZES[@]}" DENSE; do
+  measure "kl$s" "rm -f OUT.WPM" null "$KL /N SRC$s.TXT OUT.WPM"
+  measure "iconv$s" true null "iconv -f CP437 -t UTF-16LE -o OUT.U16 SRC$s.TXT"
+  measure "cat$s" true OUT.CAT "cat SRC$s.TXT"
 done
+for s in "${SIZES[@]}"; do
+  measure "unl$s" "rm -f OUT.TXT" null "$UNL MAC$s.WPM OUT.TXT"
+  measure "unla$s" "rm -f OUT.TXT" null "$UNL /A MAC$s.WPM OUT.TXT"
+  measure "catm$s" true OUT.CAT "cat MAC$s.WPM"
+done
+measure cp "rm -rf copy" null "cp -R batch copy"
 cd batch
-measure batch "rm -f -- *.WPM" "$KL /N '*.TXT' </dev/null"
+measure batch "find . -name '*.WPM' -delete" null "$KL /N '*.TXT'"
 written=$(find . -name '*.WPM' | wc -l)
-measure cp "rm -rf ../copy && mkdir ../copy" "cp -- *.txt ../copy/"
 cd ..
 
 # --- report -------------------------------------------------------------------
 
 echo "Whole-process comparison, $RUNS runs each after a warm-up ($(nproc) CPUs, $(uname -r))"
 header "KL on ASCII sources" cat
-for s in "${SIZES[@]}"; do
+for s in "${SIZES[@]}" DENSE; do
   row "${SIZE_NAME[$s]}  KL" "kl$s" "cat$s"
   row "${SIZE_NAME[$s]}  iconv CP437 UTF-16LE" "iconv$s" "cat$s"
   row "${SIZE_NAME[$s]}  cat" "cat$s" "cat$s"
@@ -138,6 +147,8 @@ growth() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", 100 * (b - a) / a }';
 echo
 echo "Targets"
 target "KL 64 MiB: iconv time / KL time" "$(ratio "${MEDIAN[iconv64M]}" "${MEDIAN[kl64M]}")" ">=" 2
+target "KL 64 MiB dense: iconv time / KL time" \
+       "$(ratio "${MEDIAN[iconvDENSE]}" "${MEDIAN[klDENSE]}")" ">=" 2
 for s in "${SIZES[@]}"; do
   target "UNL document ${SIZE_NAME[$s]}: UNL time / cat time" \
          "$(ratio "${MEDIAN[unl$s]}" "${MEDIAN[catm$s]}")" "<=" 4

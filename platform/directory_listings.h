@@ -23,6 +23,7 @@ class Listing {
   // first; empty when there are none.
   std::pair<Entries::const_iterator, Entries::const_iterator> Matching(
       const std::string& name) const;
+  bool Contains(const std::string& name) const;
   void Add(const std::string& name);
 
  private:
@@ -40,10 +41,11 @@ class DirectoryListings {
  public:
   // The listing of hostDir as it is now; empty when it cannot be read.
   const Listing& Of(const std::string& hostDir);
-  // For Files, around making a new file in hostDir: whether the kept listing
-  // is current just before, and the name made. A listing that was current
-  // gets the name and stays current; any other is dropped.
-  bool IsCurrent(const std::string& hostDir);
+  // The kept listing of hostDir when it is current; null when there is none
+  // or the directory has changed since.
+  const Listing* Current(const std::string& hostDir);
+  // For Files, after making the new entry name in hostDir: a listing that was
+  // current just before gets the name and stays current; any other is dropped.
   void Created(const std::string& hostDir, const std::string& name, bool wasCurrent);
   // For Files, after removing an entry of hostDir.
   void Forget(const std::string& hostDir);

@@ -34,6 +34,10 @@ std::pair<Listing::Entries::const_iterator, Listing::Entries::const_iterator> Li
   return {first, last};
 }
 
+bool Listing::Contains(const std::string& name) const {
+  return entries_.count({UpperAscii(name), name}) != 0;
+}
+
 void Listing::Add(const std::string& name) { entries_.emplace(UpperAscii(name), name); }
 
 bool DirectoryListings::StampOf(const std::string& hostDir, Stamp& stamp) {
@@ -44,16 +48,23 @@ bool DirectoryListings::StampOf(const std::string& hostDir, Stamp& stamp) {
   return true;
 }
 
+const Listing* DirectoryListings::Current(const std::string& hostDir) {
+  const std::string key = Key(hostDir);
+  auto found = kept_.find(key);
+  Stamp now;
+  return found != kept_.end() && StampOf(key, now) && found->second.stamp == now
+             ? &found->second.listing
+             : nullptr;
+}
+
 const Listing& DirectoryListings::Of(const std::string& hostDir) {
+  if (const Listing* kept = Current(hostDir)) return *kept;
   const std::string key = Key(hostDir);
   Stamp now;
   if (!StampOf(key, now)) {
     kept_.erase(key);
     return none_;
   }
-  auto found = kept_.find(key);
-  if (found != kept_.end() && found->second.stamp == now) return found->second.listing;
-
   Kept fresh;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(key.c_str()), closedir);
   if (!dir) {
@@ -68,13 +79,6 @@ const Listing& DirectoryListings::Of(const std::string& hostDir) {
   // they were read shows as a different stamp at the next look.
   fresh.stamp = now;
   return (kept_[key] = std::move(fresh)).listing;
-}
-
-bool DirectoryListings::IsCurrent(const std::string& hostDir) {
-  const std::string key = Key(hostDir);
-  auto found = kept_.find(key);
-  Stamp now;
-  return found != kept_.end() && StampOf(key, now) && found->second.stamp == now;
 }
 
 void DirectoryListings::Created(const std::string& hostDir, const std::string& name,

@@ -47,12 +47,12 @@ TEST(DirectoryListings, ReadAgainOnceTheDirectoryHasChanged) {
   dir.Write("one.txt", "x");
   DirectoryListings listings;
   EXPECT_TRUE(Matching(listings, dir.path(), "TWO.TXT").empty());
-  EXPECT_TRUE(listings.IsCurrent(dir.path()));
+  EXPECT_NE(listings.Current(dir.path()), nullptr);
   dir.Write("Two.txt", "x");
   BackdateDirectory(dir.path());
-  EXPECT_FALSE(listings.IsCurrent(dir.path()));
+  EXPECT_EQ(listings.Current(dir.path()), nullptr);
   EXPECT_EQ(Matching(listings, dir.path(), "TWO.TXT"), std::vector<std::string>{"Two.txt"});
-  EXPECT_TRUE(listings.IsCurrent(dir.path()));
+  EXPECT_NE(listings.Current(dir.path()), nullptr);
 }
 
 // What the run creates itself joins the kept listing, which stays current;
@@ -65,16 +65,16 @@ TEST(DirectoryListings, FollowTheRunsOwnCreatesAndDeletes) {
   DirectoryListings& listings = files.Listings();
   ASSERT_TRUE(files.Create(Files::kDestination, "NEW.WPM"));
   files.Close(Files::kDestination);
-  EXPECT_TRUE(listings.IsCurrent(dir.path()));
+  EXPECT_NE(listings.Current(dir.path()), nullptr);
   EXPECT_EQ(Matching(listings, dir.path(), "new.wpm"), std::vector<std::string>{"NEW.WPM"});
 
   ASSERT_TRUE(files.Create(Files::kDestination, "SRC.TXT"));  // the existing src.txt
   files.Close(Files::kDestination);
   EXPECT_FALSE(dir.Exists("SRC.TXT"));
-  EXPECT_TRUE(listings.IsCurrent(dir.path()));
+  EXPECT_NE(listings.Current(dir.path()), nullptr);
 
   ASSERT_TRUE(files.Delete("NEW.WPM"));
-  EXPECT_FALSE(listings.IsCurrent(dir.path()));
+  EXPECT_EQ(listings.Current(dir.path()), nullptr);
   EXPECT_TRUE(Matching(listings, dir.path(), "NEW.WPM").empty());
 
   dir.Write("Late.txt", "x");

@@ -32,36 +32,26 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
 }
 
 // The entry of hostDir that matches name: the exact one first, then the first
-// in byte order that matches without regard to case; else name unchanged.
+// in byte order that matches without regard to case; else name unchanged. A
+// current kept listing answers alone; a directory is read only when the
+// exact name is not there.
 std::string LookUp(const std::string& hostDir, const std::string& name,
                    DirectoryListings& listings) {
   if (name == "." || name == "..") return name;
-  struct stat st;
-  if (lstat(JoinHost(hostDir, name).c_str(), &st) == 0) return name;
-  auto [first, last] = listings.Of(hostDir).Matching(name);
+  const Listing* listing = listings.Current(hostDir);
+  if (listing == nullptr) {
+    struct stat st;
+    if (lstat(JoinHost(hostDir, name).c_str(), &st) == 0) return name;
+    listing = &listings.Of(hostDir);
+  } else if (listing->Contains(name)) {
+    return name;
+  }
+  auto [first, last] = listing->Matching(name);
   return first != last ? first->second : name;
 }
 
 bool HasWildcard(const std::string& pattern) {
   return pattern.find_first_of("*?") != std::string::npos;
-}
-
-// The entries of hostDir that the last component of a spec may match: all of
-// them for a pattern with wildcards, else those equal to it without regard to
-// case (or to it without a final ".", which matches a name without a dot).
-template <typename Visit>
-void ForEachCandidate(const Listing& listing, const std::string& pattern, Visit visit) {
-  if (HasWildcard(pattern)) {
-    for (const Listing::Entry& entry : listing.All()) visit(entry.second);
-    return;
-  }
-  auto visitMatching = [&](const std::string& name) {
-    auto [first, last] = listing.Matching(name);
-    for (auto it = first; it != last; ++it) visit(it->second);
-  };
-  visitMatching(pattern);
-  if (!pattern.empty() && pattern.back() == '.')
-    visitMatching(pattern.substr(0, pattern.size() - 1));
 }
 
 bool GlobMatch(const char* p, const char* n) {
@@ -98,6 +88,35 @@ bool IsKind(const std::string& hostPath, bool directory) {
   struct stat st;
   if (stat(hostPath.c_str(), &st) != 0) return false;
   return directory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+}
+
+// Visits the regular files (or the directories) that match a spec, until
+// visit returns false. A last component without wildcards is looked up in
+// the listing's case-blind index (also without a final ".", which matches a
+// name without a dot) instead of being matched against every entry.
+template <typename Visit>
+void ForEachMatch(const std::string& spec, DirectoryListings& listings, bool directories,
+                  Visit visit) {
+  std::string hostDir, last;
+  SplitSpec(spec, listings, &hostDir, &last);
+  if (last.empty()) return;
+  const Listing& listing = listings.Of(hostDir);
+  auto take = [&](const std::string& entry) {
+    return !WildcardMatch(last, entry) || !IsKind(JoinHost(hostDir, entry), directories) ||
+           visit(entry);
+  };
+  if (HasWildcard(last)) {
+    for (const Listing::Entry& entry : listing.All())
+      if (!take(entry.second)) return;
+    return;
+  }
+  auto visitEqual = [&](const std::string& name) {
+    auto [first, end] = listing.Matching(name);
+    for (auto it = first; it != end; ++it)
+      if (!take(it->second)) return false;
+    return true;
+  };
+  if (visitEqual(last) && last.back() == '.') visitEqual(last.substr(0, last.size() - 1));
 }
 
 // The block device's removable flag for the file system holding hostPath:
@@ -189,13 +208,10 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 
 int CountSubdirectories(const std::string& spec, DirectoryListings& listings) {
   if (spec.size() > 64) return 0;
-  std::string hostDir, last;
-  SplitSpec(spec, listings, &hostDir, &last);
-  if (last.empty()) return 0;
   int count = 0;
-  ForEachCandidate(listings.Of(hostDir), last, [&](const std::string& entry) {
-    if (entry[0] != '.' && WildcardMatch(last, entry) && IsKind(JoinHost(hostDir, entry), true))
-      ++count;
+  ForEachMatch(spec, listings, true, [&](const std::string& entry) {
+    if (entry[0] != '.') ++count;
+    return true;
   });
   return count;
 }
@@ -203,12 +219,9 @@ int CountSubdirectories(const std::string& spec, DirectoryListings& listings) {
 bool DirectorySearch::First(const std::string& spec, DirectoryListings& listings) {
   names_.clear();
   index_ = 0;
-  std::string hostDir, last;
-  SplitSpec(spec, listings, &hostDir, &last);
-  if (last.empty()) return false;
-  ForEachCandidate(listings.Of(hostDir), last, [&](const std::string& entry) {
-    if (WildcardMatch(last, entry) && IsKind(JoinHost(hostDir, entry), false))
-      names_.push_back(UpperAscii(entry));
+  ForEachMatch(spec, listings, false, [&](const std::string& entry) {
+    names_.push_back(UpperAscii(entry));
+    return true;
   });
   std::sort(names_.begin(), names_.end());
   names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
@@ -226,8 +239,9 @@ bool DirectorySearch::Next() {
 }
 
 bool AnyFileMatches(const std::string& spec, DirectoryListings& listings) {
-  DirectorySearch search;
-  return search.First(spec, listings);
+  bool found = false;
+  ForEachMatch(spec, listings, false, [&](const std::string&) { return !(found = true); });
+  return found;
 }
 
 }  // namespace platform

@@ -49,7 +49,7 @@ class Files {
   int Fd(int slot);
   void RecordErrno(int err);
   bool Open(int slot, const std::string& dosName, int flags);
-  bool IsOpenElsewhere(const std::string& hostPath, int slot) const;
+  bool IsOpenElsewhere(uint64_t device, uint64_t inode, int slot) const;
 
   ErrorState& error_;
   DirectoryListings listings_;

@@ -46,10 +46,8 @@ int Files::Fd(int slot) {
 namespace {
 
 // A file without any write permission is read-only, also for root.
-bool IsReadOnlyFile(const std::string& hostPath) {
-  struct stat st;
-  return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-         (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+bool IsReadOnlyFile(const struct stat& st) {
+  return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 std::string ParentOf(const std::string& hostPath) {
@@ -62,19 +60,13 @@ bool ParentExists(const std::string& hostPath) {
   return stat(ParentOf(hostPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Exists(const std::string& hostPath) {
-  struct stat st;
-  return lstat(hostPath.c_str(), &st) == 0;
-}
-
 }  // namespace
 
-bool Files::IsOpenElsewhere(const std::string& hostPath, int slot) const {
-  struct stat target, open;
-  if (stat(hostPath.c_str(), &target) != 0) return false;
+bool Files::IsOpenElsewhere(uint64_t device, uint64_t inode, int slot) const {
+  struct stat open;
   for (int other = 1; other < kSlots; ++other)
     if (other != slot && fds_[other] >= 0 && fstat(fds_[other], &open) == 0 &&
-        open.st_dev == target.st_dev && open.st_ino == target.st_ino)
+        uint64_t(open.st_dev) == device && uint64_t(open.st_ino) == inode)
       return true;
   return false;
 }
@@ -83,7 +75,10 @@ bool Files::Open(int slot, const std::string& dosName, int flags) {
   if (!Valid(slot)) return false;
   Close(slot);
   std::string host = HostPath(dosName, listings_);
-  if ((flags & O_ACCMODE) != O_RDONLY) {
+  const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+  struct stat existing;
+  const bool exists = writes && stat(host.c_str(), &existing) == 0;
+  if (writes) {
     // No file is made with a wildcard in its name, and no write may empty a
     // file that is open (a link or a second name of the source), nor a
     // read-only one.
@@ -91,22 +86,23 @@ bool Files::Open(int slot, const std::string& dosName, int flags) {
       RecordErrno(ENOTDIR);
       return false;
     }
-    if (IsReadOnlyFile(host) || IsOpenElsewhere(host, slot)) {
+    if (exists && (IsReadOnlyFile(existing) ||
+                   IsOpenElsewhere(uint64_t(existing.st_dev), uint64_t(existing.st_ino), slot))) {
       RecordErrno(EACCES);
       return false;
     }
   }
-  const bool creates = (flags & O_CREAT) && !Exists(host);
-  const bool listingCurrent = creates && listings_.IsCurrent(ParentOf(host));
+  // A new entry joins the kept listing of its directory (see Created).
+  const bool creates = (flags & O_CREAT) && !exists;
+  const bool listingCurrent = creates && listings_.Current(ParentOf(host)) != nullptr;
   int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
-  if (creates && fd >= 0)
-    listings_.Created(ParentOf(host), host.substr(host.rfind('/') + 1), listingCurrent);
   if (fd < 0) {
     int err = errno;
     if (err == ENOENT && !ParentExists(host)) err = ENOTDIR;  // DOS: path not found
     RecordErrno(err);
     return false;
   }
+  if (creates) listings_.Created(ParentOf(host), host.substr(host.rfind('/') + 1), listingCurrent);
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
