@@ -103,12 +103,12 @@ header() {
 for s in "${SIZES[@]}" DENSE; do
   measure "kl$s" "rm -f OUT.WPM" null "$KL /N SRC$s.TXT OUT.WPM"
   measure "iconv$s" true null "iconv -f CP437 -t UTF-16LE -o OUT.U16 SRC$s.TXT"
-  measure "cat$s" true OUT.CAT "cat SRC$s.TXT"
+  measure "cat$s" true ./OUT.CAT "cat SRC$s.TXT"
 done
 for s in "${SIZES[@]}"; do
   measure "unl$s" "rm -f OUT.TXT" null "$UNL MAC$s.WPM OUT.TXT"
   measure "unla$s" "rm -f OUT.TXT" null "$UNL /A MAC$s.WPM OUT.TXT"
-  measure "catm$s" true OUT.CAT "cat MAC$s.WPM"
+  measure "catm$s" true ./OUT.CAT "cat MAC$s.WPM"
 done
 measure cp "rm -rf copy" null "cp -R batch copy"
 cd batch

@@ -98,8 +98,9 @@ State WildcardSetUp(SelectionCall& call) {
 
 State ExistingOutputCheck(SelectionCall& call) {
   Selection& sel = call.fe.selection;
-  return FileExists(call.fe, sel.destinationDirectory + sel.outputPattern) ? State::kWildcardConfirmation
-                                                                  : State::kDestinationPrompt;
+  return FileExists(call.fe, sel.destinationDirectory + sel.outputPattern)
+             ? State::kWildcardConfirmation
+             : State::kDestinationPrompt;
 }
 
 State WildcardConfirmation(SelectionCall& call) {
@@ -136,7 +137,9 @@ State BatchStep(SelectionCall& call) {
   FrontEnd& fe = call.fe;
   Selection& sel = fe.selection;
   ++sel.batchCounter;
-  bool found = sel.batchCounter == 1 ? sel.search.First(sel.sourceName, fe.machine.files.Listings()) : sel.search.Next();
+  bool found = sel.batchCounter == 1
+                   ? sel.search.First(sel.sourceName, fe.machine.files.Listings())
+                   : sel.search.Next();
   if (!found) {
     call.status = kFinished;
     return State::kReturn;

@@ -141,8 +141,9 @@ TEST_F(FormJourney, UnlAsciiWildcardRunAnswersThePerFileQuestions) {
   }
   tmux.Start(UNL_BINARY, "/A /V '*.WPM'");
   auto question = [&](const char* name) {
-    return DosDirectory() + "\\" + name + ".TXT exists.  Press ENTER to Replace File, S to Stop "
-                                          "Asking, ESC to Quit, any other key to advance to next file.";
+    return DosDirectory() + "\\" + name +
+           ".TXT exists.  Press ENTER to Replace File, S to Stop Asking, ESC to Quit, any other "
+           "key to advance to next file.";
   };
   ASSERT_TRUE(AwaitBox(question("A")));
   tmux.SendKeys("Enter");
