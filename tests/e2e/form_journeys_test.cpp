@@ -114,7 +114,7 @@ TEST_F(FormJourney, KlCompilesASourceTypedIntoTheForm) {
 TEST_F(FormJourney, KlWildcardBatchThroughTheConfirmationBox) {
   Write("a.txt", "Hello{ENTER}");
   Write("b.txt", "Bye");
-  Write("A.WPM", "an older macro");
+  Write("a.wpm", "an older macro");  // replaced, not joined by an A.WPM
   tmux.Start(KL_BINARY, "");
   ASSERT_TRUE(Await("Full path names and wildcards (* and ?) are permitted."));
   tmux.SendText("*.txt");
@@ -129,7 +129,8 @@ TEST_F(FormJourney, KlWildcardBatchThroughTheConfirmationBox) {
   EXPECT_EQ(screen.Text(8, 28, 40), Padded(DosDirectory() + "\\", 40));
   tmux.SendKeys("Enter");
   ExpectFarewellLeftInView("Keyloom");
-  EXPECT_EQ(Read("A.WPM"), MacroFile(CharacterWords("Hello") + kEnterMacroWord));
+  EXPECT_EQ(Read("a.wpm"), MacroFile(CharacterWords("Hello") + kEnterMacroWord));
+  EXPECT_FALSE(std::filesystem::exists(Path("A.WPM")));
   EXPECT_EQ(Read("B.WPM"), MacroFile(CharacterWords("Bye")));
 }
 
