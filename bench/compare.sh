@@ -5,6 +5,9 @@
 #   KL on a wildcard batch of 10,000 small sources beside cp of the same files.
 # Times are hyperfine's medians of wall-clock time; peak memory is GNU time's
 # maximum resident set size. The last lines say which targets are met.
+# The programs run headless (standard input is /dev/null), KL with /N so that
+# no report goes into the build folder. The batch sources have lower-case
+# names, so each one is found without regard to case.
 #   bench/compare.sh [folder holding kl and unl] [runs]   (default: build/bin 10)
 set -euo pipefail
 
@@ -83,7 +86,7 @@ measure() {
   # command,mean,stddev,median,user,system,min,max
   IFS=, read -r _ _ _ "MEDIAN[$key]" _ _ "MINIMUM[$key]" _ < <(tail -n 1 times.csv)
   eval "$prepare"
-  [ "$output" = null ] && output=/dev/null
+  if [ "$output" = null ]; then output=/dev/null; fi
   eval "set -- $command"
   /usr/bin/time -f %M -o peak.txt "$@" <"/dev/null" >"$output" 2>/dev/null
   PEAK[$key]=$(tail -n 1 peak.txt)
@@ -92,12 +95,12 @@ measure() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 row() {  # row LABEL KEY BASE_KEY
-  printf '  %-28s %10.4f %10.4f %8s %10s\n' "$1" "${MEDIAN[$2]}" "${MINIMUM[$2]}" \
+  printf '  %-34s %10.4f %10.4f %8s %10s\n' "$1" "${MEDIAN[$2]}" "${MINIMUM[$2]}" \
          "$(ratio "${MEDIAN[$2]}" "${MEDIAN[$3]}")" "${PEAK[$2]}"
 }
 
 header() {
-  printf '\n%s\n  %-28s %10s %10s %8s %10s\n' "$1" "" "median s" "min s" "x $2" "peak KiB"
+  printf '\n%s\n  %-34s %10s %10s %8s %10s\n' "$1" "" "median s" "min s" "x $2" "peak KiB"
 }
 
 for s in "${SIZES[@]}" DENSE; do
@@ -155,11 +158,16 @@ for s in "${SIZES[@]}"; do
   target "UNL /A ${SIZE_NAME[$s]}: UNL time / cat time" \
          "$(ratio "${MEDIAN[unla$s]}" "${MEDIAN[catm$s]}")" "<=" 4
 done
-target "batch of $BATCH_FILES: KL time / cp time" "$(ratio "${MEDIAN[batch]}" "${MEDIAN[cp]}")" "<=" 3
-target "KL peak memory, 64 MiB against 1 KiB (%)" "$(growth "${PEAK[kl1K]}" "${PEAK[kl64M]}")" "<=" 10
+target "batch of $BATCH_FILES: KL time / cp time" \
+       "$(ratio "${MEDIAN[batch]}" "${MEDIAN[cp]}")" "<=" 3
+target "KL peak memory, 64 MiB against 1 KiB (%)" \
+       "$(growth "${PEAK[kl1K]}" "${PEAK[kl64M]}")" "<=" 10
 target "UNL document peak memory, 64 MiB against 1 KiB (%)" \
        "$(growth "${PEAK[unl1K]}" "${PEAK[unl64M]}")" "<=" 10
 target "UNL /A peak memory, 64 MiB against 1 KiB (%)" \
        "$(growth "${PEAK[unla1K]}" "${PEAK[unla64M]}")" "<=" 10
-[ "$written" -eq "$BATCH_FILES" ] || { echo "  the batch wrote $written macros, not $BATCH_FILES"; FAILED=1; }
+if [ "$written" -ne "$BATCH_FILES" ]; then
+  echo "  the batch wrote $written macros, not $BATCH_FILES"
+  FAILED=1
+fi
 exit $FAILED
