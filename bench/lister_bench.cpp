@@ -32,7 +32,7 @@ void BM_RenderWords(benchmark::State& state) {
   out.sink = &sink;
   out.ObtainBuffer();
   lister::BeginTextOutput(out, "");
-  const lister::CharacterTexts characters(mode);
+  const lister::WordTexts characters(mode);
   for (auto _ : state) {
     lister::RenderWords(out, characters, block, false);
     if (sink.text.size() > (1 << 20)) sink.text.clear();

@@ -4,12 +4,12 @@ namespace lister {
 
 void SetOutputMode(Lister& lister, OutputMode mode) {
   lister.output.mode = mode;
-  if (lister.characters.mode() != mode) lister.characters = CharacterTexts(mode);
+  if (lister.texts.mode() != mode) lister.texts = WordTexts(mode);
 }
 
 bool ListNextBlock(Lister& lister, MacroInput& input, std::string& block) {
   ReadMacroBlock(lister.read, input, lister.output, block);
-  RenderWords(lister.output, lister.characters, block, lister.read.lastBlock);
+  RenderWords(lister.output, lister.texts, block, lister.read.lastBlock);
   return lister.read.lastBlock;
 }
 

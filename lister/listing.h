@@ -11,11 +11,11 @@ namespace lister {
 
 // The lister's state for one run, without files or screen.
 struct Lister {
-  explicit Lister(OutputMode mode = OutputMode::kDocument) : characters(mode) { output.mode = mode; }
+  explicit Lister(OutputMode mode = OutputMode::kDocument) : texts(mode) { output.mode = mode; }
 
   MacroReadState read;
   TextOutput output;
-  CharacterTexts characters;
+  WordTexts texts;
 };
 
 // Fixes the output mode for the run.

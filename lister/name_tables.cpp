@@ -1,5 +1,7 @@
 #include "lister/name_tables.h"
 
+#include <algorithm>
+
 namespace lister {
 namespace {
 
@@ -39,6 +41,10 @@ constexpr std::string_view kKeyTexts[kKeyNameCount] = {
 constexpr std::string_view kPrefixTexts[kPrefixCount] = {
     "{MACRO CMD ", "{KEY CMD ", "{KEY MACRO ", "{VAR ", "{ALT ",
 };
+// A numbered form, prefix + up to three digits + "}", fits a stored text.
+static_assert(std::ranges::all_of(kPrefixTexts, [](std::string_view prefix) {
+  return prefix.size() + 4 <= sizeof(LengthPrefixed::text);
+}));
 
 // The one name whose blank is the key it stands for, not a hard space.
 constexpr int kSpaceKey = 98;

@@ -27,13 +27,6 @@ uint8_t* PutDecimal(uint8_t* p, unsigned n) {
   return p;
 }
 
-// A prefix, n and "}"
-uint8_t* PutNumbered(uint8_t* p, const LengthPrefixed& prefix, unsigned n) {
-  p = PutDecimal(Put(p, prefix), n);
-  *p++ = '}';
-  return p;
-}
-
 // Builds a text byte by byte.
 struct TextBuilder {
   LengthPrefixed text;
@@ -95,54 +88,63 @@ LengthPrefixed WordPerfectCharacterText(macro::Word w, bool document) {
   return t.text;
 }
 
-}  // namespace
-
-CharacterTexts::CharacterTexts(OutputMode mode) : mode_(mode), texts_(kCount) {
-  const bool document = mode == OutputMode::kDocument;
-  for (unsigned w = 0; w < kCount; ++w)
-    texts_[w] = w < 0x100 ? CharacterText(uint8_t(w), document)
-                          : WordPerfectCharacterText(macro::Word(w), document);
+// A word of the classes of names, Alt keys, key macros and variables: its
+// name, or a prefix, its number and "}".
+LengthPrefixed CodeText(macro::Word w, const NameTables& names, bool document) {
+  const uint8_t hi = macro::HighByte(w), lo = macro::LowByte(w);
+  TextBuilder t;
+  auto numbered = [&](Prefix prefix) { t << names.prefixes[prefix].view(); t.Decimal(lo) << '}'; };
+  switch (hi) {
+    case macro::kCommandClass:
+      if (lo < kCommandNameCount) return names.commandNames[lo];
+      numbered(kMacroCmd);
+      break;
+    case macro::kKeyMacroClass:
+      numbered(kKeyMacro);
+      break;
+    case macro::kAltClass:
+      t << names.prefixes[kAlt].view() << ((document && lo >= 0x7F) ? uint8_t(' ') : lo) << '}';
+      break;
+    case macro::kVariableClass:
+      numbered(kVar);
+      break;
+    case macro::kKeyClass:
+      if (lo < kKeyNameCount) return names.keyNames[lo];
+      numbered(kKeyCmd);
+      break;
+  }
+  return t.text;
 }
 
-void RenderWords(TextOutput& out, const CharacterTexts& characters, std::string_view block,
+constexpr unsigned kCharacterWords = 0x0D00;  // characters and WordPerfect characters
+constexpr uint8_t kCodeClasses[] = {macro::kCommandClass, macro::kKeyMacroClass,
+                                    macro::kAltClass, macro::kVariableClass, macro::kKeyClass};
+
+}  // namespace
+
+WordTexts::WordTexts(OutputMode mode) : mode_(mode), texts_(256) {
+  const bool document = mode == OutputMode::kDocument;
+  const NameTables names = NameTablesFor(mode);
+  auto addRow = [&](uint8_t hi, auto textOf) {
+    rowOfClass_[hi] = uint8_t(texts_.size() >> 8);
+    for (unsigned lo = 0; lo < 0x100; ++lo) texts_.push_back(textOf(macro::MakeWord(hi, uint8_t(lo))));
+  };
+  addRow(0, [&](macro::Word w) { return CharacterText(macro::LowByte(w), document); });
+  for (unsigned hi = 1; hi < kCharacterWords >> 8; ++hi)
+    addRow(uint8_t(hi), [&](macro::Word w) { return WordPerfectCharacterText(w, document); });
+  for (uint8_t hi : kCodeClasses)
+    addRow(hi, [&](macro::Word w) { return CodeText(w, names, document); });
+}
+
+void RenderWords(TextOutput& out, const WordTexts& texts, std::string_view block,
                  bool lastBlock) {
-  const bool document = out.mode == OutputMode::kDocument;
-  const NameTables& names = out.names;
   const auto* word = reinterpret_cast<const uint8_t*>(block.data());
   const uint8_t* const end = word + block.size() / 2 * 2;
   uint8_t* const base = out.data.get();
   uint8_t* const mark = base + kFlushUnit;
   uint8_t* p = base + out.fill;
   for (; word != end; word += 2) {
-    const uint8_t lo = word[0], hi = word[1];
-    const macro::Word w = macro::MakeWord(hi, lo);
-    if (w < CharacterTexts::kCount) {
-      p = Put(p, characters[w]);
-    } else {
-      switch (hi) {
-        case macro::kCommandClass:
-          p = lo < kCommandNameCount ? Put(p, names.commandNames[lo])
-                                     : PutNumbered(p, names.prefixes[kMacroCmd], lo);
-          break;
-        case macro::kKeyMacroClass:
-          p = PutNumbered(p, names.prefixes[kKeyMacro], lo);
-          break;
-        case macro::kAltClass:
-          p = Put(p, names.prefixes[kAlt]);
-          *p++ = (document && lo >= 0x7F) ? ' ' : lo;
-          *p++ = '}';
-          break;
-        case macro::kVariableClass:
-          p = PutNumbered(p, names.prefixes[kVar], lo);
-          break;
-        case macro::kKeyClass:
-          p = lo < kKeyNameCount ? Put(p, names.keyNames[lo])
-                                 : PutNumbered(p, names.prefixes[kKeyCmd], lo);
-          break;
-        default:  // 0x0D - 0x7F, 0x81 - 0xFB: nothing
-          break;
-      }
-    }
+    p = Put(p, texts[macro::MakeWord(word[1], word[0])]);
     if (p >= mark) {
       out.fill = size_t(p - base);
       WriteDown(out);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,17 +11,22 @@
 
 namespace lister {
 
-// The text of every word below 0x0D00, the characters and the WordPerfect
-// characters, in one output mode: looked up by the word itself.
-class CharacterTexts {
+// The text of every macro word in one output mode, made once: characters,
+// WordPerfect characters, names and numbered forms alike are looked up by
+// the word itself, so rendering takes one look-up a word.
+class WordTexts {
  public:
-  static constexpr macro::Word kCount = 0x0D00;
-  explicit CharacterTexts(OutputMode mode);
+  explicit WordTexts(OutputMode mode);
   OutputMode mode() const { return mode_; }
-  const LengthPrefixed& operator[](macro::Word w) const { return texts_[w]; }
+  const LengthPrefixed& operator[](macro::Word w) const {
+    return texts_[size_t(rowOfClass_[macro::HighByte(w)]) << 8 | macro::LowByte(w)];
+  }
 
  private:
   OutputMode mode_;
+  // The texts in rows of 256, one row for each class that has texts; every
+  // other class (0x0D - 0x7F, 0x81 - 0xFB) has row 0, all empty.
+  std::array<uint8_t, 256> rowOfClass_{};
   std::vector<LengthPrefixed> texts_;
 };
 
@@ -28,7 +34,7 @@ class CharacterTexts {
 // word, as brace-code text appended to the output. The buffer is written
 // down after every word that fills a piece; with lastBlock the rest is
 // written too. Write failures are left in the error state.
-void RenderWords(TextOutput& out, const CharacterTexts& characters, std::string_view block,
+void RenderWords(TextOutput& out, const WordTexts& texts, std::string_view block,
                  bool lastBlock);
 
 }  // namespace lister

@@ -61,8 +61,14 @@ void AppendText(TextOutput& out, std::string_view bytes) {
   }
 }
 
+NameTables NameTablesFor(OutputMode mode) {
+  NameTables names = DefaultNameTables();
+  if (mode == OutputMode::kAscii) UseBlanks(names);
+  return names;
+}
+
 void BeginTextOutput(TextOutput& out, std::string_view descriptionLine) {
-  if (out.mode == OutputMode::kAscii) UseBlanks(out.names);
+  out.names = NameTablesFor(out.mode);
   out.fill = 0;
   out.lastPieceWritten = false;
   if (out.mode == OutputMode::kDocument)

@@ -72,6 +72,9 @@ struct TextOutput {
   bool ObtainBuffer();
 };
 
+// The names as a run in the mode writes them: plain blanks in ASCII mode.
+NameTables NameTablesFor(OutputMode mode);
+
 // Starts a new text file: the document prefix (document mode) and the
 // description line. In ASCII mode the names get plain blanks first.
 void BeginTextOutput(TextOutput& out, std::string_view descriptionLine);
