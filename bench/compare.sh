@@ -82,7 +82,8 @@ declare -A MEDIAN MINIMUM PEAK
 measure() {
   local key=$1 prepare=$2 output=$3 command=$4
   hyperfine -N --style none --warmup 1 --runs "$RUNS" --prepare "$prepare" --output "$output" \
-            --export-csv times.csv --command-name "$key" "$command" >/dev/null
+            --export-csv times.csv --command-name "$key" "$command" >/dev/null 2>hyperfine.err ||
+    { cat hyperfine.err >&2; exit 1; }
   # command,mean,stddev,median,user,system,min,max
   IFS=, read -r _ _ _ "MEDIAN[$key]" _ _ "MINIMUM[$key]" _ < <(tail -n 1 times.csv)
   eval "$prepare"

@@ -93,7 +93,10 @@ LengthPrefixed WordPerfectCharacterText(macro::Word w, bool document) {
 LengthPrefixed CodeText(macro::Word w, const NameTables& names, bool document) {
   const uint8_t hi = macro::HighByte(w), lo = macro::LowByte(w);
   TextBuilder t;
-  auto numbered = [&](Prefix prefix) { t << names.prefixes[prefix].view(); t.Decimal(lo) << '}'; };
+  auto numbered = [&](Prefix prefix) {
+    t << names.prefixes[prefix].view();
+    t.Decimal(lo) << '}';
+  };
   switch (hi) {
     case macro::kCommandClass:
       if (lo < kCommandNameCount) return names.commandNames[lo];
@@ -127,7 +130,8 @@ WordTexts::WordTexts(OutputMode mode) : mode_(mode), texts_(256) {
   const NameTables names = NameTablesFor(mode);
   auto addRow = [&](uint8_t hi, auto textOf) {
     rowOfClass_[hi] = uint8_t(texts_.size() >> 8);
-    for (unsigned lo = 0; lo < 0x100; ++lo) texts_.push_back(textOf(macro::MakeWord(hi, uint8_t(lo))));
+    for (unsigned lo = 0; lo < 0x100; ++lo)
+      texts_.push_back(textOf(macro::MakeWord(hi, uint8_t(lo))));
   };
   addRow(0, [&](macro::Word w) { return CharacterText(macro::LowByte(w), document); });
   for (unsigned hi = 1; hi < kCharacterWords >> 8; ++hi)

@@ -149,11 +149,11 @@ TEST(RenderWords, KeepsTheBufferBetweenBlocksOfAFile) {
   out.sink = &sink;
   ASSERT_TRUE(out.ObtainBuffer());
   BeginTextOutput(out, "");
-  const WordTexts characters(out.mode);
-  RenderWords(out, characters, WordBytes({'A', 0}), false);
+  const WordTexts texts(out.mode);
+  RenderWords(out, texts, WordBytes({'A', 0}), false);
   EXPECT_EQ(sink.text, "");
   EXPECT_FALSE(out.lastPieceWritten);
-  RenderWords(out, characters, WordBytes({'B', 0}), true);
+  RenderWords(out, texts, WordBytes({'B', 0}), true);
   EXPECT_EQ(sink.text, "AB");
 }
 

@@ -68,7 +68,6 @@ NameTables NameTablesFor(OutputMode mode) {
 }
 
 void BeginTextOutput(TextOutput& out, std::string_view descriptionLine) {
-  out.names = NameTablesFor(out.mode);
   out.fill = 0;
   out.lastPieceWritten = false;
   if (out.mode == OutputMode::kDocument)

@@ -62,7 +62,6 @@ class StringSink : public TextSink {
 // into data[fill...] and calls WriteDown after every word.
 struct TextOutput {
   OutputMode mode = OutputMode::kDocument;
-  NameTables names = DefaultNameTables();
   TextSink* sink = nullptr;
   std::unique_ptr<uint8_t[]> data;  // kTextBufferSize bytes, obtained once
   size_t fill = 0;
@@ -76,7 +75,7 @@ struct TextOutput {
 NameTables NameTablesFor(OutputMode mode);
 
 // Starts a new text file: the document prefix (document mode) and the
-// description line. In ASCII mode the names get plain blanks first.
+// description line.
 void BeginTextOutput(TextOutput& out, std::string_view descriptionLine);
 // Appends bytes of any length, writing full pieces down as they fill.
 void AppendText(TextOutput& out, std::string_view bytes);

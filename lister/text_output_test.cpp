@@ -54,16 +54,11 @@ TEST(TextOutput, NothingIsWrittenBeforeTheFinalWrite) {
   EXPECT_EQ(ascii.sink.text, "{DESCRIPTION}x~\r\n");
 }
 
-TEST(TextOutput, AsciiModeGivesPlainBlanksForTheWholeRun) {
-  Output ascii(OutputMode::kAscii);
-  for (int file = 0; file < 2; ++file) {
-    BeginTextOutput(ascii.out, "");
-    EXPECT_EQ(ascii.out.names.keyNames[11].view(), "{Del to EOL}");
-    EXPECT_EQ(ascii.out.names.prefixes[kKeyMacro].view(), "{KEY MACRO ");
-  }
-  Output doc(OutputMode::kDocument);
-  BeginTextOutput(doc.out, "");
-  EXPECT_EQ(doc.out.names.keyNames[11].view(), "{Del\xA0to\xA0" "EOL}");
+TEST(TextOutput, AsciiModeGivesPlainBlanks) {
+  const NameTables ascii = NameTablesFor(OutputMode::kAscii);
+  EXPECT_EQ(ascii.keyNames[11].view(), "{Del to EOL}");
+  EXPECT_EQ(ascii.prefixes[kKeyMacro].view(), "{KEY MACRO ");
+  EXPECT_EQ(NameTablesFor(OutputMode::kDocument).keyNames[11].view(), "{Del\xA0to\xA0" "EOL}");
 }
 
 TEST(TextOutput, ADescriptionLineLongerThanTheBufferGoesOutInPieces) {
