@@ -147,8 +147,12 @@ void RenderWords(TextOutput& out, const WordTexts& texts, std::string_view block
   uint8_t* const base = out.data.get();
   uint8_t* const mark = base + kFlushUnit;
   uint8_t* p = base + out.fill;
+  // Copies held here: the stores through p could reach the table object, so
+  // the compiler would fetch its parts again after every word.
+  const std::array<uint8_t, 256> rowOfClass = texts.RowOfClass();
+  const LengthPrefixed* const rows = texts.Rows();
   for (; word != end; word += 2) {
-    p = Put(p, texts[macro::MakeWord(word[1], word[0])]);
+    p = Put(p, rows[size_t(rowOfClass[word[1]]) << 8 | word[0]]);
     if (p >= mark) {
       out.fill = size_t(p - base);
       WriteDown(out);

@@ -21,6 +21,9 @@ class WordTexts {
   const LengthPrefixed& operator[](macro::Word w) const {
     return texts_[size_t(rowOfClass_[macro::HighByte(w)]) << 8 | macro::LowByte(w)];
   }
+  // The same look-up in two steps, for the renderer's loop.
+  const std::array<uint8_t, 256>& RowOfClass() const { return rowOfClass_; }
+  const LengthPrefixed* Rows() const { return texts_.data(); }
 
  private:
   OutputMode mode_;
