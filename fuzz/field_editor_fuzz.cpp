@@ -93,15 +93,17 @@ class Watcher : public platform::Presenter {
   }
 
   void CheckField(const Screen& s, uint8_t attr) const {
-    for (int i = 0; i < kCells; ++i) {
+    for (int i = span_.first; i < span_.first + span_.count; ++i) {
       const platform::Cell& c = CellOf(s, i);
-      if (!span_.Holds(i)) {
-        if (!(c == CellOf(before_, i))) Fail("a cell outside the field changed");
-        continue;
-      }
       if (c.ch >= 'a' && c.ch <= 'z') Fail("lower case in the field");
       if (c.attr != attr) Fail("field cell in the wrong attribute");
     }
+  }
+  // Checked on every return.
+  void CheckOutside(const Screen& s) const {
+    for (int i = 0; i < kCells; ++i)
+      if (!span_.Holds(i) && !(CellOf(s, i) == CellOf(before_, i)))
+        Fail("a cell outside the field changed");
   }
 
  private:
@@ -133,6 +135,7 @@ void CheckControls(const std::string& result, const std::string& given) {
 void CheckReturn(const Screen& s, const Watcher& w, const std::string& text, Span span,
                  uint8_t shapeStart, uint8_t shapeEnd) {
   w.CheckField(s, kExit);
+  w.CheckOutside(s);
   if (!span.Holds(Linear(s.cursorRow, s.cursorColumn))) Fail("cursor left the field on return");
   if (s.cursorStart != shapeStart || s.cursorEnd != shapeEnd) Fail("cursor shape not restored");
   if (text.size() < size_t(span.count)) Fail("returned text shorter than the field");
@@ -174,6 +177,7 @@ void RunEditLoop(common::FrontEnd& fe, Watcher& w, std::string text, int width, 
         (upDown && (accepted == key::kUp || accepted == key::kDown))))
     Fail("EditLoop returned a key it does not accept");
   w.CheckField(s, kExit);
+  w.CheckOutside(s);
   if (!span.Holds(Linear(s.cursorRow, s.cursorColumn))) Fail("cursor left the field on return");
   if (s.cursorStart != shapeStart || s.cursorEnd != shapeEnd) Fail("cursor shape not restored");
   if (text != common::SqueezeBlanks(text)) Fail("EditLoop result keeps blanks outside quotes");
