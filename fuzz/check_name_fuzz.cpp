@@ -133,7 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CheckRejected(n, spec, view.boxes);
     else
       CheckAccepted(n, spec, view.boxes);
-    if (!n.error && !fe.box.messageText.empty()) Fail("message text left after acceptance", spec);
+    if (!n.error) {
+      // An accepted name, checked again, is accepted as it stands.
+      common::CheckedName again = common::CheckName(fe, n.fullName);
+      if (again.error || again.fullName != n.fullName || again.directory != n.directory ||
+          again.filePart != n.filePart)
+        Fail("an accepted full name is not accepted unchanged", spec);
+    }
   } catch (const platform::ProgramEnd&) {
     if (!ends) Fail("program ended without Esc twice", spec);
     if (view.boxes < 3) Fail("program ended without reject, quit and farewell boxes", spec);
