@@ -99,7 +99,8 @@ class Watcher : public platform::Presenter {
       if (c.attr != attr) Fail("field cell in the wrong attribute");
     }
   }
-  // Checked on every return.
+  // Checked once an input is done: the editor never writes the letters and
+  // colours of FillScreen, so a stray write stays visible.
   void CheckOutside(const Screen& s) const {
     for (int i = 0; i < kCells; ++i)
       if (!span_.Holds(i) && !(CellOf(s, i) == CellOf(before_, i)))
@@ -135,7 +136,6 @@ void CheckControls(const std::string& result, const std::string& given) {
 void CheckReturn(const Screen& s, const Watcher& w, const std::string& text, Span span,
                  uint8_t shapeStart, uint8_t shapeEnd) {
   w.CheckField(s, kExit);
-  w.CheckOutside(s);
   if (!span.Holds(Linear(s.cursorRow, s.cursorColumn))) Fail("cursor left the field on return");
   if (s.cursorStart != shapeStart || s.cursorEnd != shapeEnd) Fail("cursor shape not restored");
   if (text.size() < size_t(span.count)) Fail("returned text shorter than the field");
@@ -160,6 +160,7 @@ void RunEditField(common::FrontEnd& fe, Watcher& w, platform::ScriptKeyboard& ke
     CheckControls(text, given);
     mode = mode == key::kF10 ? 0 : 1;
   } while (!keys.Exhausted());
+  w.CheckOutside(s);
 }
 
 void RunEditLoop(common::FrontEnd& fe, Watcher& w, std::string text, int width, int row,
