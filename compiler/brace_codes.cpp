@@ -1,8 +1,10 @@
 #include "compiler/brace_codes.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
+#include "compiler/scanner.h"
 #include "macro/char_maps.h"
 
 namespace compiler {
@@ -23,12 +25,14 @@ constexpr AccentPair kAccentPairs[25] = {
     {0x96, 0x55}, {0x97, 0x55}, {0xA3, 0x55}, {0x81, 0x9A}, {0x98, 0x59},
 };
 
-uint8_t FoldWithAccents(uint8_t c) {
-  if (c >= 'a' && c <= 'z') return uint8_t(c - 'a' + 'A');
-  for (const AccentPair& pair : kAccentPairs)
-    if (pair.from == c) return pair.to;
-  return c;
+// a - z to A - Z, and the accent pairs.
+std::array<uint8_t, 256> MakeAltFold() {
+  std::array<uint8_t, 256> fold{};
+  for (int c = 0; c < 256; ++c) fold[size_t(c)] = FoldLetter(uint8_t(c));
+  for (const AccentPair& pair : kAccentPairs) fold[pair.from] = pair.to;
+  return fold;
 }
+const std::array<uint8_t, 256> kAltFold = MakeAltFold();
 
 // The byte at 1-based position p, or -1 outside the text.
 int At(const std::string& text, int p) {
@@ -50,15 +54,16 @@ std::optional<Word> InRange(int64_t n, Word base) {
 std::optional<Word> AltForm(const std::string& text, int p, std::string_view token, int& position) {
   const int length = int(token.size());
   if ((length != 4 && length != 5) || token.substr(0, 3) != "ALT") return std::nullopt;
-  std::string folded;
+  // The 4th character once blanks outside double quotes are removed.
+  int fourth = -1, kept = 0;
   bool quoted = false;
   for (char ch : token) {
     if (ch == '"') quoted = !quoted;
     if (ch == ' ' && !quoted) continue;
-    folded += char(FoldWithAccents(uint8_t(ch)));
+    if (++kept == 4) fourth = kAltFold[uint8_t(ch)];
   }
-  if (folded.size() >= 4) {
-    int c = uint8_t(folded[3]);
+  if (fourth >= 0) {
+    int c = fourth;
     if (!AltCharacterAllowed(c)) return std::nullopt;
     position = p + length + 2;
     return Word(0xFE00 + c);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "compiler/scanner.h"
 #include "macro/header.h"
 
 namespace compiler {
@@ -12,9 +13,8 @@ constexpr std::string_view kKeyword = "{DESCRIPTION}";
 
 // 0-based index of the first "{DESCRIPTION}", letters compared without case.
 size_t FindKeyword(const std::string& text) {
-  auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; };
   auto it = std::search(text.begin(), text.end(), kKeyword.begin(), kKeyword.end(),
-                        [&](char a, char b) { return fold(a) == b; });
+                        [](char a, char b) { return char(FoldLetter(uint8_t(a))) == b; });
   return it == text.end() ? std::string::npos : size_t(it - text.begin());
 }
 

@@ -88,7 +88,7 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
 }  // namespace
 
 bool ConvertPair(CompilerState& state, ConversionIo& io) {
-  if (state.words.size() != size_t(kWordBufferSize)) state.words.assign(kWordBufferSize, 0);
+  state.words.assign(kWordBufferSize, 0);  // a fresh, zero-filled buffer for every pair
   macro::BuildHeader(state.words.data());
   state.wordIndex = macro::kFirstBodyWord;
   state.carry.clear();
@@ -115,17 +115,13 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
 
 SourceKind ConvertSource(CompilerState& state, ConversionIo& io) {
   SourceKind kind = RecogniseSource(state.reader, io, state.text);
-  if (kind == SourceKind::kAscii || kind == SourceKind::kDocument) {
-    state.words.assign(kWordBufferSize, 0);
-    ConvertPair(state, io);
-  }
+  if (kind == SourceKind::kAscii || kind == SourceKind::kDocument) ConvertPair(state, io);
   return kind;
 }
 
 void RunCompiler(common::FrontEnd& fe, CompilerState& state) {
   int status = common::kSingle;
   for (;;) {
-    state.words.assign(kWordBufferSize, 0);
     common::SelectNextFile(fe, state.text, status);
     if (status == common::kFinished) break;
     FileIo io(fe.machine, state.report, fe.selection.sourceName);

@@ -28,7 +28,7 @@ struct CompilerState {
 };
 
 // Compiles the source that RecogniseSource has just examined (its first block
-// in state.text) into the macro file. False when a macro write failed; the
+// in state.text) into the macro file, through a fresh zero-filled word buffer. False when a macro write failed; the
 // macro file is left as far as it was written.
 bool ConvertPair(CompilerState& state, ConversionIo& io);
 

@@ -1,7 +1,5 @@
 #include "compiler/name_table.h"
 
-#include <array>
-#include <cstring>
 #include <vector>
 
 namespace compiler {
@@ -198,27 +196,29 @@ const NamedCode kNamedCodes[kNamedCodeCount] = {
 
 namespace {
 
-// Entries grouped by the byte behind the "{", so that a look-up compares the
-// first two bytes before the rest.
+// Entries grouped by the byte behind the "{" and the name's length, so that a
+// look-up compares the first two bytes before the rest.
+constexpr size_t kLongestToken = 14;
+
 struct Buckets {
-  std::array<std::vector<const NamedCode*>, 256> byFirst;
+  std::vector<const NamedCode*> byFirst[256][kLongestToken + 1];
   Buckets() {
-    for (const NamedCode& code : kNamedCodes) byFirst[uint8_t(code.name[1])].push_back(&code);
+    for (const NamedCode& code : kNamedCodes)
+      byFirst[uint8_t(code.name[1])][code.name.size() - 2].push_back(&code);
   }
 };
 
-const Buckets& NameBuckets() {
-  static const Buckets buckets;
-  return buckets;
-}
+const Buckets kBuckets;
 
 }  // namespace
 
 std::optional<macro::Word> LookUpName(const uint8_t* token, size_t length) {
-  if (length == 0) return std::nullopt;  // "{}" is no name
-  for (const NamedCode* code : NameBuckets().byFirst[token[0]]) {
-    if (code->name.size() != length + 2) continue;
-    if (std::memcmp(code->name.data() + 2, token + 1, length - 1) == 0) return code->word;
+  if (length == 0 || length > kLongestToken) return std::nullopt;  // "{}" is no name
+  for (const NamedCode* code : kBuckets.byFirst[token[0]][length]) {
+    const char* name = code->name.data() + 1;
+    size_t i = 1;
+    while (i < length && uint8_t(name[i]) == token[i]) ++i;
+    if (i == length) return code->word;
   }
   return std::nullopt;
 }

@@ -93,7 +93,7 @@ void NextChunk(ReaderState& reader, ScannerState& scanner, ConversionIo& io, std
   for (;;) {
     if (readNext) {
       ReadBlock(io, text, TakeBlock(reader, kBlockSize, endOfSource));
-      text.insert(0, reader.carry.carried);
+      if (!reader.carry.carried.empty()) text.insert(0, reader.carry.carried);
       start = 0;
     }
     readNext = true;

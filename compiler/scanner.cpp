@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "compiler/name_table.h"
@@ -44,9 +45,43 @@ ByteTable MakeDocumentTable() {
 }
 
 const ByteTable kAsciiTable = MakeAsciiTable();
+
 const ByteTable kDocumentTable = MakeDocumentTable();
 
-uint8_t Fold(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 'a' + 'A') : c; }
+// True when the 8 bytes at p all lie in 0x20 - 0x7A, which both variants
+// store as themselves.
+bool AllPlain(const uint8_t* p) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  // Bit 7 of a byte: set itself, or by x - 0x20 when below 0x20, or by
+  // x + 0x05 when above 0x7A.
+  return (((x - kOnes * 0x20) | (x + kOnes * 0x05) | x) & (kOnes * 0x80)) == 0;
+}
+
+// Stores the 8 bytes at p as 8 words.
+void WidenPlain(const uint8_t* p, Word* words) {
+  if constexpr (std::endian::native == std::endian::little) {
+    auto spread = [](uint64_t v) {  // 4 bytes to 4 little-endian 16-bit words
+      v = (v | (v << 16)) & 0x0000FFFF0000FFFF;
+      return (v | (v << 8)) & 0x00FF00FF00FF00FF;
+    };
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    const uint64_t low = spread(x & 0xFFFFFFFF), high = spread(x >> 32);
+    std::memcpy(words, &low, 8);
+    std::memcpy(words + 4, &high, 8);
+  } else {
+    for (int m = 0; m < 8; ++m) words[m] = p[m];
+  }
+}
+
+std::array<uint8_t, 256> MakeFold() {
+  std::array<uint8_t, 256> fold{};
+  for (int c = 0; c < 256; ++c) fold[size_t(c)] = FoldLetter(uint8_t(c));
+  return fold;
+}
+const std::array<uint8_t, 256> kFold = MakeFold();
 
 }  // namespace
 
@@ -74,14 +109,27 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
     if (i >= n) return finish(kEndOfText, n);
     if (wi >= kBodyCapacity) return finish(kBufferFull, i);
 
-    // Ordinary bytes: one table look-up each, straight into the buffer.
+    // Ordinary bytes straight into the buffer: runs of plain bytes eight at a
+    // time, the others by one table look-up each.
     const uint8_t* p = t + i;
     const uint8_t* end = p + std::min(n - i, kBodyCapacity - wi);
-    while (p < end) {
-      Word w = table[*p];
-      if (w >= kSkip) break;
-      words[wi++] = w;
-      ++p;
+    bool special = false;
+    while (p < end && !special) {
+      if (end - p >= 8 && AllPlain(p)) {
+        WidenPlain(p, words + wi);
+        wi += 8;
+        p += 8;
+        continue;
+      }
+      // Up to eight bytes one by one before the next try.
+      for (const uint8_t* stop = std::min(p + 8, end); p < stop; ++p) {
+        Word w = table[*p];
+        if (w >= kSkip) {
+          special = true;
+          break;
+        }
+        words[wi++] = w;
+      }
     }
     i = int(p - t);
     if (p == end) continue;
@@ -93,15 +141,14 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
     }
     if (c == '}') return finish(kClosingBrace, i + 1);
     if (c == '{') {
-      int k = 0, j = i + 1;
-      bool closed = false;
-      while (k < kMaxToken && j < n) {
-        if (t[j] == '}') {
-          closed = true;
-          break;
-        }
-        scanner.token[k++] = Fold(t[j++]);
-      }
+      const uint8_t* from = t + i + 1;
+      const uint8_t* q = from;
+      const uint8_t* last = from + std::min(kMaxToken, n - i - 1);
+      uint8_t* out = scanner.token;
+      while (q < last && *q != '}') *out++ = kFold[*q++];
+      const bool closed = q < last;
+      const int k = int(q - from);
+      const int j = i + 1 + k;  // the "}" when closed
       scanner.tokenLength = k;
       if (closed) {
         if (auto word = LookUpName(scanner.token, size_t(k))) {

@@ -21,6 +21,9 @@ constexpr int kBodyCapacity = 4096;  // words stored in the buffer before it is 
 constexpr int kWordBufferSize = 4101;
 constexpr int kMaxToken = 15;
 
+// Tokens are folded: a - z become A - Z, every other byte stays.
+constexpr uint8_t FoldLetter(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 'a' + 'A') : c; }
+
 struct ScannerState {
   bool document = false;
   uint8_t token[kMaxToken] = {};

@@ -70,6 +70,25 @@ TEST(Scanner, CharactersToWords) {
   }
 }
 
+// Runs of plain bytes are taken eight at a time: every byte at every offset
+// of such a run must give the word it gives alone.
+TEST(Scanner, EveryByteInsideLongRuns) {
+  for (bool document : {false, true}) {
+    for (int byte = 0; byte < 256; ++byte) {
+      if (byte == '{' || byte == '}' || byte == '\r' || byte == 0x1A || byte == 0xC0) continue;
+      const std::vector<Word> alone = ScanText(std::string(1, char(byte)) + "a", document).words;
+      for (size_t offset = 0; offset < 8; ++offset) {
+        std::string text(20, 'a');
+        text[offset + 4] = char(byte);
+        std::vector<Word> expected(offset + 4, 'a');
+        expected.insert(expected.end(), alone.begin(), alone.end() - 1);
+        expected.resize(expected.size() + 20 - offset - 5, 'a');
+        EXPECT_EQ(ScanText(text, document).words, expected) << byte << " at " << offset;
+      }
+    }
+  }
+}
+
 TEST(Scanner, BraceTokens) {
   struct TokenCase {
     std::string text;

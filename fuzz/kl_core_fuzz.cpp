@@ -1,0 +1,59 @@
+// Feeds any bytes to the compiler core, as they stand and as the text area
+// of a WordPerfect 5.x document, and checks that a well-formed macro file
+// comes out.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "compiler/driver.h"
+#include "macro/header.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+// 56 + P + 2(n + 1) bytes, the body behind the packet, 0x0000 last and
+// nowhere before it.
+void CheckMacro(const std::string& macro) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(macro.data());
+  const size_t size = macro.size();
+  Check(size >= 60 && size % 2 == 0);
+  const uint32_t packet = macro::Read32(bytes, size, 28);
+  Check(packet >= 2 && packet <= 40 && packet % 2 == 0);
+  Check(macro::Read32(bytes, size, 4) == 56 + packet);
+  Check(bytes[56 + packet - 1] == 0);
+  for (size_t i = 56 + packet; i + 2 < size; i += 2) Check(macro::Read16(bytes, size, i) != 0);
+  Check(macro::Read16(bytes, size, size - 2) == 0);
+}
+
+void Convert(const std::string& source) {
+  compiler::CompilerState state;
+  compiler::MemoryIo io(source);
+  compiler::SourceKind kind = compiler::ConvertSource(state, io);
+  if (kind == compiler::SourceKind::kAscii || kind == compiler::SourceKind::kDocument)
+    CheckMacro(io.macro);
+  else
+    Check(io.macro.empty());
+}
+
+// A document prefix whose pointer the first two bytes choose (up to 12 KiB),
+// the rest of the input behind it.
+std::string AsDocument(const uint8_t* data, size_t size) {
+  uint32_t pointer = 16;
+  if (size >= 2) pointer += (data[0] | (data[1] << 8)) % 12000;
+  std::string doc(pointer, ' ');
+  const char prefix[16] = {'\xFF', 'W', 'P', 'C', char(pointer & 0xFF), char(pointer >> 8), 0, 0,
+                           1, 10, 0, 0, 0, 0, 0, 0};
+  doc.replace(0, 16, prefix, 16);
+  return doc + std::string(reinterpret_cast<const char*>(data), size);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Convert(std::string(reinterpret_cast<const char*>(data), size));
+  Convert(AsDocument(data, size));
+  return 0;
+}
