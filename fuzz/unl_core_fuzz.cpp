@@ -12,10 +12,15 @@
 
 namespace {
 
-void List(std::string_view macro) {
-  using lister::OutputMode;
-  lister::ListMacroBytes(macro, OutputMode::kAscii);
-  std::optional<std::string> doc = lister::ListMacroBytes(macro, OutputMode::kDocument);
+// One lister per mode for the whole fuzzing run, each input a file of it.
+struct Run {
+  lister::Lister ascii{lister::OutputMode::kAscii};
+  lister::Lister document{lister::OutputMode::kDocument};
+};
+
+void List(Run& run, std::string_view macro) {
+  lister::ListMacroBytes(run.ascii, macro);
+  std::optional<std::string> doc = lister::ListMacroBytes(run.document, macro);
   if (!doc) return;
   const std::string_view text(*doc);
   if (text.size() < lister::kDocumentPrefix.size() ||
@@ -28,13 +33,14 @@ void List(std::string_view macro) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Run run;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  List(bytes);
+  List(run, bytes);
   // The same bytes with the macro signature, so that every input is listed.
   std::string macro = bytes;
   if (macro.size() < 10) macro.resize(10);
   std::memcpy(macro.data(), "\xFFWPC", 4);
   macro[8] = macro[9] = 1;
-  List(macro);
+  List(run, macro);
   return 0;
 }

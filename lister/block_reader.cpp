@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "macro/char_maps.h"
 #include "macro/header.h"
@@ -58,7 +59,8 @@ void FirstCall(MacroReadState& state, MacroInput& input, TextOutput& out, std::s
   state.lastBlock = false;
   state.carriedByte = MacroReadState::kNoByte;
   // The body pointer is a 32-bit field; a body behind the first block is
-  // reached by reading on, one past the end of the file is empty.
+  // reached by reading on; one at or past the end of the file gives an
+  // empty body.
   const uint64_t bodyStart = Field32(block, macro::kBodyPointerOffset);
   if (state.bytesLeft < int64_t(kMacroBlockSize)) {
     state.bytesLeft = 0;
@@ -66,14 +68,14 @@ void FirstCall(MacroReadState& state, MacroInput& input, TextOutput& out, std::s
   } else {
     state.bytesLeft -= int64_t(kMacroBlockSize);
   }
-  state.descriptionLine = DescriptionLine(block, out.mode);
+  const std::string descriptionLine = DescriptionLine(block, out.mode);
   if (bodyStart < block.size()) {
     block.erase(0, size_t(bodyStart));
   } else {
     SkipForwards(state, input, bodyStart - block.size());
     block.clear();
   }
-  BeginTextOutput(out, state.descriptionLine);
+  BeginTextOutput(out, descriptionLine);
 }
 
 void LaterCall(MacroReadState& state, MacroInput& input, std::string& block) {
@@ -91,6 +93,42 @@ void LaterCall(MacroReadState& state, MacroInput& input, std::string& block) {
 }
 
 }  // namespace
+
+bool FileInput::ObtainBuffer() {
+  if (!ahead_) ahead_.reset(new (std::nothrow) uint8_t[kReadAhead]);
+  return ahead_ != nullptr;
+}
+
+void FileInput::Start(int64_t length) {
+  next_ = end_ = 0;
+  unfetched_ = length;
+}
+
+void FileInput::Read(uint8_t* bytes, size_t count) {
+  while (count > 0) {
+    if (next_ == end_) {
+      if (unfetched_ <= 0) {
+        files_.Read(slot_, bytes, count);  // past the length: records the short read
+        return;
+      }
+      end_ = size_t(std::min<int64_t>(unfetched_, int64_t(kReadAhead)));
+      next_ = 0;
+      unfetched_ -= int64_t(end_);
+      files_.Read(slot_, ahead_.get(), end_);
+    }
+    const size_t n = std::min(count, end_ - next_);
+    std::memcpy(bytes, ahead_.get() + next_, n);
+    next_ += n;
+    bytes += n;
+    count -= n;
+  }
+}
+
+void FileInput::Close() {
+  next_ = end_ = 0;
+  unfetched_ = 0;
+  files_.Close(slot_);
+}
 
 void BytesInput::Read(uint8_t* bytes, size_t count) {
   size_t n = std::min(count, rest_.size());

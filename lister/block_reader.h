@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,16 +21,26 @@ class MacroInput {
   virtual void Close() = 0;
 };
 
-// The macro file open as a slot of the program's files.
+// The macro file open as a slot of the program's files. It reads ahead in
+// pieces larger than a block, which saves most of the system calls; never
+// past the length it was given, so the end of the file is no short read.
 class FileInput : public MacroInput {
  public:
+  static constexpr size_t kReadAhead = 64 * 1024;
   FileInput(platform::Files& files, int slot) : files_(files), slot_(slot) {}
-  void Read(uint8_t* bytes, size_t count) override { files_.Read(slot_, bytes, count); }
-  void Close() override { files_.Close(slot_); }
+  // Obtains the read-ahead buffer; false when memory is short.
+  bool ObtainBuffer();
+  // A file of length bytes has just been opened.
+  void Start(int64_t length);
+  void Read(uint8_t* bytes, size_t count) override;
+  void Close() override;
 
  private:
   platform::Files& files_;
   int slot_;
+  std::unique_ptr<uint8_t[]> ahead_;
+  size_t next_ = 0, end_ = 0;  // the unread part of ahead_
+  int64_t unfetched_ = 0;      // bytes of the file not yet read ahead
 };
 
 // A macro held in memory.
@@ -49,7 +60,6 @@ struct MacroReadState {
   bool headerDone = false;
   bool lastBlock = false;
   int carriedByte = kNoByte;
-  std::string descriptionLine;  // kept for its capacity
 
   static constexpr int kNoByte = -1;
 };

@@ -11,13 +11,17 @@ ListerRun::ListerRun(platform::Files& files)
   block.reserve(kMacroBlockSize + 3);
 }
 
+bool ListerRun::ObtainBuffers() {
+  return lister.output.ObtainBuffer() && input.ObtainBuffer() && sink.ObtainBuffer();
+}
+
 common::SourceVerdict TestMacro(common::FrontEnd& fe, ListerRun& run, std::string& block) {
   const int64_t length = fe.machine.files.Length(platform::Files::kSource);
-  run.lister.read.bytesLeft = length;
   if (length == 0) {
     common::RaiseError(fe, platform::ErrorState::kEmptyFile);
     return {common::SourceVerdict::kEmpty, {}};
   }
+  run.input.Start(length);
   ReadFirstBlock(run.lister.read, run.input, length, block);
   if (!IsMacro(block))
     return {common::SourceVerdict::kRefused, " does not appear to be a WordPerfect 5.x macro.  "};
@@ -30,6 +34,7 @@ bool ListMacro(common::FrontEnd& fe, ListerRun& run) {
     last = ListNextBlock(run.lister, run.input, run.block);
     if (common::ErrorNumber(fe) != 0) {
       common::ReportError(fe);
+      run.sink.Discard();
       run.lister.read.headerDone = false;
       return false;
     }

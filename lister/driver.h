@@ -12,6 +12,8 @@ struct ListerRun {
   explicit ListerRun(platform::Files& files);
   ListerRun(const ListerRun&) = delete;
   ListerRun& operator=(const ListerRun&) = delete;
+  // The buffers of the whole run, obtained once; false when memory is short.
+  bool ObtainBuffers();
 
   Lister lister;
   FileInput input;

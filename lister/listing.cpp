@@ -1,28 +1,34 @@
 #include "lister/listing.h"
 
-#include "lister/renderer.h"
-
 namespace lister {
+
+void SetOutputMode(Lister& lister, OutputMode mode) {
+  lister.output.mode = mode;
+  if (lister.characters.mode() != mode) lister.characters = CharacterTexts(mode);
+}
 
 bool ListNextBlock(Lister& lister, MacroInput& input, std::string& block) {
   ReadMacroBlock(lister.read, input, lister.output, block);
-  RenderWords(lister.output, block, lister.read.lastBlock);
+  RenderWords(lister.output, lister.characters, block, lister.read.lastBlock);
   return lister.read.lastBlock;
 }
 
-std::optional<std::string> ListMacroBytes(std::string_view macro, OutputMode mode) {
-  Lister lister;
-  StringSink sink;
-  lister.output.mode = mode;
-  lister.output.sink = &sink;
-  if (!lister.output.ObtainBuffer()) return std::nullopt;
+std::optional<std::string> ListMacroBytes(Lister& lister, std::string_view macro) {
   BytesInput input(macro);
   std::string block;
   ReadFirstBlock(lister.read, input, int64_t(macro.size()), block);
-  if (macro.empty() || !IsMacro(block)) return std::nullopt;
+  if (macro.empty() || !IsMacro(block) || !lister.output.ObtainBuffer()) return std::nullopt;
+  StringSink sink;
+  lister.output.sink = &sink;
   while (!ListNextBlock(lister, input, block)) {
   }
+  lister.output.sink = nullptr;
   return sink.text;
+}
+
+std::optional<std::string> ListMacroBytes(std::string_view macro, OutputMode mode) {
+  Lister lister(mode);
+  return ListMacroBytes(lister, macro);
 }
 
 }  // namespace lister

@@ -4,22 +4,31 @@
 #include <string_view>
 
 #include "lister/block_reader.h"
+#include "lister/renderer.h"
 #include "lister/text_output.h"
 
 namespace lister {
 
 // The lister's state for one run, without files or screen.
 struct Lister {
+  explicit Lister(OutputMode mode = OutputMode::kDocument) : characters(mode) { output.mode = mode; }
+
   MacroReadState read;
   TextOutput output;
+  CharacterTexts characters;
 };
+
+// Fixes the output mode for the run.
+void SetOutputMode(Lister& lister, OutputMode mode);
 
 // Reads the next block of the current macro and renders it; true when it
 // was the file's last block.
 bool ListNextBlock(Lister& lister, MacroInput& input, std::string& block);
 
 // The whole listing of a macro held in memory, or nothing when the bytes
-// fail the macro test. For tests, fuzzing and benchmarks.
+// fail the macro test. For tests, fuzzing and benchmarks; the first form
+// goes on with the state of a run, as the next file of it.
+std::optional<std::string> ListMacroBytes(Lister& lister, std::string_view macro);
 std::optional<std::string> ListMacroBytes(std::string_view macro, OutputMode mode);
 
 }  // namespace lister

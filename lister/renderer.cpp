@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "macro/char_maps.h"
-#include "macro/words.h"
 
 namespace lister {
 namespace {
@@ -12,9 +11,12 @@ namespace {
 constexpr uint8_t kTabCode[9] = {0xC1, 0, 0, 0, 0, 0, 0, 0, 0xC1};
 constexpr uint8_t kExtendedCharacter = 0xC0;
 
-uint8_t* Put(uint8_t* p, const LengthPrefixed& name) {
-  std::memcpy(p, name.text.data(), name.length);
-  return p + name.length;
+// Copies the whole stored text, whatever its length: a fixed-size copy is
+// cheaper, and the buffer has room for it behind any word.
+static_assert(kFlushUnit - 1 + sizeof(LengthPrefixed::text) <= kTextBufferSize);
+uint8_t* Put(uint8_t* p, const LengthPrefixed& text) {
+  std::memcpy(p, text.text.data(), sizeof text.text);
+  return p + text.length;
 }
 
 // n in decimal, without leading zeros.
@@ -25,14 +27,6 @@ uint8_t* PutDecimal(uint8_t* p, unsigned n) {
   return p;
 }
 
-// "{" n "}"
-uint8_t* PutBraced(uint8_t* p, unsigned n) {
-  *p++ = '{';
-  p = PutDecimal(p, n);
-  *p++ = '}';
-  return p;
-}
-
 // A prefix, n and "}"
 uint8_t* PutNumbered(uint8_t* p, const LengthPrefixed& prefix, unsigned n) {
   p = PutDecimal(Put(p, prefix), n);
@@ -40,63 +34,78 @@ uint8_t* PutNumbered(uint8_t* p, const LengthPrefixed& prefix, unsigned n) {
   return p;
 }
 
-// "{" a "," b "}"
-uint8_t* PutPair(uint8_t* p, unsigned a, unsigned b) {
-  *p++ = '{';
-  p = PutDecimal(p, a);
-  *p++ = ',';
-  p = PutDecimal(p, b);
-  *p++ = '}';
-  return p;
-}
+// Builds a text byte by byte.
+struct TextBuilder {
+  LengthPrefixed text;
+  TextBuilder& operator<<(uint8_t byte) {
+    text.text[text.length++] = byte;
+    return *this;
+  }
+  TextBuilder& operator<<(std::string_view bytes) {
+    for (char c : bytes) *this << uint8_t(c);
+    return *this;
+  }
+  TextBuilder& Decimal(unsigned n) {
+    text.length = uint8_t(PutDecimal(text.text.data() + text.length, n) - text.text.data());
+    return *this;
+  }
+};
 
-uint8_t* PutCharacter(uint8_t* p, uint8_t lo, bool document) {
-  if (lo >= 0x20) {
-    if (lo == '{') {
-      *p++ = '{';
-      *p++ = '{';
-    } else if (lo >= 0x80 && document) {
-      // Raw, such a byte would start a function code of the document.
-      p = PutPair(p, 0, lo);
-    } else {
-      *p++ = lo;
-    }
+// A character word 0x00nn.
+LengthPrefixed CharacterText(uint8_t lo, bool document) {
+  TextBuilder t;
+  if (lo == '{') {
+    t << "{{";
+  } else if (lo >= 0x80 && document) {
+    // Raw, such a byte would start a function code of the document.
+    t << "{0,";
+    t.Decimal(lo) << '}';
+  } else if (lo >= 0x20) {
+    t << lo;
   } else if (lo == 0x09) {
-    if (document) {
-      std::memcpy(p, kTabCode, sizeof kTabCode);
-      p += sizeof kTabCode;
-    } else {
-      *p++ = 0x09;
-    }
+    if (document)
+      t << std::string_view(reinterpret_cast<const char*>(kTabCode), sizeof kTabCode);
+    else
+      t << 0x09;
   } else if (lo == 0x0A) {
-    if (!document) *p++ = 0x0D;
-    *p++ = 0x0A;
+    if (!document) t << 0x0D;
+    t << 0x0A;
   } else if (lo >= 0x0E && !document) {
-    *p++ = lo;
+    t << lo;
   }
-  return p;
+  return t.text;
 }
 
-uint8_t* PutWordPerfectCharacter(uint8_t* p, macro::Word w, bool document) {
-  uint8_t hi = macro::HighByte(w), lo = macro::LowByte(w);
-  if (uint8_t c = macro::ControlCharacterFor(w)) return PutBraced(p, c);
-  if (document) {
-    *p++ = kExtendedCharacter;
-    *p++ = lo;
-    *p++ = hi;
-    *p++ = kExtendedCharacter;
-    return p;
+// A WordPerfect character word, set hi 1 - 12 and number lo.
+LengthPrefixed WordPerfectCharacterText(macro::Word w, bool document) {
+  const uint8_t hi = macro::HighByte(w), lo = macro::LowByte(w);
+  TextBuilder t;
+  if (uint8_t c = macro::ControlCharacterFor(w)) {
+    t << '{';
+    t.Decimal(c) << '}';
+  } else if (document) {
+    t << kExtendedCharacter << lo << hi << kExtendedCharacter;
+  } else if (uint8_t c = macro::HighCharacterFor(w)) {
+    t << c;
+  } else {
+    t << '{';
+    t.Decimal(hi) << ',';
+    t.Decimal(lo) << '}';
   }
-  if (uint8_t c = macro::HighCharacterFor(w)) {
-    *p++ = c;
-    return p;
-  }
-  return PutPair(p, hi, lo);
+  return t.text;
 }
 
 }  // namespace
 
-void RenderWords(TextOutput& out, std::string_view block, bool lastBlock) {
+CharacterTexts::CharacterTexts(OutputMode mode) : mode_(mode), texts_(kCount) {
+  const bool document = mode == OutputMode::kDocument;
+  for (unsigned w = 0; w < kCount; ++w)
+    texts_[w] = w < 0x100 ? CharacterText(uint8_t(w), document)
+                          : WordPerfectCharacterText(macro::Word(w), document);
+}
+
+void RenderWords(TextOutput& out, const CharacterTexts& characters, std::string_view block,
+                 bool lastBlock) {
   const bool document = out.mode == OutputMode::kDocument;
   const NameTables& names = out.names;
   const auto* word = reinterpret_cast<const uint8_t*>(block.data());
@@ -106,32 +115,33 @@ void RenderWords(TextOutput& out, std::string_view block, bool lastBlock) {
   uint8_t* p = base + out.fill;
   for (; word != end; word += 2) {
     const uint8_t lo = word[0], hi = word[1];
-    switch (hi) {
-      case 0x00:
-        p = PutCharacter(p, lo, document);
-        break;
-      case macro::kCommandClass:
-        p = lo < kCommandNameCount ? Put(p, names.commandNames[lo])
-                                   : PutNumbered(p, names.prefixes[kMacroCmd], lo);
-        break;
-      case macro::kKeyMacroClass:
-        p = PutNumbered(p, names.prefixes[kKeyMacro], lo);
-        break;
-      case macro::kAltClass:
-        p = Put(p, names.prefixes[kAlt]);
-        *p++ = (document && lo >= 0x7F) ? ' ' : lo;
-        *p++ = '}';
-        break;
-      case macro::kVariableClass:
-        p = PutNumbered(p, names.prefixes[kVar], lo);
-        break;
-      case macro::kKeyClass:
-        p = lo < kKeyNameCount ? Put(p, names.keyNames[lo])
-                               : PutNumbered(p, names.prefixes[kKeyCmd], lo);
-        break;
-      default:
-        if (hi <= 0x0C) p = PutWordPerfectCharacter(p, macro::MakeWord(hi, lo), document);
-        break;
+    const macro::Word w = macro::MakeWord(hi, lo);
+    if (w < CharacterTexts::kCount) {
+      p = Put(p, characters[w]);
+    } else {
+      switch (hi) {
+        case macro::kCommandClass:
+          p = lo < kCommandNameCount ? Put(p, names.commandNames[lo])
+                                     : PutNumbered(p, names.prefixes[kMacroCmd], lo);
+          break;
+        case macro::kKeyMacroClass:
+          p = PutNumbered(p, names.prefixes[kKeyMacro], lo);
+          break;
+        case macro::kAltClass:
+          p = Put(p, names.prefixes[kAlt]);
+          *p++ = (document && lo >= 0x7F) ? ' ' : lo;
+          *p++ = '}';
+          break;
+        case macro::kVariableClass:
+          p = PutNumbered(p, names.prefixes[kVar], lo);
+          break;
+        case macro::kKeyClass:
+          p = lo < kKeyNameCount ? Put(p, names.keyNames[lo])
+                                 : PutNumbered(p, names.prefixes[kKeyCmd], lo);
+          break;
+        default:  // 0x0D - 0x7F, 0x81 - 0xFB: nothing
+          break;
+      }
     }
     if (p >= mark) {
       out.fill = size_t(p - base);

@@ -17,7 +17,7 @@ std::string Render(const std::vector<macro::Word>& words, OutputMode mode) {
   out.sink = &sink;
   EXPECT_TRUE(out.ObtainBuffer());
   BeginTextOutput(out, "");
-  RenderWords(out, WordBytes(words) + std::string(2, '\0'), true);
+  RenderWords(out, CharacterTexts(mode), WordBytes(words) + std::string(2, '\0'), true);
   if (mode == OutputMode::kDocument) return sink.text.substr(kDocumentPrefix.size());
   return sink.text;
 }
@@ -136,7 +136,7 @@ TEST(RenderWords, WritesPiecesOfFlushUnitAfterTheWordThatFillsOne) {
     BeginTextOutput(out, "");
     std::vector<macro::Word> words(s.characters - 1, 'x');
     words.push_back(s.lastWord);
-    RenderWords(out, WordBytes(words) + std::string(2, '\0'), true);
+    RenderWords(out, CharacterTexts(out.mode), WordBytes(words) + std::string(2, '\0'), true);
     EXPECT_EQ(sink.pieces, s.pieces);
     EXPECT_TRUE(out.lastPieceWritten);
   }
@@ -149,10 +149,11 @@ TEST(RenderWords, KeepsTheBufferBetweenBlocksOfAFile) {
   out.sink = &sink;
   ASSERT_TRUE(out.ObtainBuffer());
   BeginTextOutput(out, "");
-  RenderWords(out, WordBytes({'A', 0}), false);
+  const CharacterTexts characters(out.mode);
+  RenderWords(out, characters, WordBytes({'A', 0}), false);
   EXPECT_EQ(sink.text, "");
   EXPECT_FALSE(out.lastPieceWritten);
-  RenderWords(out, WordBytes({'B', 0}), true);
+  RenderWords(out, characters, WordBytes({'B', 0}), true);
   EXPECT_EQ(sink.text, "AB");
 }
 

@@ -16,7 +16,6 @@ enum class OutputMode { kDocument, kAscii };
 
 constexpr size_t kFlushUnit = 8192;        // text goes out in pieces of this size
 constexpr size_t kTextBufferSize = 8224;   // room for one word beyond the mark
-constexpr size_t kMaxWordText = 16;        // the most text one macro word gives
 
 // The first 76 bytes of every document-mode text file.
 extern const std::array<uint8_t, 76> kDocumentPrefix;
@@ -26,17 +25,28 @@ class TextSink {
  public:
   virtual ~TextSink() = default;
   virtual void Write(const uint8_t* bytes, size_t count) = 0;
+  // The file's text is complete: nothing may stay held back.
+  virtual void Finish() {}
 };
 
 // The destination file; a short write records 61 in the error state.
+// Pieces are gathered into larger writes, which saves most of the system
+// calls; Finish writes what is held, Discard drops it after a failure.
 class FileSink : public TextSink {
  public:
+  static constexpr size_t kGather = 8 * kFlushUnit;
   FileSink(platform::Files& files, int slot) : files_(files), slot_(slot) {}
-  void Write(const uint8_t* bytes, size_t count) override { files_.Write(slot_, bytes, count); }
+  // Obtains the gathering buffer; false when memory is short.
+  bool ObtainBuffer();
+  void Write(const uint8_t* bytes, size_t count) override;
+  void Finish() override;
+  void Discard() { held_ = 0; }
 
  private:
   platform::Files& files_;
   int slot_;
+  std::unique_ptr<uint8_t[]> gathered_;
+  size_t held_ = 0;
 };
 
 // Collects the text in memory.
@@ -69,9 +79,6 @@ void BeginTextOutput(TextOutput& out, std::string_view descriptionLine);
 void AppendText(TextOutput& out, std::string_view bytes);
 // Writes full pieces while the buffer holds one, keeping the overshoot.
 void WriteDown(TextOutput& out);
-inline void WriteDownFullPieces(TextOutput& out) {
-  if (out.fill >= kFlushUnit) WriteDown(out);
-}
 // Writes whatever is left and marks the file's last piece written.
 void FinalWrite(TextOutput& out);
 

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/dos_names.h"
 #include "platform/files.h"
 
 namespace lister {
@@ -74,12 +81,42 @@ TEST(TextOutput, AShortWriteRecordsDiskFull) {
   ASSERT_TRUE(files.Create(platform::Files::kDestination, "\\DEV\\FULL"));
   TextOutput out;
   FileSink sink(files, platform::Files::kDestination);
+  ASSERT_TRUE(sink.ObtainBuffer());
   out.sink = &sink;
   ASSERT_TRUE(out.ObtainBuffer());
   BeginTextOutput(out, "text");
   FinalWrite(out);
   EXPECT_EQ(error.Raw(), platform::ErrorState::kShortWrite);
   EXPECT_TRUE(out.lastPieceWritten);
+}
+
+TEST(FileSink, GathersPiecesUntilTheTextIsFinished) {
+  char dir[] = "/tmp/unlsinkXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string name = std::string(dir) + "/OUT.TXT";
+  platform::ErrorState error;
+  platform::Files files(error);
+  ASSERT_TRUE(files.Create(platform::Files::kDestination, platform::DosFromHost(name)));
+  FileSink sink(files, platform::Files::kDestination);
+  ASSERT_TRUE(sink.ObtainBuffer());
+  std::string text;
+  for (int i = 0; i < 20; ++i) {  // more than one gathering's worth
+    const std::string piece(kFlushUnit, char('a' + i));
+    sink.Write(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
+    text += piece;
+  }
+  EXPECT_LT(std::filesystem::file_size(name), text.size());
+  sink.Finish();
+  sink.Write(reinterpret_cast<const uint8_t*>("dropped"), 7);
+  sink.Discard();
+  sink.Finish();
+  files.Close(platform::Files::kDestination);
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream written;
+  written << in.rdbuf();
+  EXPECT_EQ(written.str(), text);
+  EXPECT_EQ(error.Raw(), 0);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ class UnloomHooks : public common::ProgramHooks {
   explicit UnloomHooks(lister::ListerRun& run) : run_(run) {}
   void Attach(common::FrontEnd& fe) { fe_ = &fe; }
 
-  bool ReserveBuffers() override { return run_.lister.output.ObtainBuffer(); }
+  bool ReserveBuffers() override { return run_.ObtainBuffers(); }
   common::SourceVerdict ExamineSource(std::string& text) override {
     return lister::TestMacro(*fe_, run_, text);
   }
@@ -31,7 +31,8 @@ void RunUnloom(platform::Machine& machine) {
   common::FrontEnd fe(machine, kUnloomTexts, hooks);
   hooks.Attach(fe);
   common::StartUp(fe);
-  run.lister.output.mode = fe.options.asciiOutput ? lister::OutputMode::kAscii : lister::OutputMode::kDocument;
+  lister::SetOutputMode(run.lister, fe.options.asciiOutput ? lister::OutputMode::kAscii
+                                                           : lister::OutputMode::kDocument);
   lister::RunDriverLoop(fe, run);
   common::ShowFarewell(fe, true);
   common::EndProgram(fe);

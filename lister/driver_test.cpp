@@ -1,0 +1,132 @@
+#include "lister/driver.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "lister/macro_image.h"
+#include "platform/dos_names.h"
+#include "platform/keyboard.h"
+
+namespace lister {
+namespace {
+
+namespace fs = std::filesystem;
+
+common::ProgramTexts Texts() {
+  common::ProgramTexts t{};
+  t.productName = "Unloom";
+  t.keyHintPrefix = "Press ^ESC^ to quit or any other key to ";
+  t.outputExtension = ".TXT";
+  return t;
+}
+const common::ProgramTexts kTexts = Texts();
+
+class BoxRecorder : public platform::Presenter {
+ public:
+  void BoxText(const std::string& text) override { boxes += text + "\n"; }
+  std::string boxes;
+};
+
+class Hooks : public common::ProgramHooks {
+ public:
+  explicit Hooks(ListerRun& run) : run_(run) {}
+  common::SourceVerdict ExamineSource(std::string& text) override { return TestMacro(*fe, run_, text); }
+  common::FrontEnd* fe = nullptr;
+
+ private:
+  ListerRun& run_;
+};
+
+// A sink whose writes fail as a device failure would.
+class FailingSink : public TextSink {
+ public:
+  explicit FailingSink(platform::ErrorState& error) : error_(error) {}
+  void Write(const uint8_t*, size_t) override { error_.Override(platform::ErrorState::kCritical); }
+
+ private:
+  platform::ErrorState& error_;
+};
+
+class ListMacroTest : public testing::Test {
+ protected:
+  ListMacroTest() : machine(keyboard, presenter, out), run(machine.files), hooks(run), fe(machine, kTexts, hooks) {
+    hooks.fe = &fe;
+  }
+  void SetUp() override {
+    char pattern[] = "/tmp/unldXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    ASSERT_TRUE(run.ObtainBuffers());
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Dos(const std::string& name) { return platform::DosFromHost(dir / name); }
+  std::string Get(const std::string& name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  // Opens a pair as the file selection does.
+  void Open(const std::string& source, const std::string& destination) {
+    ASSERT_TRUE(machine.files.OpenRead(platform::Files::kSource, Dos(source)));
+    ASSERT_EQ(TestMacro(fe, run, run.block).kind, common::SourceVerdict::kAccepted);
+    ASSERT_TRUE(machine.files.Create(platform::Files::kDestination, Dos(destination)));
+  }
+
+  platform::ScriptKeyboard keyboard{'x'};
+  BoxRecorder presenter;
+  std::ostringstream out;
+  platform::Machine machine;
+  ListerRun run;
+  Hooks hooks;
+  common::FrontEnd fe;
+  fs::path dir;
+};
+
+TEST_F(ListMacroTest, AnErrorAfterABlockIsReportedAndTheNextFileStartsAfresh) {
+  std::vector<macro::Word> body(12000, 'w');
+  body[3000] = 0x806E;
+  std::string macro = MacroImage("Long", body);
+  macro = macro.substr(0, 59) + macro.substr(60);  // an odd body start: bytes carried between blocks
+  macro[4] = 59;
+  std::ofstream(dir / "M.WPM", std::ios::binary) << macro;
+
+  Open("M.WPM", "FIRST.TXT");
+  FailingSink failing(machine.error);
+  run.lister.output.sink = &failing;
+  EXPECT_FALSE(ListMacro(fe, run));
+  EXPECT_NE(presenter.boxes.find("^DOS ACCESS ERROR^"), std::string::npos) << presenter.boxes;
+  EXPECT_FALSE(run.lister.read.headerDone);
+  EXPECT_FALSE(machine.files.IsOpen(platform::Files::kSource));
+  EXPECT_FALSE(machine.files.IsOpen(platform::Files::kDestination));
+  EXPECT_EQ(machine.error.Raw(), 0);
+
+  run.lister.output.sink = &run.sink;
+  Open("M.WPM", "SECOND.TXT");
+  EXPECT_TRUE(ListMacro(fe, run));
+  EXPECT_FALSE(machine.files.IsOpen(platform::Files::kDestination));
+  EXPECT_EQ(Get("SECOND.TXT"), ListMacroBytes(macro, OutputMode::kDocument).value());
+}
+
+TEST_F(ListMacroTest, TheMacroTest) {
+  std::ofstream(dir / "EMPTY.WPM", std::ios::binary);
+  ASSERT_TRUE(machine.files.OpenRead(platform::Files::kSource, Dos("EMPTY.WPM")));
+  EXPECT_EQ(TestMacro(fe, run, run.block).kind, common::SourceVerdict::kEmpty);
+  EXPECT_EQ(common::ErrorNumber(fe), 77);
+  machine.error.Clear();
+
+  std::ofstream(dir / "SHORT.WPM", std::ios::binary) << std::string("\xFFWPC\x3A\0\0\0\x01", 9);
+  ASSERT_TRUE(machine.files.OpenRead(platform::Files::kSource, Dos("SHORT.WPM")));
+  common::SourceVerdict verdict = TestMacro(fe, run, run.block);
+  EXPECT_EQ(verdict.kind, common::SourceVerdict::kRefused);
+  EXPECT_EQ(verdict.reason, " does not appear to be a WordPerfect 5.x macro.  ");
+  EXPECT_EQ(machine.error.Raw(), 0);
+}
+
+}  // namespace
+}  // namespace lister
