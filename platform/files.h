@@ -30,12 +30,15 @@ class Files {
   bool OpenReadWrite(int slot, const std::string& dosName);
   // Bytes delivered; fewer than asked records 62 (the rest is zero-filled).
   size_t Read(int slot, void* buffer, size_t count);
-  // Bytes stored; fewer than asked records 61.
+  // Bytes stored. No room (ENOSPC, EDQUOT, or a write that stores nothing)
+  // records 61; another failure records its own code.
   size_t Write(int slot, const void* buffer, size_t count);
   bool Seek(int slot, int64_t offset);
   int64_t Length(int slot);
   void Close(int slot);
   void CloseAll();
+  // Removes the file of exactly this name; one that is not there is no
+  // failure.
   bool Delete(const std::string& dosName);
   bool IsOpen(int slot) const { return Valid(slot) && fds_[slot] >= 0; }
 
