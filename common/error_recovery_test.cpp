@@ -6,7 +6,9 @@
 
 #include "common/front_end.h"
 #include "platform/keyboard.h"
+#include "tests/support/error_boxes.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_mount.h"
 #include "tests/support/test_machine.h"
 
 namespace common {
@@ -58,12 +60,7 @@ TEST(ErrorMessage, TheTableAndUndefinedForEveryOtherNumber) {
 }
 
 std::string Unexpected(const std::string& message, const std::string& keyHint) {
-  return "An unexpected error has occurred, which may described by the following succinct, "
-         "although possibly cryptic, message: ^" +
-         message +
-         "^.  Perhaps, you forgot to close a disk drive door, you may be trying to overwrite a "
-         "read only file, or there may be a DOS sharing violation.  " +
-         keyHint + "try and continue.";
+  return testing_support::UnexpectedErrorBox(message, keyHint);
 }
 
 // Every step but the disk-full ones: files closed, number cleared, the box
@@ -151,6 +148,10 @@ TEST(ErrorState, TwoFailuresInOneBlock) {
   const std::function<void(Recovering&)> emptySource = [](Recovering& r) {
     RaiseError(r.fe, platform::ErrorState::kEmptyFile);
   };
+  testing_support::SmallMount readOnly(dir.path() + "/RO", 4096, true);
+  const std::function<void(Recovering&)> readOnlyDisk = [&](Recovering& r) {
+    r.files.Create(Files::kDestination, "RO\\X.WPM");
+  };
   struct Case {
     const char* what;
     std::vector<std::function<void(Recovering&)>> steps;
@@ -162,11 +163,15 @@ TEST(ErrorState, TwoFailuresInOneBlock) {
       {"short write, then missing file", {fullDevice, missingFile}, 61},
       {"missing file, then an empty source", {missingFile, emptySource}, 77},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  if (readOnly.Mounted())
+    all.push_back({"missing file, then a read-only file system", {missingFile, readOnlyDisk}, 71});
+  for (const Case& c : all) {
     Recovering r;
     for (const auto& step : c.steps) step(r);
     EXPECT_EQ(ErrorNumber(r.fe), c.shown) << c.what;
   }
+  if (!readOnly.Mounted()) GTEST_SKIP() << "the read-only case: " << readOnly.Error();
 }
 
 }  // namespace
