@@ -133,8 +133,12 @@ size_t Files::Read(int slot, void* buffer, size_t count) {
     ssize_t n = read(fd, bytes + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      RecordErrno(errno);
-      if (IsCriticalErrno(errno)) done = count;
+      int err = errno;
+      RecordErrno(err);
+      if (IsCriticalErrno(err)) {
+        std::memset(bytes + done, 0, count - done);
+        return count;
+      }
       break;
     }
     if (n == 0) break;
