@@ -102,7 +102,7 @@ TEST_F(KeyloomRun, RefusalsAndEmptyFiles) {
     std::string bytes;
     std::string inBox;
   } cases[] = {
-      {"MAC.WPM", Macro({'x'}), " does not appear to be a WordPerfect 5.x document.  "},
+      {"MAC.DAT", Macro({'x'}), " does not appear to be a WordPerfect 5.x document.  "},
       {"SECRET.WP", std::string("\xFFWPC\x10\0\0\0\x01\x0A\0\0\x07\0\0\0x", 17),
        " has been encrypted and I can't read it.  "},
       {"EMPTY.TXT", "", "EMPTY FILE"},
@@ -115,11 +115,9 @@ TEST_F(KeyloomRun, RefusalsAndEmptyFiles) {
     EXPECT_NE(presenter_.boxes.front().find(c.inBox), std::string::npos)
         << c.name << ": " << presenter_.boxes.front();
     std::string output = std::filesystem::path(c.name).stem().string() + ".WPM";
-    if (output != "MAC.WPM") {
-      EXPECT_EQ(Read(output), "<missing>") << c.name;
-    }
+    EXPECT_EQ(Read(output), "<missing>") << c.name;
   }
-  EXPECT_EQ(Read("MAC.WPM"), Macro({'x'}));  // the refused source is left alone
+  EXPECT_EQ(Read("MAC.DAT"), Macro({'x'}));  // the refused source is left alone
 }
 
 TEST_F(KeyloomRun, CompilesADocument) {
