@@ -6,6 +6,7 @@
 
 #include "common/front_end.h"
 #include "platform/keyboard.h"
+#include "platform/program_end.h"
 #include "tests/support/error_boxes.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_mount.h"
@@ -98,6 +99,26 @@ TEST(ReportError, UnexpectedErrorBoxInEachProgramsWording) {
     EXPECT_EQ(dir.Read("OUT"), "half");  // what was written stays
     EXPECT_EQ(r.fe.box.boxRow, 12);
     EXPECT_EQ(r.fe.box.boxWidth, 50);
+  }
+}
+
+// Esc in the box asks whether to quit: declining carries on, confirming ends
+// the program there.
+TEST(ReportError, EscLeadsToTheQuitConfirmation) {
+  for (bool confirm : {false, true}) {
+    Recovering r;
+    r.error.RecordSystem(5);
+    r.tm.keys.Type(platform::key::kEsc);
+    r.tm.keys.Type(confirm ? platform::key::kEsc : 'x');
+    bool ended = false;
+    try {
+      ReportError(r.fe);
+    } catch (const platform::ProgramEnd&) {
+      ended = true;
+    }
+    EXPECT_EQ(ended, confirm);
+    EXPECT_EQ(r.tm.presenter.boxes.size(), 2u);  // the error, the question
+    EXPECT_EQ(r.hooks.filesClosed, confirm ? 0 : 1);
   }
 }
 

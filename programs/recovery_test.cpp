@@ -109,6 +109,11 @@ TEST(FullDisk, TheSamePairIsConvertedAgainOnceThereIsRoom) {
   } cases[] = {
       {"KL, a single pair", RunKeyloom, {{"BIG.TXT", bigSource}},
        "{DIR}\\BIG.TXT {DIR}\\M\\BIG.WPM", "BIG.WPM", {{"BIG.WPM", Compiled(bigSource)}}},
+      {"KL, the first pair of a batch", RunKeyloom, {{"BIG.TXT", bigSource}, {"SMALL.TXT", "s"}},
+       "{DIR}\\*.TXT {DIR}\\M", "BIG.WPM",
+       {{"BIG.WPM", Compiled(bigSource)}, {"SMALL.WPM", Compiled("s")}}},
+      {"UNL, a single pair", RunUnloom, {{"B.WPM", MacroOf('b', 40000)}},
+       "{DIR}\\B.WPM {DIR}\\M\\B.TXT", "B.TXT", {{"B.TXT", Listed(MacroOf('b', 40000))}}},
       {"UNL, the second pair of a batch", RunUnloom,
        {{"A.WPM", MacroOf('a', 100)}, {"B.WPM", MacroOf('b', 40000)}},
        "{DIR}\\*.WPM {DIR}\\M", "B.TXT",
