@@ -16,8 +16,13 @@ std::string CurrentDirectory();
 
 char CurrentDrive();  // always 'C'
 bool DriveExists(char letter);
-// True when the drive holds removable media or its kind cannot be found.
-bool DriveIsRemovable(char letter);
+// True when the medium that holds the DOS name is removable, or when its kind
+// cannot be found. Drive C: spans every host file system, so the medium is
+// the one of the name's nearest existing directory: a block device tells it
+// by its removable flag, a file system in memory (tmpfs, ramfs) is fixed,
+// any other (overlay, network) is of unknown kind. A name on a drive other
+// than C: is of unknown kind.
+bool MediumIsRemovable(const std::string& dosName);
 
 // A host path written the DOS way: "/usr/bin/kl" gives "C:\USR\BIN\KL".
 std::string DosFromHost(const std::string& hostPath);

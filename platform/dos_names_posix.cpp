@@ -1,7 +1,9 @@
 #include "platform/dos_names.h"
 
 #include <dirent.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -101,11 +103,14 @@ bool IsKind(const std::string& hostPath, bool directory) {
   return directory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
 }
 
-// The block device's removable flag for the file system holding hostPath:
-// 1 removable, 0 fixed, -1 when it cannot be found.
+// The removable flag of the file system holding hostPath: 1 removable,
+// 0 fixed, -1 when it cannot be found.
 int RemovableFlagOfDevice(const std::string& hostPath) {
   struct stat st;
   if (stat(hostPath.c_str(), &st) != 0) return -1;
+  struct statfs fs;
+  if (statfs(hostPath.c_str(), &fs) == 0 && (fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC))
+    return 0;
   std::string base = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" +
                      std::to_string(minor(st.st_dev));
   // A partition has its flag on the whole disk, one level up.
@@ -171,9 +176,15 @@ char CurrentDrive() { return 'C'; }
 
 bool DriveExists(char letter) { return Upper(letter) == 'C'; }
 
-bool DriveIsRemovable(char letter) {
-  if (Upper(letter) != 'C') return true;
-  return RemovableFlagOfDevice("/") != 0;  // drive C: stands over the host root
+bool MediumIsRemovable(const std::string& dosName) {
+  if (dosName.size() < 2 || dosName[1] != ':' || Upper(dosName[0]) != 'C') return true;
+  std::string host = HostPath(dosName);
+  struct stat st;
+  while (host.size() > 1 && stat(host.c_str(), &st) != 0) {
+    size_t slash = host.find_last_of('/', host.size() - 2);
+    host = slash == 0 || slash == std::string::npos ? "/" : host.substr(0, slash);
+  }
+  return RemovableFlagOfDevice(host) != 0;
 }
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
