@@ -33,9 +33,10 @@ std::string Upper(std::string s) {
 }
 
 std::string DiskFullMessage(FrontEnd& fe) {
-  std::string drive = fe.selection.destinationName.substr(0, 2);
+  const std::string& destination = fe.selection.destinationName;
+  std::string drive = destination.substr(0, 2);
   std::string text = "Disk " + drive + " is full.  Press ^ESC^ to Quit, or";
-  if (drive.empty() || platform::DriveIsRemovable(drive[0]))
+  if (platform::MediumIsRemovable(destination))
     text += " insert a new disk in " + drive;
   else
     text += ", if you have the capability, free up space on " + drive;

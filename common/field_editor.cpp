@@ -205,7 +205,11 @@ int EditLoop(FrontEnd& fe, std::string& text, int width, int row, int column,
     fieldMode = 1;
     EditField(fe, text, fieldMode, exitAttr, editAttr, row, column);
   }
-  if (!head.empty() && !text.empty() && uint8_t(text[0]) == kLongNameMark) text = head + text.substr(1);
+  // The mark stands for the hidden beginning wherever typing has moved it.
+  if (!head.empty()) {
+    size_t mark = text.find(char(kLongNameMark));
+    if (mark != std::string::npos) text.replace(mark, 1, head);
+  }
   text = SqueezeBlanks(text);
   return fieldMode;
 }

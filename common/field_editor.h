@@ -36,7 +36,8 @@ constexpr uint8_t kLongNameMark = 0x11;
 // The edit loop of the file form: pads text to width, edits until accepts(key)
 // holds, removes blanks; returns the accepting key. A text longer than the
 // field is shown and edited by its end behind kLongNameMark; while the mark
-// stays, the hidden beginning is kept.
+// stays in the field, wherever typing has moved it, it stands for the hidden
+// beginning.
 int EditLoop(FrontEnd& fe, std::string& text, int width, int row, int column,
              const std::function<bool(int)>& accepts);
 

@@ -219,7 +219,7 @@ TEST(EditLoop, ResumesUntilAcceptedThenSqueezes) {
 }
 
 TEST(EditLoop, ANameLongerThanTheFieldIsEditedByItsEnd) {
-  const std::string name = "C:\\" + std::string(50, 'D') + "\\" + "LONGNAME.TXT";  // 65 characters
+  const std::string name = "C:\\" + std::string(50, 'D') + "\\" + "LONGNAME.TXT";  // 66 characters
   struct Case {
     const char* what;
     std::vector<int> keys;
@@ -228,6 +228,9 @@ TEST(EditLoop, ANameLongerThanTheFieldIsEditedByItsEnd) {
       {"accepted unchanged", {13}, name},
       {"end edited", {key::kEnd, key::kBackspace, 'X', 13}, name.substr(0, 64) + "X"},
       {"cleared and retyped", {key::kAltC, 'N', 'E', 'W', 13}, "NEW"},
+      {"mark deleted drops the beginning", {key::kDel, 13}, name.substr(name.size() - 19)},
+      {"typed before the mark keeps the beginning behind it", {key::kIns, 'X', 13},
+       "X" + name.substr(0, name.size() - 1)},
   };
   for (const Case& c : cases) {
     Editor ed;

@@ -12,6 +12,8 @@ namespace platform {
 // name first, then the first match in byte order), and a component that does
 // not exist keeps the case it was given.
 std::string HostPath(const std::string& dosName, DirectoryListings& listings);
+// The same for a single look, with listings of its own.
+std::string HostPath(const std::string& dosName);
 
 // The current directory of drive C: as DOS reports it: upper case, without
 // drive, leading or trailing backslash: "HOME\ANN", or "" at the root.
@@ -19,8 +21,13 @@ std::string CurrentDirectory();
 
 char CurrentDrive();  // always 'C'
 bool DriveExists(char letter);
-// True when the drive holds removable media or its kind cannot be found.
-bool DriveIsRemovable(char letter);
+// True when the medium that holds the DOS name is removable, or when its kind
+// cannot be found. Drive C: spans every host file system, so the medium is
+// the one of the name's nearest existing directory: a block device tells it
+// by its removable flag, a file system in memory (tmpfs, ramfs) is fixed,
+// any other (overlay, network) is of unknown kind. A name on a drive other
+// than C: is of unknown kind.
+bool MediumIsRemovable(const std::string& dosName);
 
 // A host path written the DOS way: "/usr/bin/kl" gives "C:\USR\BIN\KL".
 std::string DosFromHost(const std::string& hostPath);
@@ -29,6 +36,7 @@ std::string DosFromHost(const std::string& hostPath);
 // component), names beginning with "." not counted. 0 on any failure or for
 // a spec longer than 64 characters.
 int CountSubdirectories(const std::string& spec, DirectoryListings& listings);
+int CountSubdirectories(const std::string& spec);  // for a single look
 
 // True when "*" and "?" in the pattern match the name, without regard to case.
 // "*.*" matches every name; a pattern ending in "." matches names without a dot.

@@ -1,6 +1,8 @@
 #include "platform/dos_names.h"
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -119,11 +121,14 @@ void ForEachMatch(const std::string& spec, DirectoryListings& listings, bool dir
   if (visitEqual(last) && last.back() == '.') visitEqual(last.substr(0, last.size() - 1));
 }
 
-// The block device's removable flag for the file system holding hostPath:
-// 1 removable, 0 fixed, -1 when it cannot be found.
+// The removable flag of the file system holding hostPath: 1 removable,
+// 0 fixed, -1 when it cannot be found.
 int RemovableFlagOfDevice(const std::string& hostPath) {
   struct stat st;
   if (stat(hostPath.c_str(), &st) != 0) return -1;
+  struct statfs fs;
+  if (statfs(hostPath.c_str(), &fs) == 0 && (fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC))
+    return 0;
   std::string base = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" +
                      std::to_string(minor(st.st_dev));
   // A partition has its flag on the whole disk, one level up.
@@ -166,6 +171,11 @@ std::string HostPath(const std::string& dosName, DirectoryListings& listings) {
   return host;
 }
 
+std::string HostPath(const std::string& dosName) {
+  DirectoryListings listings;
+  return HostPath(dosName, listings);
+}
+
 std::string DosFromHost(const std::string& hostPath) {
   std::string dos = "C:";
   std::vector<std::string> parts = Split(hostPath, '/');
@@ -189,9 +199,15 @@ char CurrentDrive() { return 'C'; }
 
 bool DriveExists(char letter) { return Upper(letter) == 'C'; }
 
-bool DriveIsRemovable(char letter) {
-  if (Upper(letter) != 'C') return true;
-  return RemovableFlagOfDevice("/") != 0;  // drive C: stands over the host root
+bool MediumIsRemovable(const std::string& dosName) {
+  if (dosName.size() < 2 || dosName[1] != ':' || Upper(dosName[0]) != 'C') return true;
+  std::string host = HostPath(dosName);
+  struct stat st;
+  while (host.size() > 1 && stat(host.c_str(), &st) != 0) {
+    size_t slash = host.find_last_of('/', host.size() - 2);
+    host = slash == 0 || slash == std::string::npos ? "/" : host.substr(0, slash);
+  }
+  return RemovableFlagOfDevice(host) != 0;
 }
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
@@ -214,6 +230,11 @@ int CountSubdirectories(const std::string& spec, DirectoryListings& listings) {
     return true;
   });
   return count;
+}
+
+int CountSubdirectories(const std::string& spec) {
+  DirectoryListings listings;
+  return CountSubdirectories(spec, listings);
 }
 
 bool DirectorySearch::First(const std::string& spec, DirectoryListings& listings) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_mount.h"
 
 namespace platform {
 namespace {
@@ -138,6 +139,18 @@ TEST(CountSubdirectories, CountsDirectoriesOnTheNamedDrive) {
   for (const auto& [spec, count] : cases)
     EXPECT_EQ(CountSubdirectories(spec, listings), count) << spec;
   std::filesystem::remove_all(scratch);
+}
+
+// Another drive letter is of unknown kind; a file system in memory is fixed,
+// also for a name not yet made in a folder not yet made.
+TEST(MediumIsRemovable, UnknownDrivesAndMemoryFileSystems) {
+  EXPECT_TRUE(MediumIsRemovable("A:\\OUT.WPM"));
+  EXPECT_TRUE(MediumIsRemovable("d:\\OUT.WPM"));
+  ScratchDir dir;
+  testing_support::SmallMount memory(dir.path() + "/M", 64 * 1024);
+  if (!memory.Mounted()) GTEST_SKIP() << memory.Error();
+  EXPECT_FALSE(MediumIsRemovable(dir.Dos() + "\\M\\OUT.WPM"));
+  EXPECT_FALSE(MediumIsRemovable(dir.Dos() + "\\m\\NEW\\OUT.WPM"));
 }
 
 }  // namespace

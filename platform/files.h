@@ -31,14 +31,17 @@ class Files {
   bool Create(int slot, const std::string& dosName);
   // Opens for reading and writing, creating the file when it is missing.
   bool OpenReadWrite(int slot, const std::string& dosName);
-  // Bytes delivered; fewer than asked records 62 (the rest is zero-filled).
+  // Bytes delivered; fewer than asked records 62. The rest is zero-filled.
   size_t Read(int slot, void* buffer, size_t count);
-  // Bytes stored; fewer than asked records 61.
+  // Bytes stored. No room (ENOSPC, EDQUOT, or a write that stores nothing)
+  // records 61; another failure records its own code.
   size_t Write(int slot, const void* buffer, size_t count);
   bool Seek(int slot, int64_t offset);
   int64_t Length(int slot);
   void Close(int slot);
   void CloseAll();
+  // Removes the file of exactly this name; one that is not there is no
+  // failure.
   bool Delete(const std::string& dosName);
   bool IsOpen(int slot) const { return Valid(slot) && fds_[slot] >= 0; }
   DirectoryListings& Listings() { return listings_; }
@@ -56,9 +59,12 @@ class Files {
   int fds_[kSlots] = {-1, -1, -1, -1};
 };
 
-// The DOS error code for a host errno; 0 where the failure is critical (71)
-// or a short write (61), which the caller records as overrides.
+// The DOS error code for a host errno: 61 for no room and 71 for a device
+// failure (both recorded as overrides), 31 (no message) for what DOS has no
+// code for.
 uint16_t DosCodeForErrno(int err);
+// A device failure, which DOS would have put to the user as a critical
+// error: recorded as 71, and the operation returns as if it had finished.
 bool IsCriticalErrno(int err);
 
 }  // namespace platform

@@ -10,9 +10,15 @@
 #include "platform/dos_names.h"
 
 namespace platform {
+namespace {
+constexpr uint16_t kGeneralFailure = 31;
+}
 
+// Failures of the device rather than of the request: a disk error, a
+// read-only (write-protected) file system, a device or medium that is gone.
 bool IsCriticalErrno(int err) {
-  return err == EIO || err == EROFS || err == ENXIO || err == ENODEV || err == ENOMEDIUM;
+  return err == EIO || err == EROFS || err == ENXIO || err == ENODEV || err == ENOMEDIUM ||
+         err == EMEDIUMTYPE;
 }
 
 uint16_t DosCodeForErrno(int err) {
@@ -23,7 +29,9 @@ uint16_t DosCodeForErrno(int err) {
     case EACCES: case EPERM: case EISDIR: case ETXTBSY: return 5;
     case EBADF: return 6;
     case ENOSPC: case EDQUOT: return ErrorState::kShortWrite;
-    default: return IsCriticalErrno(err) ? ErrorState::kCritical : 31;
+    // Everything else, EFBIG among them (more room would not help), is
+    // DOS's general failure, which has no message of its own.
+    default: return IsCriticalErrno(err) ? ErrorState::kCritical : kGeneralFailure;
   }
 }
 
@@ -133,8 +141,12 @@ size_t Files::Read(int slot, void* buffer, size_t count) {
     ssize_t n = read(fd, bytes + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      RecordErrno(errno);
-      if (IsCriticalErrno(errno)) done = count;
+      int err = errno;
+      RecordErrno(err);
+      if (IsCriticalErrno(err)) {
+        std::memset(bytes + done, 0, count - done);
+        return count;
+      }
       break;
     }
     if (n == 0) break;
@@ -155,13 +167,10 @@ size_t Files::Write(int slot, const void* buffer, size_t count) {
     ssize_t n = write(fd, bytes + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      // No room records 61; any other failure its own code.
       int err = errno;
-      if (IsCriticalErrno(err)) {
-        RecordErrno(err);
-        return count;
-      }
-      if (DosCodeForErrno(err) != ErrorState::kShortWrite) RecordErrno(err);
-      break;
+      RecordErrno(err);
+      return IsCriticalErrno(err) ? count : done;
     }
     if (n == 0) break;
     done += size_t(n);
@@ -205,7 +214,7 @@ bool Files::Delete(const std::string& dosName) {
   std::string host = HostPath(dosName, listings_);
   int failed = unlink(host.c_str()) != 0 ? errno : 0;
   listings_.Forget(ParentOf(host));
-  if (failed != 0) {
+  if (failed != 0 && failed != ENOENT) {
     RecordErrno(failed);
     return false;
   }

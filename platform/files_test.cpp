@@ -109,13 +109,19 @@ TEST(Files, NeverEmptiesTheOpenSourceNorMakesAWildcardName) {
   EXPECT_FALSE(dir.Exists("OUT*.WPM"));
 }
 
+// Only the file of exactly that name goes; a name that is not there is no
+// failure.
 TEST(Files, DeleteTakesWildcardsLiterally) {
   ScratchDir dir;
-  dir.Write("A.WPM", "keep");
+  dir.Write("AB.WPM", "keep");
+  dir.Write("A?.WPM", "named so");
   ErrorState error;
   Files files(error);
-  EXPECT_FALSE(files.Delete("*.WPM"));
-  EXPECT_TRUE(dir.Exists("A.WPM"));
+  EXPECT_TRUE(files.Delete("*.WPM"));
+  EXPECT_TRUE(files.Delete("A?.WPM"));
+  EXPECT_TRUE(dir.Exists("AB.WPM"));
+  EXPECT_FALSE(dir.Exists("A?.WPM"));
+  EXPECT_EQ(error.Raw(), 0);
 }
 
 TEST(Files, ErrnoMapping) {
@@ -125,7 +131,8 @@ TEST(Files, ErrnoMapping) {
   } cases[] = {{ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3}, {EMFILE, 4},
                {ENFILE, 4}, {EACCES, 5},  {EPERM, 5},        {EISDIR, 5}, {ETXTBSY, 5},
                {EBADF, 6},  {ENOSPC, 61}, {EDQUOT, 61},      {EIO, 71},   {EROFS, 71},
-               {ENXIO, 71}, {ENODEV, 71}, {ENOMEDIUM, 71}};
+               {ENXIO, 71}, {ENODEV, 71}, {ENOMEDIUM, 71}, {EMEDIUMTYPE, 71},
+               {EFBIG, 31}, {EINVAL, 31}};
   for (const Case& c : cases) EXPECT_EQ(DosCodeForErrno(c.err), c.code) << c.err;
 }
 

@@ -101,27 +101,23 @@ TEST_F(KeyloomRun, RefusalsAndEmptyFiles) {
     const char* name;
     std::string bytes;
     std::string inBox;
-    const char* destination;
   } cases[] = {
-      {"MAC.WPM", Macro({'x'}), " does not appear to be a WordPerfect 5.x document.  ", " OUT.WPM"},
+      {"MAC.DAT", Macro({'x'}), " does not appear to be a WordPerfect 5.x document.  "},
       {"SECRET.WP", std::string("\xFFWPC\x10\0\0\0\x01\x0A\0\0\x07\0\0\0x", 17),
-       " has been encrypted and I can't read it.  ", ""},
-      {"EMPTY.TXT", "", "EMPTY FILE", ""},
+       " has been encrypted and I can't read it.  "},
+      {"EMPTY.TXT", "", "EMPTY FILE"},
   };
   for (const Case& c : cases) {
     presenter_.boxes.clear();
     Write(c.name, c.bytes);
-    Run(dosDir_ + c.name + c.destination, {'x'});  // any key but Esc carries on
+    Run(dosDir_ + c.name, {'x'});  // any key but Esc carries on
     ASSERT_FALSE(presenter_.boxes.empty()) << c.name;
     EXPECT_NE(presenter_.boxes.front().find(c.inBox), std::string::npos)
         << c.name << ": " << presenter_.boxes.front();
     std::string output = std::filesystem::path(c.name).stem().string() + ".WPM";
-    if (output != "MAC.WPM") {
-      EXPECT_EQ(Read(output), "<missing>") << c.name;
-    }
-    EXPECT_EQ(Read("OUT.WPM"), "<missing>") << c.name;
+    EXPECT_EQ(Read(output), "<missing>") << c.name;
   }
-  EXPECT_EQ(Read("MAC.WPM"), Macro({'x'}));  // the refused source is left alone
+  EXPECT_EQ(Read("MAC.DAT"), Macro({'x'}));  // the refused source is left alone
 }
 
 TEST_F(KeyloomRun, CompilesADocument) {

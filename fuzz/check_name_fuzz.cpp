@@ -1,0 +1,148 @@
+// CheckName over a small scratch tree, fed random specifications.
+//
+// Input: one control byte, then the specification.
+//   bit 0     the specification as raw bytes (else upper-cased and
+//             blank-squeezed, as the form and the command line pass it)
+//   bits 1-2  how a message box is answered: Enter; Esc, then a key that
+//             continues; Esc twice (the program ends); an extended key
+//   bit 3     the texts of UNL (else KL)
+// Seeds are text files: "0SUB\FILE.TXT" is a formed spec answered by Enter.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/front_end.h"
+#include "common/name_check.h"
+#include "platform/dos_names.h"
+#include "platform/keyboard.h"
+#include "platform/program_end.h"
+#include "programs/keyloom.h"
+#include "programs/unloom.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace key = platform::key;
+
+class NoHooks : public common::ProgramHooks {
+ public:
+  common::SourceVerdict ExamineSource(std::string&) override { return {}; }
+};
+
+class BoxCounter : public platform::Presenter {
+ public:
+  void BoxText(const std::string&) override { ++boxes; }
+  int boxes = 0;
+};
+
+// Made once per process under /tmp, removed at exit: directories SUB,
+// SUB/INNER, lower, D.X, NUL, a long one, files FILE.TXT, SUB/F.TXT, CONX.
+class ScratchTree {
+ public:
+  ScratchTree() {
+    char name[] = "/tmp/cnfXXXXXX";
+    if (!mkdtemp(name)) std::abort();
+    root_ = name;
+    for (const char* dir : {"SUB/INNER", "lower", "D.X", "NUL", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"})
+      fs::create_directories(root_ / dir);
+    for (const char* file : {"FILE.TXT", "SUB/F.TXT", "CONX"}) std::ofstream(root_ / file) << "x";
+  }
+  ~ScratchTree() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  const fs::path& root() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+// The working directory is the scratch tree while one input runs, so that
+// libFuzzer's own files land where it was started.
+class InTree {
+ public:
+  explicit InTree(const fs::path& root) : saved_(fs::current_path()) { fs::current_path(root); }
+  ~InTree() { fs::current_path(saved_); }
+
+ private:
+  fs::path saved_;
+};
+
+std::string Formed(const std::string& raw) {
+  std::string upper;
+  for (char c : raw) upper += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+  return common::SqueezeBlanks(upper);
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& spec) {
+  std::fprintf(stderr, "invariant broken: %s; spec \"%s\"\n", what, spec.c_str());
+  std::abort();
+}
+
+void CheckAccepted(const common::CheckedName& n, const std::string& spec, int boxes) {
+  if (n.fullName != n.drive + n.directory + n.filePart) Fail("full name is not its parts", spec);
+  if (n.drive.size() != 2 || n.drive[1] != ':') Fail("drive is not a letter and a colon", spec);
+  if (n.directory.empty() || n.directory.front() != '\\' || n.directory.back() != '\\')
+    Fail("directory does not begin and end with a backslash", spec);
+  if (n.filePart.find('\\') != std::string::npos) Fail("file part holds a backslash", spec);
+  if (n.directory.size() > 1 &&
+      platform::CountSubdirectories(n.drive + n.directory.substr(0, n.directory.size() - 1)) < 1)
+    Fail("accepted directory does not exist", spec);
+  if (boxes != 0) Fail("a box was shown for an accepted name", spec);
+}
+
+void CheckRejected(const common::CheckedName& n, const std::string& spec, int boxes) {
+  if (n.fullName != spec) Fail("rejection does not give the input back", spec);
+  if (boxes == 0) Fail("rejected without a box", spec);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const ScratchTree tree;
+  if (size == 0) return 0;
+  const uint8_t control = data[0];
+  const std::string raw(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::string spec = (control & 1) ? raw : Formed(raw);
+  const int answer = (control >> 1) & 3;
+  const bool ends = answer == 2;
+
+  platform::ScriptKeyboard keys;
+  switch (answer) {
+    case 0: keys.Type(key::kEnter); break;
+    case 1: keys.Type(key::kEsc); keys.Type('n'); break;
+    case 2: keys.Type(key::kEsc); keys.Type(key::kEsc); break;
+    default: keys.Type(key::kF1); break;
+  }
+  BoxCounter view;
+  std::ostringstream out;
+  platform::Machine machine(keys, view, out);
+  NoHooks hooks;
+  common::FrontEnd fe(machine, (control & 8) ? programs::kUnloomTexts : programs::kKeyloomTexts,
+                      hooks);
+
+  InTree inTree(tree.root());
+  try {
+    common::CheckedName n = common::CheckName(fe, spec);
+    if (n.error)
+      CheckRejected(n, spec, view.boxes);
+    else
+      CheckAccepted(n, spec, view.boxes);
+    if (!n.error) {
+      // An accepted name, checked again, is accepted as it stands.
+      common::CheckedName again = common::CheckName(fe, n.fullName);
+      if (again.error || again.fullName != n.fullName || again.directory != n.directory ||
+          again.filePart != n.filePart)
+        Fail("an accepted full name is not accepted unchanged", spec);
+    }
+  } catch (const platform::ProgramEnd&) {
+    if (!ends) Fail("program ended without Esc twice", spec);
+    if (view.boxes < 3) Fail("program ended without reject, quit and farewell boxes", spec);
+  }
+  return 0;
+}
