@@ -19,6 +19,8 @@ class ConversionIo {
   virtual void CloseSource() = 0;
   // Appends to the macro file; false when the write failed.
   virtual bool WriteMacro(const uint8_t* bytes, size_t count) = 0;
+  // The macro file is complete: writes what is still held; false on failure.
+  virtual bool FinishMacro() { return true; }
   virtual void RecordUnknownCode(std::string_view reportText) = 0;
 };
 

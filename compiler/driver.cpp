@@ -110,7 +110,7 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
     if (end == ChunkEnd::kSourceDone) break;
   }
   state.words[size_t(state.wordIndex)] = macro::kEndOfBody;
-  return WriteWords(io, state.words, state.wordIndex + 1);
+  return WriteWords(io, state.words, state.wordIndex + 1) && io.FinishMacro();
 }
 
 SourceKind ConvertSource(CompilerState& state, ConversionIo& io) {
@@ -124,7 +124,7 @@ void RunCompiler(common::FrontEnd& fe, CompilerState& state) {
   for (;;) {
     common::SelectNextFile(fe, state.text, status);
     if (status == common::kFinished) break;
-    FileIo io(fe.machine, state.report, fe.selection.sourceName);
+    FileIo io(fe.machine, state.report, fe.selection.sourceName, state.gathered);
     if (!ConvertPair(state, io)) {
       common::ReportError(fe);
       state.reader.started = false;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "compiler/conversion_io.h"
 #include "compiler/report.h"
@@ -24,23 +26,34 @@ class ErrorKept {
 // The pair the file selection opened: the source as file 1, the macro file
 // as file 2; unknown codes go to the report under the current source name.
 // Source read errors are not reported; a macro write fails when it stores
-// fewer bytes than asked or records an error.
+// fewer bytes than asked or records an error. Blocks are gathered into
+// writes of up to kGather bytes (system calls are dear), so a failure shows
+// at the block that fills the gathering, at the latest at FinishMacro.
 class FileIo : public ConversionIo {
  public:
-  FileIo(platform::Machine& machine, ReportState& report, const std::string& sourceName)
-      : machine_(machine), report_(report), sourceName_(sourceName) {}
+  static constexpr size_t kGather = 8 * 8192;
+  // gathered: the run's gathering buffer, emptied for this pair.
+  FileIo(platform::Machine& machine, ReportState& report, const std::string& sourceName,
+         std::vector<uint8_t>& gathered)
+      : machine_(machine), report_(report), sourceName_(sourceName), gathered_(gathered) {
+    gathered_.clear();
+  }
 
   int64_t SourceLength() override;
   size_t ReadSource(char* buffer, size_t count) override;
   void SeekSource(int64_t offset) override;
   void CloseSource() override;
   bool WriteMacro(const uint8_t* bytes, size_t count) override;
+  bool FinishMacro() override;
   void RecordUnknownCode(std::string_view reportText) override;
 
  private:
+  bool WriteNow(const uint8_t* bytes, size_t count);
+
   platform::Machine& machine_;
   ReportState& report_;
   const std::string& sourceName_;
+  std::vector<uint8_t>& gathered_;
 };
 
 }  // namespace compiler

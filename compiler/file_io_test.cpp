@@ -36,7 +36,13 @@ class FileIoTest : public ::testing::Test {
   std::ostringstream out_;
   platform::Machine machine_{keys_, presenter_, out_};
   ReportState report_;
-  FileIo io_{machine_, report_, sourceName_};
+  std::vector<uint8_t> gathered_;
+  FileIo io_{machine_, report_, sourceName_, gathered_};
+
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
 };
 
 TEST_F(FileIoTest, SourceReadsPastTheEndAreNotErrors) {
@@ -63,10 +69,34 @@ TEST_F(FileIoTest, AnEarlierErrorDoesNotFailABlockWrite) {
   EXPECT_TRUE(io_.WriteMacro(block, sizeof block));
 }
 
+TEST_F(FileIoTest, BlocksAreGatheredAndAllWrittenByTheFinish) {
+  std::vector<uint8_t> block(8192);
+  std::string expected;
+  for (int i = 0; i < 10; ++i) {
+    std::fill(block.begin(), block.end(), uint8_t('a' + i));
+    EXPECT_TRUE(io_.WriteMacro(block.data(), block.size()));
+    expected.append(block.begin(), block.end());
+  }
+  EXPECT_EQ(Read("OUT.WPM").size(), FileIo::kGather);  // eight blocks in one write
+  const uint8_t last[2] = {0, 0};
+  EXPECT_TRUE(io_.WriteMacro(last, sizeof last));
+  EXPECT_TRUE(io_.FinishMacro());
+  EXPECT_EQ(Read("OUT.WPM"), expected + std::string(2, '\0'));
+}
+
+TEST_F(FileIoTest, AFullDiskIsSeenAtTheFinishAtTheLatest) {
+  ASSERT_TRUE(machine_.files.Create(platform::Files::kDestination, "C:\\DEV\\FULL"));
+  const uint8_t block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_TRUE(io_.WriteMacro(block, sizeof block));
+  EXPECT_FALSE(io_.FinishMacro());
+  EXPECT_EQ(machine_.error.Raw(), platform::ErrorState::kShortWrite);
+}
+
 TEST_F(FileIoTest, AFailedBlockWriteIsSeen) {
   machine_.files.Close(platform::Files::kDestination);
   const uint8_t block[2] = {1, 2};
-  EXPECT_FALSE(io_.WriteMacro(block, sizeof block));
+  EXPECT_TRUE(io_.WriteMacro(block, sizeof block));  // held back
+  EXPECT_FALSE(io_.FinishMacro());
   EXPECT_NE(machine_.error.Raw(), 0);
 }
 
