@@ -1,12 +1,12 @@
-// CheckName over a small scratch tree, fed random specifications.
+// CheckName over a small scratch tree, fed random file names.
 //
-// Input: one control byte, then the specification.
-//   bit 0     the specification as raw bytes (else upper-cased and
+// Input: one control byte, then the file name.
+//   bit 0     the name as raw bytes (else upper-cased and
 //             blank-squeezed, as the form and the command line pass it)
 //   bits 1-2  how a message box is answered: Enter; Esc, then a key that
 //             continues; Esc twice (the program ends); an extended key
 //   bit 3     the texts of UNL (else KL)
-// Seeds are text files: "0SUB\FILE.TXT" is a formed spec answered by Enter.
+// Seeds are text files: "0SUB\FILE.TXT" is a formed name answered by Enter.
 #include <unistd.h>
 
 #include <cstdint>
