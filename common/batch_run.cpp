@@ -23,10 +23,10 @@ void ShowDirectory(FrontEnd& fe, const std::string& dir) {
   ShowField(fe, dir, kNameRow, kDirectoryColumn, kDirectoryWidth);
 }
 
-int CountMatches(FrontEnd& fe, const std::string& spec) {
+int CountMatches(FrontEnd& fe, const std::string& fileSpec) {
   platform::DirectorySearch search;
   int count = 0;
-  for (bool found = search.First(spec, fe.machine.files.Listings()); found; found = search.Next())
+  for (bool found = search.First(fileSpec, fe.machine.files.Listings()); found; found = search.Next())
     ++count;
   return count;
 }

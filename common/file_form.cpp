@@ -57,8 +57,8 @@ bool EndsNameEdit(int key) {
   return key == platform::key::kEnter || key == platform::key::kEsc || key == platform::key::kUp;
 }
 
-bool FileExists(FrontEnd& fe, const std::string& spec) {
-  return platform::AnyFileMatches(spec, fe.machine.files.Listings());
+bool FileExists(FrontEnd& fe, const std::string& fileSpec) {
+  return platform::AnyFileMatches(fileSpec, fe.machine.files.Listings());
 }
 
 bool HasWildcard(const std::string& name) {

@@ -29,8 +29,8 @@ void ShowField(FrontEnd& fe, const std::string& name, int row, int column, int w
 bool EndsSourceEdit(int key);
 bool EndsNameEdit(int key);
 
-// The existence test: a regular file matches the spec (wildcards allowed).
-bool FileExists(FrontEnd& fe, const std::string& spec);
+// The existence test: a regular file matches fileSpec (wildcards allowed).
+bool FileExists(FrontEnd& fe, const std::string& fileSpec);
 bool HasWildcard(const std::string& name);
 
 // Shows text in a box of width and returns the key.

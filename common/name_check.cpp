@@ -33,15 +33,15 @@ std::string WithBackslash(const std::string& dir) {
   return EndsWith(dir, "\\") ? dir : dir + "\\";
 }
 
-// Tells the user why spec is refused (Esc there asks whether to quit) and
-// gives spec back unchanged.
-CheckedName Reject(FrontEnd& fe, const std::string& spec, const std::string& message, int width) {
+// Tells the user why fileSpec is refused (Esc there asks whether to quit) and
+// gives fileSpec back unchanged.
+CheckedName Reject(FrontEnd& fe, const std::string& fileSpec, const std::string& message, int width) {
   fe.box.messageText = message;
   fe.box.boxRow = 9;
   fe.box.boxWidth = width;
   if (AskBox(fe) == platform::key::kEsc) ConfirmQuit(fe);
   CheckedName rejected;
-  rejected.fullName = spec;
+  rejected.fullName = fileSpec;
   rejected.error = true;
   return rejected;
 }
@@ -74,18 +74,18 @@ bool IsValidPathName(const std::string& text) {
   return last != ':' && last != '\\';
 }
 
-CheckedName CheckName(FrontEnd& fe, const std::string& spec) {
+CheckedName CheckName(FrontEnd& fe, const std::string& fileSpec) {
   const std::string sorry(kApology);
   const std::string revise = std::string(fe.texts.keyHintPrefix) + "revise your entry.";
   CheckedName name;
 
   // The drive.
-  std::string rest = spec;
-  if (spec.size() >= 2 && spec[1] == ':') {
-    name.drive = spec.substr(0, 2);
-    rest = spec.substr(2);
+  std::string rest = fileSpec;
+  if (fileSpec.size() >= 2 && fileSpec[1] == ':') {
+    name.drive = fileSpec.substr(0, 2);
+    rest = fileSpec.substr(2);
     if (!platform::DriveExists(name.drive[0]))
-      return Reject(fe, spec,
+      return Reject(fe, fileSpec,
                     sorry + " ^" + name.drive + "^ is not a valid drive designation.  " + revise,
                     30);
   } else {
@@ -114,11 +114,11 @@ CheckedName CheckName(FrontEnd& fe, const std::string& spec) {
   if (dir.size() >= 2) {
     if (EndsWith(dir, "\\") && !EndsWith(dir, "\\\\")) dir.pop_back();
     if (!IsValidPathName(dir) || HasWildcard(dir))
-      return Reject(fe, spec, sorry + ", ^" + dir + "^ is not an acceptable path name.  " + revise,
+      return Reject(fe, fileSpec, sorry + ", ^" + dir + "^ is not an acceptable path name.  " + revise,
                     DirectoryBoxWidth(dir));
     if (dir[0] != '\\') dir = WithBackslash(current) + dir;
     if (platform::CountSubdirectories(name.drive + dir, fe.machine.files.Listings()) == 0)
-      return Reject(fe, spec,
+      return Reject(fe, fileSpec,
                     sorry + ", I cannot find the directory ^" + dir + "^ on drive " + name.drive +
                         ".  " + revise,
                     DirectoryBoxWidth(dir));
@@ -128,7 +128,7 @@ CheckedName CheckName(FrontEnd& fe, const std::string& spec) {
 
   if (!name.filePart.empty() &&
       (!IsValidPathName(name.filePart) || NamesReservedDevice(name.filePart)))
-    return Reject(fe, spec,
+    return Reject(fe, fileSpec,
                   sorry + "; ^" + name.filePart + "^ is not a valid file name.  " +
                       std::string(fe.texts.keyHintPrefix) + "try again.",
                   30);

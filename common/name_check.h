@@ -5,7 +5,7 @@ namespace common {
 
 struct FrontEnd;
 
-// A file specification checked and split.
+// A file name checked and split.
 struct CheckedName {
   std::string fullName;   // drive + directory + file part; the input itself on rejection
   std::string drive;      // "C:"
@@ -14,9 +14,9 @@ struct CheckedName {
   bool error = false;     // rejected: a box has told the user why
 };
 
-// Accepts spec (upper case, blanks removed) or rejects it after a message box;
+// Accepts fileSpec (upper case, blanks removed) or rejects it after a message box;
 // Esc at the box leads to the quit confirmation.
-CheckedName CheckName(FrontEnd& fe, const std::string& spec);
+CheckedName CheckName(FrontEnd& fe, const std::string& fileSpec);
 
 // The character-level test of a directory text or a file part.
 bool IsValidPathName(const std::string& text);

@@ -70,9 +70,9 @@ class CheckNameTest : public ::testing::Test {
     return out;
   }
 
-  CheckedName Check(const std::string& spec, std::initializer_list<int> typed = {13}) {
+  CheckedName Check(const std::string& fileSpec, std::initializer_list<int> typed = {13}) {
     for (int k : typed) keys.Type(k);
-    return CheckName(fe, spec);
+    return CheckName(fe, fileSpec);
   }
 
   fs::path saved_, scratch_;
@@ -89,7 +89,7 @@ const char kRevise[] = "Press ^ESC^ to Quit or any other key to revise your entr
 const char kTryAgain[] = "Press ^ESC^ to Quit or any other key to try again.";
 
 struct Accepted {
-  const char* spec;
+  const char* fileSpec;
   const char* directory;  // "@" is the working directory
   const char* filePart;
 };
@@ -116,13 +116,13 @@ TEST_F(CheckNameTest, AcceptsAndSplits) {
       {"\\TMP\\*.*", "\\TMP\\", "*.*"},
   };
   for (const Accepted& c : cases) {
-    CheckedName n = Check(c.spec);
+    CheckedName n = Check(c.fileSpec);
     std::string dir = Expand(c.directory);
-    EXPECT_FALSE(n.error) << c.spec;
-    EXPECT_EQ(n.drive, "C:") << c.spec;
-    EXPECT_EQ(n.directory, dir) << c.spec;
-    EXPECT_EQ(n.filePart, c.filePart) << c.spec;
-    EXPECT_EQ(n.fullName, "C:" + dir + c.filePart) << c.spec;
+    EXPECT_FALSE(n.error) << c.fileSpec;
+    EXPECT_EQ(n.drive, "C:") << c.fileSpec;
+    EXPECT_EQ(n.directory, dir) << c.fileSpec;
+    EXPECT_EQ(n.filePart, c.filePart) << c.fileSpec;
+    EXPECT_EQ(n.fullName, "C:" + dir + c.filePart) << c.fileSpec;
   }
   EXPECT_TRUE(view.boxes.empty());
 }
@@ -134,7 +134,7 @@ TEST_F(CheckNameTest, RejectsWithItsMessage) {
   const std::string m3end = "^ on drive C:.  ";
   const std::string long45 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGH*";
   struct Case {
-    std::string spec, box;  // "@" is the working directory
+    std::string fileSpec, box;  // "@" is the working directory
     int width;              // 0: the directory's length + 2
   };
   const Case cases[] = {
@@ -162,22 +162,22 @@ TEST_F(CheckNameTest, RejectsWithItsMessage) {
   };
   for (const Case& c : cases) {
     view.boxes.clear();
-    CheckedName n = Check(c.spec);
+    CheckedName n = Check(c.fileSpec);
     std::string box = Expand(c.box);
-    EXPECT_TRUE(n.error) << c.spec;
-    EXPECT_EQ(n.fullName, c.spec) << c.spec << ": the input comes back unchanged";
-    ASSERT_EQ(view.boxes.size(), 1u) << c.spec;
-    EXPECT_EQ(view.boxes[0], box) << c.spec;
+    EXPECT_TRUE(n.error) << c.fileSpec;
+    EXPECT_EQ(n.fullName, c.fileSpec) << c.fileSpec << ": the input comes back unchanged";
+    ASSERT_EQ(view.boxes.size(), 1u) << c.fileSpec;
+    EXPECT_EQ(view.boxes[0], box) << c.fileSpec;
     int width = c.width;
     if (width == 0) {
       size_t from = box.find('^') + 1;
       width = int(box.find('^', from) - from) + 2;
-      EXPECT_GT(width, 41) << c.spec;
+      EXPECT_GT(width, 41) << c.fileSpec;
     }
-    EXPECT_EQ(fe.box.boxWidth, width) << c.spec;
-    EXPECT_EQ(fe.box.boxRow, 9) << c.spec;
+    EXPECT_EQ(fe.box.boxWidth, width) << c.fileSpec;
+    EXPECT_EQ(fe.box.boxRow, 9) << c.fileSpec;
     // The top border on row 9, centred for that width.
-    EXPECT_EQ(view.row9.find('\xC9'), size_t(40 - (width + 4) / 2 - 1)) << c.spec;
+    EXPECT_EQ(view.row9.find('\xC9'), size_t(40 - (width + 4) / 2 - 1)) << c.fileSpec;
   }
 }
 
@@ -193,10 +193,10 @@ TEST_F(CheckNameTest, EscAtTheBoxAsksWhetherToQuit) {
 
 TEST_F(CheckNameTest, AtTheRootDotAndDotDotAreTheRoot) {
   fs::current_path("/");
-  for (const char* spec : {"", ".", "..", ".\\", "..\\"}) {
-    CheckedName n = Check(spec);
-    EXPECT_FALSE(n.error) << spec;
-    EXPECT_EQ(n.fullName, "C:\\") << spec;
+  for (const char* fileSpec : {"", ".", "..", ".\\", "..\\"}) {
+    CheckedName n = Check(fileSpec);
+    EXPECT_FALSE(n.error) << fileSpec;
+    EXPECT_EQ(n.fullName, "C:\\") << fileSpec;
   }
   std::string scratch = current_.substr(1);  // "TMP\NC.AB12CD"
   EXPECT_EQ(Check(".\\" + scratch + "\\A.TXT").fullName, "C:" + current_ + "\\A.TXT");

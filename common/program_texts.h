@@ -38,7 +38,7 @@ struct ProgramTexts {
   // Wildcard runs.
   std::string_view countWord{};                  // " file"; the plural adds "s"
   std::string_view destinationMatches{};         // "There are one or more macros matching ..."
-  std::string_view wildcardConfirmationTail{};   // "^ESC^ to revise the source specification, ..."
+  std::string_view wildcardConfirmationTail{};   // the last sentence of the wildcard confirmation
   std::string_view destinationPromptLines[4]{};
 };
 

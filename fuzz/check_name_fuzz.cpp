@@ -79,26 +79,26 @@ std::string Formed(const std::string& raw) {
   return common::SqueezeBlanks(upper);
 }
 
-[[noreturn]] void Fail(const char* what, const std::string& spec) {
-  std::fprintf(stderr, "invariant broken: %s; spec \"%s\"\n", what, spec.c_str());
+[[noreturn]] void Fail(const char* what, const std::string& fileSpec) {
+  std::fprintf(stderr, "invariant broken: %s; fileSpec \"%s\"\n", what, fileSpec.c_str());
   std::abort();
 }
 
-void CheckAccepted(const common::CheckedName& n, const std::string& spec, int boxes) {
-  if (n.fullName != n.drive + n.directory + n.filePart) Fail("full name is not its parts", spec);
-  if (n.drive.size() != 2 || n.drive[1] != ':') Fail("drive is not a letter and a colon", spec);
+void CheckAccepted(const common::CheckedName& n, const std::string& fileSpec, int boxes) {
+  if (n.fullName != n.drive + n.directory + n.filePart) Fail("full name is not its parts", fileSpec);
+  if (n.drive.size() != 2 || n.drive[1] != ':') Fail("drive is not a letter and a colon", fileSpec);
   if (n.directory.empty() || n.directory.front() != '\\' || n.directory.back() != '\\')
-    Fail("directory does not begin and end with a backslash", spec);
-  if (n.filePart.find('\\') != std::string::npos) Fail("file part holds a backslash", spec);
+    Fail("directory does not begin and end with a backslash", fileSpec);
+  if (n.filePart.find('\\') != std::string::npos) Fail("file part holds a backslash", fileSpec);
   if (n.directory.size() > 1 &&
       platform::CountSubdirectories(n.drive + n.directory.substr(0, n.directory.size() - 1)) < 1)
-    Fail("accepted directory does not exist", spec);
-  if (boxes != 0) Fail("a box was shown for an accepted name", spec);
+    Fail("accepted directory does not exist", fileSpec);
+  if (boxes != 0) Fail("a box was shown for an accepted name", fileSpec);
 }
 
-void CheckRejected(const common::CheckedName& n, const std::string& spec, int boxes) {
-  if (n.fullName != spec) Fail("rejection does not give the input back", spec);
-  if (boxes == 0) Fail("rejected without a box", spec);
+void CheckRejected(const common::CheckedName& n, const std::string& fileSpec, int boxes) {
+  if (n.fullName != fileSpec) Fail("rejection does not give the input back", fileSpec);
+  if (boxes == 0) Fail("rejected without a box", fileSpec);
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t control = data[0];
   const std::string raw(reinterpret_cast<const char*>(data + 1), size - 1);
-  const std::string spec = (control & 1) ? raw : Formed(raw);
+  const std::string fileSpec = (control & 1) ? raw : Formed(raw);
   const int answer = (control >> 1) & 3;
   const bool ends = answer == 2;
 
@@ -128,21 +128,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   InTree inTree(tree.root());
   try {
-    common::CheckedName n = common::CheckName(fe, spec);
+    common::CheckedName n = common::CheckName(fe, fileSpec);
     if (n.error)
-      CheckRejected(n, spec, view.boxes);
+      CheckRejected(n, fileSpec, view.boxes);
     else
-      CheckAccepted(n, spec, view.boxes);
+      CheckAccepted(n, fileSpec, view.boxes);
     if (!n.error) {
       // An accepted name, checked again, is accepted as it stands.
       common::CheckedName again = common::CheckName(fe, n.fullName);
       if (again.error || again.fullName != n.fullName || again.directory != n.directory ||
           again.filePart != n.filePart)
-        Fail("an accepted full name is not accepted unchanged", spec);
+        Fail("an accepted full name is not accepted unchanged", fileSpec);
     }
   } catch (const platform::ProgramEnd&) {
-    if (!ends) Fail("program ended without Esc twice", spec);
-    if (view.boxes < 3) Fail("program ended without reject, quit and farewell boxes", spec);
+    if (!ends) Fail("program ended without Esc twice", fileSpec);
+    if (view.boxes < 3) Fail("program ended without reject, quit and farewell boxes", fileSpec);
   }
   return 0;
 }

@@ -32,11 +32,11 @@ bool MediumIsRemovable(const std::string& dosName);
 // A host path written the DOS way: "/usr/bin/kl" gives "C:\USR\BIN\KL".
 std::string DosFromHost(const std::string& hostPath);
 
-// Number of subdirectories matching the spec (wildcards allowed in its last
+// Number of subdirectories matching fileSpec (wildcards allowed in its last
 // component), names beginning with "." not counted. 0 on any failure or for
-// a spec longer than 64 characters.
-int CountSubdirectories(const std::string& spec, DirectoryListings& listings);
-int CountSubdirectories(const std::string& spec);  // for a single look
+// a name longer than 64 characters.
+int CountSubdirectories(const std::string& fileSpec, DirectoryListings& listings);
+int CountSubdirectories(const std::string& fileSpec);  // for a single look
 
 // True when "*" and "?" in the pattern match the name, without regard to case.
 // "*.*" matches every name; a pattern ending in "." matches names without a dot.
@@ -47,7 +47,7 @@ bool WildcardMatch(const std::string& pattern, const std::string& name);
 class DirectorySearch {
  public:
   // Starts a search; false when nothing matches.
-  bool First(const std::string& spec, DirectoryListings& listings);
+  bool First(const std::string& fileSpec, DirectoryListings& listings);
   // Next entry; false when the search is exhausted.
   bool Next();
   // File part of the current entry, upper case.
@@ -58,7 +58,7 @@ class DirectorySearch {
   size_t index_ = 0;
 };
 
-// True when at least one regular file matches the spec.
-bool AnyFileMatches(const std::string& spec, DirectoryListings& listings);
+// True when at least one regular file matches fileSpec.
+bool AnyFileMatches(const std::string& fileSpec, DirectoryListings& listings);
 
 }  // namespace platform

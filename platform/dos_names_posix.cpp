@@ -71,11 +71,11 @@ bool GlobMatch(const char* p, const char* n) {
   return *n == 0;
 }
 
-// Splits a spec into its host directory and its last component.
-void SplitSpec(const std::string& spec, DirectoryListings& listings, std::string* hostDir,
+// Splits a file name into its host directory and its last component.
+void SplitSpec(const std::string& fileSpec, DirectoryListings& listings, std::string* hostDir,
                std::string* last) {
-  std::string drive = spec.size() >= 2 && spec[1] == ':' ? spec.substr(0, 2) : "";
-  std::string rest = spec.substr(drive.size());
+  std::string drive = fileSpec.size() >= 2 && fileSpec[1] == ':' ? fileSpec.substr(0, 2) : "";
+  std::string rest = fileSpec.substr(drive.size());
   size_t slash = rest.rfind('\\');
   if (slash == std::string::npos) {
     *hostDir = HostPath(drive + ".", listings);
@@ -92,15 +92,15 @@ bool IsKind(const std::string& hostPath, bool directory) {
   return directory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
 }
 
-// Visits the regular files (or the directories) that match a spec, until
+// Visits the regular files (or the directories) that match a file name, until
 // visit returns false. A last component without wildcards is looked up in
 // the listing's case-blind index (also without a final ".", which matches a
 // name without a dot) instead of being matched against every entry.
 template <typename Visit>
-void ForEachMatch(const std::string& spec, DirectoryListings& listings, bool directories,
+void ForEachMatch(const std::string& fileSpec, DirectoryListings& listings, bool directories,
                   Visit visit) {
   std::string hostDir, last;
-  SplitSpec(spec, listings, &hostDir, &last);
+  SplitSpec(fileSpec, listings, &hostDir, &last);
   if (last.empty()) return;
   const Listing& listing = listings.Of(hostDir);
   auto take = [&](const std::string& entry) {
@@ -222,25 +222,25 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
          GlobMatch(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
 }
 
-int CountSubdirectories(const std::string& spec, DirectoryListings& listings) {
-  if (spec.size() > 64) return 0;
+int CountSubdirectories(const std::string& fileSpec, DirectoryListings& listings) {
+  if (fileSpec.size() > 64) return 0;
   int count = 0;
-  ForEachMatch(spec, listings, true, [&](const std::string& entry) {
+  ForEachMatch(fileSpec, listings, true, [&](const std::string& entry) {
     if (entry[0] != '.') ++count;
     return true;
   });
   return count;
 }
 
-int CountSubdirectories(const std::string& spec) {
+int CountSubdirectories(const std::string& fileSpec) {
   DirectoryListings listings;
-  return CountSubdirectories(spec, listings);
+  return CountSubdirectories(fileSpec, listings);
 }
 
-bool DirectorySearch::First(const std::string& spec, DirectoryListings& listings) {
+bool DirectorySearch::First(const std::string& fileSpec, DirectoryListings& listings) {
   names_.clear();
   index_ = 0;
-  ForEachMatch(spec, listings, false, [&](const std::string& entry) {
+  ForEachMatch(fileSpec, listings, false, [&](const std::string& entry) {
     names_.push_back(UpperAscii(entry));
     return true;
   });
@@ -259,9 +259,9 @@ bool DirectorySearch::Next() {
   return false;
 }
 
-bool AnyFileMatches(const std::string& spec, DirectoryListings& listings) {
+bool AnyFileMatches(const std::string& fileSpec, DirectoryListings& listings) {
   bool found = false;
-  ForEachMatch(spec, listings, false, [&](const std::string&) { return !(found = true); });
+  ForEachMatch(fileSpec, listings, false, [&](const std::string&) { return !(found = true); });
   return found;
 }
 

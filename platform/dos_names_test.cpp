@@ -86,8 +86,8 @@ TEST(AnyFileMatches, NamesWithAndWithoutWildcards) {
       {"SUB\\C.WPM", false},
   };
   DirectoryListings listings;
-  for (const auto& [spec, matches] : cases)
-    EXPECT_EQ(AnyFileMatches(spec, listings), matches) << spec;
+  for (const auto& [fileSpec, matches] : cases)
+    EXPECT_EQ(AnyFileMatches(fileSpec, listings), matches) << fileSpec;
 }
 
 TEST(DirectorySearch, KeepsItsEntriesWhileFilesAreCreated) {
@@ -120,7 +120,7 @@ TEST(CountSubdirectories, CountsDirectoriesOnTheNamedDrive) {
   for (const char* dir : {"ONE", "two", "TWO.X", ".DOT"}) std::filesystem::create_directory(scratch / dir);
   std::ofstream(scratch / "TWIN") << "a file";
   std::string dos = DosFromHost(scratch.string());  // "C:\TMP\CS.AB12CD"
-  std::string longest(64 - dos.size() - 1, 'A');    // makes a spec of 64
+  std::string longest(64 - dos.size() - 1, 'A');    // makes a name of 64
   std::filesystem::create_directory(scratch / longest);
   std::filesystem::create_directory(scratch / (longest + "A"));
   const std::pair<std::string, int> cases[] = {
@@ -136,8 +136,8 @@ TEST(CountSubdirectories, CountsDirectoriesOnTheNamedDrive) {
       {dos + "\\" + longest + "A", 0},  // 65 characters
   };
   DirectoryListings listings;
-  for (const auto& [spec, count] : cases)
-    EXPECT_EQ(CountSubdirectories(spec, listings), count) << spec;
+  for (const auto& [fileSpec, count] : cases)
+    EXPECT_EQ(CountSubdirectories(fileSpec, listings), count) << fileSpec;
   std::filesystem::remove_all(scratch);
 }
 
