@@ -21,7 +21,10 @@ class ConversionIo {
   virtual bool WriteMacro(const uint8_t* bytes, size_t count) = 0;
   // The macro file is complete: writes what is still held; false on failure.
   virtual bool FinishMacro() { return true; }
-  virtual void RecordUnknownCode(std::string_view reportText) = 0;
+  // sourceOffset: where the report text begins in the source's text as the
+  // reader delivers it (an ASCII source's bytes, a document's text once
+  // stripped), counted from 0.
+  virtual void RecordUnknownCode(std::string_view reportText, int64_t sourceOffset) = 0;
 };
 
 // A source held in memory and a macro file collected in memory.
@@ -34,13 +37,15 @@ class MemoryIo : public ConversionIo {
   void SeekSource(int64_t offset) override { offset_ = size_t(offset); }
   void CloseSource() override { closed = true; }
   bool WriteMacro(const uint8_t* bytes, size_t count) override;
-  void RecordUnknownCode(std::string_view reportText) override {
+  void RecordUnknownCode(std::string_view reportText, int64_t sourceOffset) override {
     unknownCodes.emplace_back(reportText);
+    unknownOffsets.push_back(sourceOffset);
   }
 
   std::string macro;                      // the bytes written
   std::vector<size_t> writes;             // the size of each write
   std::vector<std::string> unknownCodes;  // the report texts recorded
+  std::vector<int64_t> unknownOffsets;    // and where each begins
   bool closed = false;
   size_t failWritesFrom = SIZE_MAX;       // a write that would pass this size fails
 

@@ -41,7 +41,7 @@ bool FileIo::FinishMacro() {
   return ok;
 }
 
-void FileIo::RecordUnknownCode(std::string_view reportText) {
+void FileIo::RecordUnknownCode(std::string_view reportText, int64_t) {
   compiler::RecordUnknownCode(report_, machine_, sourceName_, reportText);
 }
 

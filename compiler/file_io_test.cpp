@@ -55,7 +55,7 @@ TEST_F(FileIoTest, SourceReadsPastTheEndAreNotErrors) {
 
 TEST_F(FileIoTest, ReportFailuresDoNotFailTheNextBlockWrite) {
   machine_.programDirectory = dosDir_ + "NO\\SUCH\\";
-  io_.RecordUnknownCode("{FOO}");
+  io_.RecordUnknownCode("{FOO}", 0);
   EXPECT_EQ(report_.count, 1);
   EXPECT_TRUE(report_.noReport);
   EXPECT_EQ(machine_.error.Raw(), 0);

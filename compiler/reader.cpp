@@ -10,6 +10,7 @@ namespace {
 constexpr size_t kLongBlock = 5120;
 constexpr size_t kKeptTail = 1024;
 constexpr size_t kLateTextArea = 3072;  // a text area beyond this offset of a block
+constexpr std::string_view kCommentPrefix = "{:}";  // goes on with a comment left open
 
 // Reads count bytes into text; what the source did not deliver reads as blanks.
 void ReadBlock(ConversionIo& io, std::string& text, size_t count) {
@@ -108,8 +109,11 @@ void NextChunk(ReaderState& reader, ScannerState& scanner, ConversionIo& io, std
       reader.carry.carried = "\r";
     }
   }
+  reader.textOrigin = reader.delivered;
+  reader.delivered += int64_t(text.size());
   if (openComment) {
-    text.insert(0, "{:}");
+    text.insert(0, kCommentPrefix);
+    reader.textOrigin -= int64_t(kCommentPrefix.size());
     openComment = false;
   }
   if (reader.remaining <= 0) {

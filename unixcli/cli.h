@@ -1,0 +1,31 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace unixcli {
+
+// Exit statuses.
+constexpr int kAllConverted = 0;
+constexpr int kNotConverted = 1;
+constexpr int kBadUsage = 2;
+
+// The standard streams of a run.
+struct Streams {
+  int input = 0;   // descriptor of standard input
+  int output = 1;  // descriptor of standard output
+  bool outputIsTerminal = false;
+  std::ostream& out;  // --help and --version
+  std::ostream& err;  // diagnostics
+};
+
+// The Unix interfaces of KL and UNL: args without the program name; the
+// exit status.
+int RunKeyloomCli(const std::vector<std::string>& args, const Streams& streams);
+int RunUnloomCli(const std::vector<std::string>& args, const Streams& streams);
+
+// Runs one of them as the process: the real standard streams.
+int RunAsProcess(int (*run)(const std::vector<std::string>&, const Streams&), int argc,
+                 char** argv);
+
+}  // namespace unixcli

@@ -1,0 +1,98 @@
+#include <unistd.h>
+
+#include "compiler/driver.h"
+#include "compiler/source_positions.h"
+#include "unixcli/cli.h"
+#include "unixcli/diagnostics.h"
+#include "unixcli/output_names.h"
+#include "unixcli/output_target.h"
+#include "unixcli/source_text.h"
+
+namespace unixcli {
+namespace {
+
+using compiler::SourceKind;
+
+// The unknown codes of a source, by line and column.
+void ReportUnknownCodes(Diagnostics& diagnostics, const std::string& name, SourceText& io) {
+  if (io.unknownCodes.empty()) return;
+  std::vector<int64_t> offsets;
+  for (const UnknownCode& code : io.unknownCodes) offsets.push_back(code.offset);
+  io.Rewind();
+  std::vector<compiler::LinePlace> places = compiler::FindLinePlaces(io, offsets);
+  for (size_t i = 0; i < io.unknownCodes.size(); ++i) {
+    compiler::LinePlace place = i < places.size() ? places[i] : compiler::LinePlace{};
+    diagnostics.WarnAt(name, place.line, place.column,
+                       "unknown code " + Utf8OfCp437(io.unknownCodes[i].text));
+  }
+}
+
+std::string_view FaultText(platform::TextDecoder::Fault fault) {
+  return fault == platform::TextDecoder::Fault::kNotUtf8 ? "not valid UTF-8"
+                                                         : "a character that code page 437 lacks";
+}
+
+// Compiles one source; its failures go to the diagnostics.
+void CompileOne(const Options& options, const Streams& streams, const std::string& operand,
+                compiler::CompilerState& state, Diagnostics& diagnostics) {
+  const std::string name = DisplayName(operand);
+  platform::HostSource source;
+  if (!source.Open(operand, streams.input)) return diagnostics.Failed(name, source.failure());
+  platform::HostOutput macro;
+  SourceText io(source, macro);
+  if (!io.Examine(options.encoding)) {
+    if (io.failedReading()) return diagnostics.Failed(name, source.failure());
+    return diagnostics.FailedAt(name, io.faultPlace().line, io.faultPlace().column,
+                                FaultText(io.fault()));
+  }
+  switch (compiler::RecogniseSource(state.reader, io, state.text)) {
+    case SourceKind::kNotDocument:
+      return diagnostics.Failed(name, "not a WordPerfect 5.x document");
+    case SourceKind::kEncrypted:
+      return diagnostics.Failed(name, "an encrypted document, which cannot be read");
+    case SourceKind::kEmpty:  // an empty text is an empty macro
+    case SourceKind::kAscii:
+    case SourceKind::kDocument:
+      break;
+  }
+  OutputTarget target = options.check ? OutputTarget{OutputTarget::kNowhere, {}}
+                        : options.output ? TargetOfName(*options.output)
+                        : operand == "-" && !options.directory
+                            ? OutputTarget{OutputTarget::kStream, {}}
+                            : OutputTarget{OutputTarget::kFile,
+                                           OutputPathFor(operand, ".wpm", options.directory)};
+  if (target.kind == OutputTarget::kStream && streams.outputIsTerminal)
+    return diagnostics.Failed(name, "a macro is not written to a terminal; use -o FILE");
+  if (!OpenTarget(macro, target, streams, source.identity()))
+    return diagnostics.Failed(target.path, macro.failure());
+  const bool written = compiler::ConvertPair(state, io);
+  ReportUnknownCodes(diagnostics, name, io);
+  if (!written || !macro.Commit()) {
+    macro.Abandon();
+    return diagnostics.Failed(target.kind == OutputTarget::kFile ? target.path : "<stdout>",
+                              macro.failure().empty() ? "write failed" : macro.failure());
+  }
+}
+
+}  // namespace
+
+int RunKeyloomCli(const std::vector<std::string>& args, const Streams& streams) {
+  Diagnostics diagnostics(Program::kKeyloom, streams.err);
+  Parsed parsed = ParseCommandLine(Program::kKeyloom, args);
+  if (!parsed.error.empty()) {
+    diagnostics.Usage(parsed.error);
+    return diagnostics.status();
+  }
+  const Options& options = parsed.options;
+  if (options.help || options.version) {
+    streams.out << (options.help ? UsageText(Program::kKeyloom) : VersionText(Program::kKeyloom));
+    streams.out.flush();
+    return kAllConverted;
+  }
+  compiler::CompilerState state;
+  for (const std::string& operand : options.operands)
+    CompileOne(options, streams, operand, state, diagnostics);
+  return diagnostics.status();
+}
+
+}  // namespace unixcli

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compiler/conversion_io.h"
+#include "platform/host_files.h"
+#include "platform/text_encoding.h"
+#include "unixcli/command_line.h"
+
+namespace unixcli {
+
+// An unknown code as the core recorded it.
+struct UnknownCode {
+  std::string text;
+  int64_t offset;
+};
+
+// A source as the compiler's core reads it, and the macro it writes. A
+// WordPerfect document goes across as it is; a text is decoded into code
+// page 437 with CR LF line ends, a piece at a time as the core asks, and
+// one line end at its very end is left out.
+class SourceText : public compiler::ConversionIo {
+ public:
+  SourceText(platform::HostSource& source, platform::HostOutput& macro)
+      : source_(source), macro_(macro) {}
+
+  // Reads the source once from its start: a document, or a text with its
+  // encoding (auto: UTF-8 when the whole text is valid UTF-8) and its
+  // decoded length. False when a character cannot be decoded; fault() and
+  // faultPlace() tell which and where.
+  bool Examine(EncodingChoice choice);
+  platform::TextDecoder::Fault fault() const { return fault_; }
+  platform::TextPosition faultPlace() const { return faultPlace_; }
+  bool failedReading() const { return !source_.failure().empty(); }
+  // Back to the start, for reading the source again.
+  void Rewind();
+
+  int64_t SourceLength() override { return length_; }
+  size_t ReadSource(char* buffer, size_t count) override;
+  void SeekSource(int64_t offset) override;
+  void CloseSource() override {}
+  bool WriteMacro(const uint8_t* bytes, size_t count) override {
+    return macro_.Write(bytes, count);
+  }
+  void RecordUnknownCode(std::string_view reportText, int64_t sourceOffset) override {
+    unknownCodes.push_back({std::string(reportText), sourceOffset});
+  }
+
+  std::vector<UnknownCode> unknownCodes;
+
+ private:
+  // Decodes the next piece of the source into decoded_; false at its end.
+  bool DecodeMore();
+
+  platform::HostSource& source_;
+  platform::HostOutput& macro_;
+  bool document_ = false;
+  platform::TextEncoding encoding_ = platform::TextEncoding::kUtf8;
+  std::optional<platform::TextDecoder> decoder_;
+  platform::TextDecoder::Fault fault_ = platform::TextDecoder::Fault::kNone;
+  platform::TextPosition faultPlace_;
+  int64_t length_ = 0;
+  std::string raw_, decoded_;  // a piece read, and the decoded bytes not yet delivered
+  size_t taken_ = 0;           // of decoded_
+  bool sourceDone_ = false;
+};
+
+}  // namespace unixcli
