@@ -113,21 +113,21 @@ bool HostSource::Spool(int from) {
     if (copy < 0) return Fail(HostErrorText(errno));
     unlink(name.c_str());
   }
-  if (ownsFd_) close(from);
-  fd_ = copy;
-  ownsFd_ = true;
   std::unique_ptr<uint8_t[]> piece(new uint8_t[kCopyPiece]);
   length_ = 0;
+  int err = 0;
   for (;;) {
     ssize_t n = read(from, piece.get(), kCopyPiece);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Fail(HostErrorText(errno));
-    if (n == 0) break;
-    int err = 0;
-    if (!WriteAll(copy, piece.get(), size_t(n), err)) return Fail(HostErrorText(err));
+    if (n < 0) err = errno;
+    if (n <= 0 || !WriteAll(copy, piece.get(), size_t(n), err)) break;
     length_ += n;
   }
+  if (ownsFd_) close(from);
+  fd_ = copy;
+  ownsFd_ = true;
   identity_ = {};
+  if (err != 0) return Fail(HostErrorText(err));
   return Seek(0);
 }
 
