@@ -152,7 +152,7 @@ std::string UsageText(Program program) {
            "-d says otherwise. LF and CR LF end lines; one line end at the very end of\n"
            "the text is not compiled. Unknown codes are warnings (FILE:LINE:COLUMN).\n"
            "Exit status: 0 all converted, 1 a source not converted, 2 bad usage.\n"
-           "Without arguments that begin with -, kl runs its DOS interface (kl /HELP).\n"
+           "DOS command line (no argument beginning with -): kl /HELP; the form: kl\n"
            "More in man kl.\n";
   return "Usage: unl [OPTION]... MACRO...\n"
          "List WordPerfect 5.x macros as brace-code text that kl compiles back to\n"
@@ -169,7 +169,7 @@ std::string UsageText(Program program) {
          "\n"
          "MACRO - is standard input. Several macros are listed one after the other.\n"
          "Exit status: 0 all listed, 1 a macro not listed, 2 bad usage.\n"
-         "Without arguments that begin with -, unl runs its DOS interface (unl /HELP).\n"
+         "DOS command line (no argument beginning with -): unl /HELP; the form: unl\n"
          "More in man unl.\n";
 }
 
