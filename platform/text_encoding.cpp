@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -141,24 +142,51 @@ bool TextDecoder::Finish() {
   return needed_ == 0 || Fail(Fault::kNotUtf8);
 }
 
+namespace {
+
+// The length of the run at p that goes across unchanged: bytes below 0x80
+// (any byte in code page 437 output) other than CR.
+size_t PlainRun(const char* p, size_t n, bool anyByte) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+  const uint64_t stop = anyByte ? 0 : kHigh;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    const uint64_t cr = w ^ (kOnes * uint8_t(kCr));
+    if (((cr - kOnes) & ~cr & kHigh) != 0 || (w & stop) != 0) break;
+  }
+  while (i < n && p[i] != kCr && (anyByte || uint8_t(p[i]) < 0x80)) ++i;
+  return i;
+}
+
+}  // namespace
+
 void TextEncoder::Encode(std::string_view in, std::string& out) {
   out.reserve(out.size() + in.size() + in.size() / 2);
-  for (char ch : in) {
+  const bool anyByte = encoding_ == TextEncoding::kCp437;
+  for (size_t i = 0; i < in.size();) {
+    const char ch = in[i];
     if (heldCr_) {
       heldCr_ = false;
       if (ch == kLf) {
         if (crlf_) out += kCr;
         out += kLf;
+        ++i;
         continue;
       }
       out += kCr;
     }
-    if (ch == kCr) {
+    const size_t run = PlainRun(in.data() + i, in.size() - i, anyByte);
+    if (run > 0) {
+      out.append(in.data() + i, run);
+      i += run;
+    } else if (ch == kCr) {
       heldCr_ = true;
-    } else if (encoding_ == TextEncoding::kCp437 || uint8_t(ch) < 0x80) {
-      out += ch;
+      ++i;
     } else {
       out += kUtf8OfByte[uint8_t(ch)];
+      ++i;
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "unixcli/source_text.h"
 
+#include <cstring>
+
 namespace unixcli {
 namespace {
 
@@ -9,14 +11,93 @@ using platform::TextEncoding;
 constexpr size_t kPiece = 64 * 1024;
 constexpr std::string_view kDocumentSignature = "\xFFWPC";
 
+// True when a byte of the piece is 0x80 or more.
+bool AnyHigh(std::string_view piece) {
+  constexpr uint64_t kHighBits = 0x8080808080808080;
+  size_t i = 0;
+  uint64_t any = 0;
+  for (; i + 8 <= piece.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, piece.data() + i, 8);
+    any |= word;
+  }
+  for (; i < piece.size(); ++i) any |= uint8_t(piece[i]);
+  return (any & kHighBits) != 0;
+}
+
 }  // namespace
 
 void SourceText::Rewind() {
   source_.Seek(0);
   decoder_.emplace(encoding_);
+  raw_.clear();
   decoded_.clear();
   taken_ = 0;
   sourceDone_ = false;
+  afterCr_ = lfOwed_ = false;
+}
+
+bool SourceText::Survey(bool& high, int64_t& loneLfs, bool& endsWithLf) {
+  Rewind();
+  high = false;
+  loneLfs = 0;
+  char before = 0;  // the byte before the piece
+  for (;;) {
+    raw_.resize(kPiece);
+    raw_.resize(source_.Read(raw_.data(), kPiece));
+    if (raw_.empty()) break;
+    high = high || AnyHigh(raw_);
+    for (const char* p = raw_.data(); (p = static_cast<const char*>(std::memchr(
+                                           p, '\n', size_t(raw_.data() + raw_.size() - p))));
+         ++p)
+      if ((p == raw_.data() ? before : p[-1]) != '\r') ++loneLfs;
+    before = raw_.back();
+  }
+  endsWithLf = before == '\n';
+  return !failedReading();
+}
+
+bool SourceText::DecodedLength(int64_t& length) {
+  Rewind();
+  length = 0;
+  while (DecodeMore() && decoder_->fault() == TextDecoder::Fault::kNone) {
+    length += int64_t(decoded_.size());
+    decoded_.clear();
+  }
+  fault_ = decoder_->fault();
+  faultPlace_ = decoder_->position();
+  return fault_ == TextDecoder::Fault::kNone;
+}
+
+bool SourceText::Examine(EncodingChoice choice) {
+  char signature[4] = {};
+  source_.Seek(0);
+  document_ = source_.Read(signature, 4) == 4 && std::string_view(signature, 4) == kDocumentSignature;
+  if (document_) {
+    length_ = source_.Length();
+    return source_.Seek(0);
+  }
+  bool high = false, endsWithLf = false;
+  int64_t loneLfs = 0;
+  if (!Survey(high, loneLfs, endsWithLf)) return false;
+  encoding_ = choice == EncodingChoice::kUtf8 ? TextEncoding::kUtf8 : TextEncoding::kCp437;
+  way_ = loneLfs > 0 ? Way::kAddCr : Way::kAsIs;
+  length_ = source_.Length() + loneLfs;
+  if (high && choice != EncodingChoice::kCp437) {
+    encoding_ = TextEncoding::kUtf8;
+    way_ = Way::kDecode;
+    if (!DecodedLength(length_)) {
+      if (fault_ != TextDecoder::Fault::kNotUtf8 || choice != EncodingChoice::kAuto) return false;
+      // Not UTF-8, so code page 437.
+      fault_ = TextDecoder::Fault::kNone;
+      encoding_ = TextEncoding::kCp437;
+      way_ = loneLfs > 0 ? Way::kAddCr : Way::kAsIs;
+      length_ = source_.Length() + loneLfs;
+    }
+  }
+  if (endsWithLf) length_ -= 2;  // the final line end, CR LF by now
+  Rewind();
+  return !failedReading();
 }
 
 bool SourceText::DecodeMore() {
@@ -32,44 +113,48 @@ bool SourceText::DecodeMore() {
   return true;
 }
 
-bool SourceText::Examine(EncodingChoice choice) {
-  char signature[4] = {};
-  source_.Seek(0);
-  document_ = source_.Read(signature, 4) == 4 && std::string_view(signature, 4) == kDocumentSignature;
-  if (document_) {
-    length_ = source_.Length();
-    source_.Seek(0);
-    return true;
-  }
-  encoding_ = choice == EncodingChoice::kCp437 ? TextEncoding::kCp437 : TextEncoding::kUtf8;
-  for (;;) {
-    Rewind();
-    int64_t total = 0;
-    std::string last;  // the last two decoded bytes
-    while (DecodeMore()) {
-      total += int64_t(decoded_.size());
-      last = (last + decoded_.substr(decoded_.size() - std::min<size_t>(decoded_.size(), 2)));
-      last.erase(0, last.size() - std::min<size_t>(last.size(), 2));
-      decoded_.clear();
-      if (decoder_->fault() != TextDecoder::Fault::kNone) break;
-    }
-    fault_ = decoder_->fault();
-    if (fault_ == TextDecoder::Fault::kNotUtf8 && choice == EncodingChoice::kAuto) {
-      encoding_ = TextEncoding::kCp437;  // not UTF-8, so code page 437
+// The raw bytes with a CR before every lone LF, straight into buffer.
+size_t SourceText::ReadAddingCr(char* buffer, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    if (lfOwed_) {
+      buffer[done++] = '\n';
+      lfOwed_ = afterCr_ = false;
       continue;
     }
-    if (fault_ != TextDecoder::Fault::kNone) {
-      faultPlace_ = decoder_->position();
-      return false;
+    if (taken_ == raw_.size()) {
+      raw_.resize(kPiece);
+      raw_.resize(source_.Read(raw_.data(), kPiece));
+      taken_ = 0;
+      if (raw_.empty()) break;
     }
-    length_ = last == "\r\n" ? total - 2 : total;
-    Rewind();
-    return !failedReading();
+    // Up to the next LF, or as much as fits.
+    const size_t room = std::min(count - done, raw_.size() - taken_);
+    const char* from = raw_.data() + taken_;
+    const char* lf = static_cast<const char*>(std::memchr(from, '\n', room));
+    const size_t run = lf ? size_t(lf - from) : room;
+    if (run > 0) {
+      std::memcpy(buffer + done, from, run);
+      done += run;
+      taken_ += run;
+      afterCr_ = from[run - 1] == '\r';
+    }
+    if (!lf) continue;
+    ++taken_;
+    if (afterCr_) {
+      buffer[done++] = '\n';
+      afterCr_ = false;
+    } else {
+      buffer[done++] = '\r';
+      lfOwed_ = true;
+    }
   }
+  return done;
 }
 
 size_t SourceText::ReadSource(char* buffer, size_t count) {
-  if (document_) return source_.Read(buffer, count);
+  if (document_ || way_ == Way::kAsIs) return source_.Read(buffer, count);
+  if (way_ == Way::kAddCr) return ReadAddingCr(buffer, count);
   size_t done = 0;
   while (done < count) {
     if (taken_ == decoded_.size()) {

@@ -51,20 +51,33 @@ class SourceText : public compiler::ConversionIo {
   std::vector<UnknownCode> unknownCodes;
 
  private:
+  // How the text's bytes become the core's: as they are (plain or code page
+  // 437 with CR LF line ends), with a CR put before every lone LF, or
+  // decoded from UTF-8.
+  enum class Way { kAsIs, kAddCr, kDecode };
+
+  // Reads the text once: whether it has bytes from 0x80 up, its lone LFs.
+  bool Survey(bool& high, int64_t& loneLfs, bool& endsWithLf);
+  // Reads it once more through the decoder: its decoded length, or a fault.
+  bool DecodedLength(int64_t& length);
   // Decodes the next piece of the source into decoded_; false at its end.
   bool DecodeMore();
+  size_t ReadAddingCr(char* buffer, size_t count);
 
   platform::HostSource& source_;
   platform::HostOutput& macro_;
   bool document_ = false;
+  Way way_ = Way::kAsIs;
   platform::TextEncoding encoding_ = platform::TextEncoding::kUtf8;
   std::optional<platform::TextDecoder> decoder_;
   platform::TextDecoder::Fault fault_ = platform::TextDecoder::Fault::kNone;
   platform::TextPosition faultPlace_;
   int64_t length_ = 0;
-  std::string raw_, decoded_;  // a piece read, and the decoded bytes not yet delivered
-  size_t taken_ = 0;           // of decoded_
+  std::string raw_, decoded_;  // a piece read, and the bytes not yet delivered
+  size_t taken_ = 0;           // of raw_ or decoded_
   bool sourceDone_ = false;
+  bool afterCr_ = false;       // the last byte delivered was a CR
+  bool lfOwed_ = false;        // a CR was delivered for a lone LF that must follow
 };
 
 }  // namespace unixcli
