@@ -80,6 +80,11 @@ class HostOutput {
 
   // False once a write has failed (failure() tells it).
   bool Write(const void* bytes, size_t count);
+  // Room for count bytes (at most kGather) to be made in place, then
+  // Used for the bytes made there; nullptr once a write has failed.
+  char* Room(size_t count);
+  void Used(size_t count) { held_ += count; }
+  static constexpr size_t kGather = 64 * 1024;
   // Writes what is held and, for a file, puts it in place.
   bool Commit();
   // Drops a file not yet committed.
@@ -88,7 +93,6 @@ class HostOutput {
 
  private:
   enum class Kind { kNone, kFile, kStream, kNowhere };
-  static constexpr size_t kGather = 64 * 1024;
 
   bool Fail(int err);
   bool Flush();

@@ -245,6 +245,14 @@ bool HostOutput::Write(const void* bytes, size_t count) {
   return true;
 }
 
+char* HostOutput::Room(size_t count) {
+  if (!failure_.empty() || kind_ == Kind::kNone) return nullptr;
+  if (kind_ == Kind::kNowhere) held_ = 0;
+  else if (held_ + count > kGather && !Flush()) return nullptr;
+  if (!gathered_) gathered_.reset(new uint8_t[kGather]);
+  return reinterpret_cast<char*>(gathered_.get() + held_);
+}
+
 bool HostOutput::Commit() {
   const Kind kind = kind_;
   if (kind == Kind::kNowhere) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,9 +24,12 @@ class TextDecoder {
   enum class Fault { kNone, kNotUtf8, kNotInCodePage };
 
   explicit TextDecoder(TextEncoding encoding) : encoding_(encoding) {}
-  // Appends the bytes of in, decoded, to out; false at the first fault,
-  // which stays (fault() and position() tell it).
-  bool Decode(std::string_view in, std::string& out);
+  // The most bytes that Decode makes of count bytes.
+  static constexpr size_t MaxOutput(size_t count) { return 2 * count + 8; }
+  // Decodes in into out (MaxOutput(in.size()) bytes of room), giving the
+  // bytes written in written; false at the first fault, which stays
+  // (fault() and position() tell it).
+  bool Decode(std::string_view in, char* out, size_t& written);
   // The text has ended: a character cut short is a fault.
   bool Finish();
 
@@ -35,7 +39,8 @@ class TextDecoder {
 
  private:
   bool Fail(Fault fault);
-  bool Character(char32_t c, std::string& out);
+  // One decoded character into o; false when code page 437 lacks it.
+  bool Character(char32_t c, char*& o);
 
   TextEncoding encoding_;
   Fault fault_ = Fault::kNone;
@@ -51,9 +56,12 @@ class TextDecoder {
 class TextEncoder {
  public:
   TextEncoder(TextEncoding encoding, bool crlf) : encoding_(encoding), crlf_(crlf) {}
-  void Encode(std::string_view in, std::string& out);
-  // The text has ended: a CR held back goes out.
-  void Finish(std::string& out);
+  // The most bytes that Encode makes of count bytes.
+  static constexpr size_t MaxOutput(size_t count) { return 3 * count + 8; }
+  // Encodes in into out (MaxOutput(in.size()) bytes of room); the bytes written.
+  size_t Encode(std::string_view in, char* out);
+  // The text has ended: a CR held back goes out (one byte of room).
+  size_t Finish(char* out);
 
  private:
   TextEncoding encoding_;

@@ -15,7 +15,13 @@ struct Decoded {
 Decoded Decode(std::string_view in, TextEncoding encoding, size_t piece = 1000) {
   TextDecoder decoder(encoding);
   Decoded d;
-  for (size_t at = 0; at < in.size() && decoder.Decode(in.substr(at, piece), d.text); at += piece) {
+  for (size_t at = 0; at < in.size(); at += piece) {
+    std::string_view part = in.substr(at, piece);
+    std::string out(TextDecoder::MaxOutput(part.size()), '\0');
+    size_t written = 0;
+    bool ok = decoder.Decode(part, out.data(), written);
+    d.text += out.substr(0, written);
+    if (!ok) break;
   }
   decoder.Finish();
   d.fault = decoder.fault();
@@ -83,8 +89,13 @@ TEST(TextEncoder, BackToLinuxText) {
     for (size_t piece : {size_t(1), size_t(1000)}) {
       TextEncoder encoder(c.encoding, c.crlf);
       std::string out;
-      for (size_t at = 0; at < c.in.size(); at += piece) encoder.Encode(c.in.substr(at, piece), out);
-      encoder.Finish(out);
+      for (size_t at = 0; at < c.in.size(); at += piece) {
+        std::string_view part = std::string_view(c.in).substr(at, piece);
+        std::string buffer(TextEncoder::MaxOutput(part.size()), '\0');
+        out += buffer.substr(0, encoder.Encode(part, buffer.data()));
+      }
+      char last = 0;
+      out += std::string(&last, encoder.Finish(&last));
       EXPECT_EQ(out, c.out) << c.in;
     }
 }

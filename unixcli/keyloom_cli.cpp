@@ -57,8 +57,7 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
   }
   OutputTarget target = options.check ? OutputTarget{OutputTarget::kNowhere, {}}
                         : options.output ? TargetOfName(*options.output)
-                        : operand == "-" && !options.directory
-                            ? OutputTarget{OutputTarget::kStream, {}}
+                        : operand == "-" ? OutputTarget{OutputTarget::kStream, {}}
                             : OutputTarget{OutputTarget::kFile,
                                            OutputPathFor(operand, ".wpm", options.directory)};
   if (target.kind == OutputTarget::kStream && streams.outputIsTerminal)

@@ -31,13 +31,13 @@ void SourceText::Rewind() {
   source_.Seek(0);
   decoder_.emplace(encoding_);
   raw_.clear();
-  decoded_.clear();
+  decodedSize_ = 0;
   taken_ = 0;
   sourceDone_ = false;
   afterCr_ = lfOwed_ = false;
 }
 
-bool SourceText::Survey(bool& high, int64_t& loneLfs, bool& endsWithLf) {
+bool SourceText::Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf) {
   Rewind();
   high = false;
   loneLfs = 0;
@@ -47,6 +47,7 @@ bool SourceText::Survey(bool& high, int64_t& loneLfs, bool& endsWithLf) {
     raw_.resize(source_.Read(raw_.data(), kPiece));
     if (raw_.empty()) break;
     high = high || AnyHigh(raw_);
+    if (high && stopAtHigh) break;
     for (const char* p = raw_.data(); (p = static_cast<const char*>(std::memchr(
                                            p, '\n', size_t(raw_.data() + raw_.size() - p))));
          ++p)
@@ -57,12 +58,13 @@ bool SourceText::Survey(bool& high, int64_t& loneLfs, bool& endsWithLf) {
   return !failedReading();
 }
 
-bool SourceText::DecodedLength(int64_t& length) {
+bool SourceText::DecodedLength(int64_t& length, bool& endsWithLf) {
   Rewind();
   length = 0;
+  endsWithLf = false;
   while (DecodeMore() && decoder_->fault() == TextDecoder::Fault::kNone) {
-    length += int64_t(decoded_.size());
-    decoded_.clear();
+    length += int64_t(decodedSize_);
+    endsWithLf = raw_.back() == '\n';
   }
   fault_ = decoder_->fault();
   faultPlace_ = decoder_->position();
@@ -79,21 +81,19 @@ bool SourceText::Examine(EncodingChoice choice) {
   }
   bool high = false, endsWithLf = false;
   int64_t loneLfs = 0;
-  if (!Survey(high, loneLfs, endsWithLf)) return false;
-  encoding_ = choice == EncodingChoice::kUtf8 ? TextEncoding::kUtf8 : TextEncoding::kCp437;
-  way_ = loneLfs > 0 ? Way::kAddCr : Way::kAsIs;
-  length_ = source_.Length() + loneLfs;
-  if (high && choice != EncodingChoice::kCp437) {
-    encoding_ = TextEncoding::kUtf8;
-    way_ = Way::kDecode;
-    if (!DecodedLength(length_)) {
-      if (fault_ != TextDecoder::Fault::kNotUtf8 || choice != EncodingChoice::kAuto) return false;
-      // Not UTF-8, so code page 437.
-      fault_ = TextDecoder::Fault::kNone;
-      encoding_ = TextEncoding::kCp437;
-      way_ = loneLfs > 0 ? Way::kAddCr : Way::kAsIs;
-      length_ = source_.Length() + loneLfs;
-    }
+  if (!Survey(choice != EncodingChoice::kCp437, high, loneLfs, endsWithLf)) return false;
+  encoding_ = TextEncoding::kUtf8;
+  way_ = Way::kDecode;
+  if (high && choice != EncodingChoice::kCp437 && !DecodedLength(length_, endsWithLf)) {
+    if (fault_ != TextDecoder::Fault::kNotUtf8 || choice != EncodingChoice::kAuto) return false;
+    fault_ = TextDecoder::Fault::kNone;  // not UTF-8, so code page 437
+    if (!Survey(false, high, loneLfs, endsWithLf)) return false;
+    high = false;
+  }
+  if (!high || choice == EncodingChoice::kCp437) {
+    encoding_ = TextEncoding::kCp437;
+    way_ = loneLfs > 0 ? Way::kAddCr : Way::kAsIs;
+    length_ = source_.Length() + loneLfs;
   }
   if (endsWithLf) length_ -= 2;  // the final line end, CR LF by now
   Rewind();
@@ -106,10 +106,12 @@ bool SourceText::DecodeMore() {
   raw_.resize(source_.Read(raw_.data(), kPiece));
   if (raw_.empty()) {
     sourceDone_ = true;
+    decodedSize_ = 0;
     decoder_->Finish();
     return false;
   }
-  decoder_->Decode(raw_, decoded_);
+  if (!decoded_) decoded_.reset(new char[TextDecoder::MaxOutput(kPiece)]);
+  decoder_->Decode(raw_, decoded_.get(), decodedSize_);
   return true;
 }
 
@@ -157,14 +159,13 @@ size_t SourceText::ReadSource(char* buffer, size_t count) {
   if (way_ == Way::kAddCr) return ReadAddingCr(buffer, count);
   size_t done = 0;
   while (done < count) {
-    if (taken_ == decoded_.size()) {
-      decoded_.clear();
+    if (taken_ == decodedSize_) {
       taken_ = 0;
       if (!DecodeMore()) break;
       continue;
     }
-    size_t n = std::min(count - done, decoded_.size() - taken_);
-    decoded_.copy(buffer + done, n, taken_);
+    size_t n = std::min(count - done, decodedSize_ - taken_);
+    std::memcpy(buffer + done, decoded_.get() + taken_, n);
     taken_ += n;
     done += n;
   }

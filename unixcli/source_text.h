@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,10 +57,11 @@ class SourceText : public compiler::ConversionIo {
   // decoded from UTF-8.
   enum class Way { kAsIs, kAddCr, kDecode };
 
-  // Reads the text once: whether it has bytes from 0x80 up, its lone LFs.
-  bool Survey(bool& high, int64_t& loneLfs, bool& endsWithLf);
-  // Reads it once more through the decoder: its decoded length, or a fault.
-  bool DecodedLength(int64_t& length);
+  // Reads the text once: whether it has bytes from 0x80 up (stopping at the
+  // first when stopAtHigh), its lone LFs, whether it ends with an LF.
+  bool Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf);
+  // Reads it through the decoder: its decoded length, or a fault.
+  bool DecodedLength(int64_t& length, bool& endsWithLf);
   // Decodes the next piece of the source into decoded_; false at its end.
   bool DecodeMore();
   size_t ReadAddingCr(char* buffer, size_t count);
@@ -73,7 +75,9 @@ class SourceText : public compiler::ConversionIo {
   platform::TextDecoder::Fault fault_ = platform::TextDecoder::Fault::kNone;
   platform::TextPosition faultPlace_;
   int64_t length_ = 0;
-  std::string raw_, decoded_;  // a piece read, and the bytes not yet delivered
+  std::string raw_;            // a piece read
+  std::unique_ptr<char[]> decoded_;  // it decoded: decodedSize_ bytes
+  size_t decodedSize_ = 0;
   size_t taken_ = 0;           // of raw_ or decoded_
   bool sourceDone_ = false;
   bool afterCr_ = false;       // the last byte delivered was a CR

@@ -36,23 +36,29 @@ class ListingSink : public lister::TextSink {
       output_.Write(bytes, count);
       return;
     }
-    encoded_.clear();
-    encoder_->Encode({reinterpret_cast<const char*>(bytes), count}, encoded_);
-    output_.Write(encoded_.data(), encoded_.size());
+    Encode({reinterpret_cast<const char*>(bytes), count});
   }
   // The text of a macro ends with one more line end.
   void EndText() {
     if (!encoder_) return;
-    encoded_.clear();
-    encoder_->Encode("\r\n", encoded_);
-    encoder_->Finish(encoded_);
-    output_.Write(encoded_.data(), encoded_.size());
+    Encode("\r\n");
+    if (char* room = output_.Room(1)) output_.Used(encoder_->Finish(room));
   }
 
  private:
+  // Straight into the output's buffer, a piece at a time.
+  void Encode(std::string_view text) {
+    constexpr size_t kPiece = (platform::HostOutput::kGather - 8) / 3;
+    for (size_t at = 0; at < text.size(); at += kPiece) {
+      std::string_view piece = text.substr(at, kPiece);
+      char* room = output_.Room(platform::TextEncoder::MaxOutput(piece.size()));
+      if (!room) return;
+      output_.Used(encoder_->Encode(piece, room));
+    }
+  }
+
   platform::HostOutput& output_;
   std::optional<platform::TextEncoder>& encoder_;
-  std::string encoded_;
 };
 
 // True when the body does not end with the word 0x0000.
@@ -78,7 +84,7 @@ struct Run {
 
 OutputTarget TargetFor(const Run& run, const std::string& operand) {
   if (run.options.output) return TargetOfName(*run.options.output);
-  if (run.options.directory) return {OutputTarget::kFile, OutputPathFor(operand, ".txt", run.options.directory)};
+  if (run.options.directory && operand != "-") return {OutputTarget::kFile, OutputPathFor(operand, ".txt", run.options.directory)};
   return {OutputTarget::kStream, {}};
 }
 
@@ -94,8 +100,7 @@ void ListOne(Run& run, const std::string& operand) {
   const OutputTarget target = TargetFor(run, operand);
   platform::HostOutput own;
   platform::HostOutput* output = &own;
-  if (target.kind == OutputTarget::kFile && !run.options.directory) output = &run.shared;
-  if (target.kind == OutputTarget::kStream) output = &run.shared;
+  if (target.kind == OutputTarget::kStream || !run.options.directory) output = &run.shared;
   if (output != &run.shared || !run.sharedOpen) {
     if (!OpenTarget(*output, target, run.streams, source.identity()))
       return run.diagnostics.Failed(target.path, output->failure());
