@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/driver.h"
+#include "compiler/conversion.h"
 #include "compiler/scanner.h"
 #include "compiler/stripper.h"
 

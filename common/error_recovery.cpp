@@ -86,7 +86,7 @@ void ReportError(FrontEnd& fe) {
     fe.box.messageText = UnexpectedErrorMessage(fe, n);
   }
   if (AskBox(fe) == platform::key::kEsc) ConfirmQuit(fe);
-  fe.hooks.AfterFilesClosed();
+  fe.hooks.AfterFilesClosed(fe);
 }
 
 }  // namespace common

@@ -25,14 +25,14 @@ State Entry(SelectionCall& call) {
     fe.recovery.convertAgain = false;
     return State::kOpenFiles;
   }
-  if (call.status != kSingle) return State::kBatchStep;
+  if (call.status != SelectionStatus::kSingle) return State::kBatchStep;
   if (!sel.commandLineTaken) {
     sel.commandLineTaken = true;
     sel.sourceName = fe.options.sourceName;
     sel.destinationName = fe.options.destinationName;
   }
   fe.box.boxRow = 9;
-  call.status = kSingle;
+  call.status = SelectionStatus::kSingle;
   DrawFileForm(fe);
   ShowField(fe, sel.sourceName, kSourceRow, kNameColumn, kNameWidth);
   return sel.sourceName.empty() ? State::kSourcePrompt : State::kSourceCheck;
@@ -217,7 +217,7 @@ std::string DefaultOutputName(const std::string& name, std::string_view extensio
   return base + std::string(extension);
 }
 
-void SelectNextFile(FrontEnd& fe, std::string& text, int& status) {
+void SelectNextFile(FrontEnd& fe, std::string& text, SelectionStatus& status) {
   SelectionCall call{fe, text, status};
   for (State state = State::kEntry; state != State::kReturn;) state = Step(call, state);
 }

@@ -18,7 +18,7 @@ std::string UpperAscii(std::string s) {
 
 void CheckMemory(FrontEnd& fe) {
   platform::Machine& m = fe.machine;
-  if (fe.hooks.ReserveBuffers() && m.canAllocate(fe.texts.memoryNeeded)) return;
+  if (fe.hooks.ReserveBuffers(fe) && m.canAllocate(fe.texts.memoryNeeded)) return;
   m.standardOutput << "Sorry, insufficient memory to run the " << fe.texts.productName << ".\r\n";
   m.standardOutput.flush();
   throw platform::ProgramEnd{};

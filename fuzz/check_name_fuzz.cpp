@@ -31,7 +31,7 @@ namespace key = platform::key;
 
 class NoHooks : public common::ProgramHooks {
  public:
-  common::SourceVerdict ExamineSource(std::string&) override { return {}; }
+  common::SourceVerdict ExamineSource(common::FrontEnd&, std::string&) override { return {}; }
 };
 
 class BoxCounter : public platform::Presenter {

@@ -34,7 +34,7 @@ constexpr int kCells = Screen::kRows * Screen::kColumns;
 
 class NoHooks : public common::ProgramHooks {
  public:
-  common::SourceVerdict ExamineSource(std::string&) override { return {}; }
+  common::SourceVerdict ExamineSource(common::FrontEnd&, std::string&) override { return {}; }
 };
 
 [[noreturn]] void Fail(const char* what) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "compiler/driver.h"
+#include "compiler/conversion.h"
 #include "macro/header.h"
 
 namespace {

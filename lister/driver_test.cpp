@@ -34,8 +34,9 @@ class BoxRecorder : public platform::Presenter {
 class Hooks : public common::ProgramHooks {
  public:
   explicit Hooks(ListerRun& run) : run_(run) {}
-  common::SourceVerdict ExamineSource(std::string& text) override { return TestMacro(*fe, run_, text); }
-  common::FrontEnd* fe = nullptr;
+  common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
+    return TestMacro(fe, run_, text);
+  }
 
  private:
   ListerRun& run_;
@@ -53,9 +54,7 @@ class FailingSink : public TextSink {
 
 class ListMacroTest : public testing::Test {
  protected:
-  ListMacroTest() : machine(keyboard, presenter, out), run(machine.files), hooks(run), fe(machine, kTexts, hooks) {
-    hooks.fe = &fe;
-  }
+  ListMacroTest() : machine(keyboard, presenter, out), run(machine.files), hooks(run), fe(machine, kTexts, hooks) {}
   void SetUp() override {
     char pattern[] = "/tmp/unldXXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

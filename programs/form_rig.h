@@ -55,14 +55,14 @@ class SnapKeyboard : public platform::Keyboard {
 // file raises 77; a file that begins with "REFUSE" is refused.
 class RigHooks : public common::ProgramHooks {
  public:
-  RigHooks(platform::Machine& m, std::string reason) : machine_(m), reason_(std::move(reason)) {}
-  common::SourceVerdict ExamineSource(std::string& text) override {
-    platform::Files& files = machine_.files;
+  explicit RigHooks(std::string reason) : reason_(std::move(reason)) {}
+  common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
+    platform::Files& files = fe.machine.files;
     int64_t length = files.Length(platform::Files::kSource);
     text.assign(size_t(std::min<int64_t>(length, 4096)), '\0');
     files.Read(platform::Files::kSource, text.data(), text.size());
     if (length == 0) {
-      machine_.error.Override(platform::ErrorState::kEmptyFile);
+      fe.machine.error.Override(platform::ErrorState::kEmptyFile);
       return {common::SourceVerdict::kEmpty, ""};
     }
     if (text.rfind("REFUSE", 0) == 0) return {common::SourceVerdict::kRefused, reason_};
@@ -70,13 +70,12 @@ class RigHooks : public common::ProgramHooks {
   }
 
  private:
-  platform::Machine& machine_;
   std::string reason_;
 };
 
 struct FormRig {
   FormRig(const common::ProgramTexts& texts, std::string reason)
-      : hooks(machine, std::move(reason)), fe(machine, texts, hooks) {
+      : hooks(std::move(reason)), fe(machine, texts, hooks) {
     keys.screen = &machine.screen;
   }
 
@@ -88,7 +87,7 @@ struct FormRig {
   RigHooks hooks;
   common::FrontEnd fe;
   std::string text;
-  int status = common::kSingle;
+  common::SelectionStatus status = common::SelectionStatus::kSingle;
   std::vector<int> statuses;  // after every call
   bool ended = false;         // the program ended (quit confirmed)
   std::function<void(int)> afterCall;  // after the n-th pair is converted
@@ -102,15 +101,15 @@ struct FormRig {
       common::StartUp(fe);
       for (;;) {
         common::SelectNextFile(fe, text, status);
-        statuses.push_back(status);
-        if (status == common::kFinished) break;
+        statuses.push_back(int(status));
+        if (status == common::SelectionStatus::kFinished) break;
         bool converted = Convert();
         if (afterCall) afterCall(int(statuses.size()));
         if (!converted) {
           common::ReportError(fe);
           continue;
         }
-        if (status == common::kSingle) break;
+        if (status == common::SelectionStatus::kSingle) break;
       }
     } catch (const platform::ProgramEnd&) {
       ended = true;

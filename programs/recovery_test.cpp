@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "compiler/conversion_io.h"
-#include "compiler/driver.h"
+#include "compiler/conversion.h"
 #include "lister/listing.h"
 #include "lister/macro_image.h"
 #include "programs/form_rig.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "compiler/conversion_io.h"
-#include "compiler/driver.h"
+#include "compiler/conversion.h"
 #include "lister/listing.h"
 #include "lister/macro_image.h"
 

@@ -1,4 +1,4 @@
-#include "compiler/driver.h"
+#include "compiler/conversion.h"
 
 #include <gtest/gtest.h>
 
