@@ -8,6 +8,7 @@
 #include "common/front_end.h"
 #include "tests/support/no_hooks.h"
 #include "platform/keyboard.h"
+#include "tests/support/script_keyboard.h"
 
 namespace common {
 namespace {
@@ -39,7 +40,7 @@ class Recorder : public platform::Presenter {
 };
 
 struct Editor {
-  platform::ScriptKeyboard keys;
+  testing_support::ScriptKeyboard keys;
   Recorder view;
   std::ostringstream out;
   platform::Machine machine{keys, view, out};

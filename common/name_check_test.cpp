@@ -13,6 +13,7 @@
 #include "tests/support/no_hooks.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
+#include "tests/support/script_keyboard.h"
 
 namespace common {
 namespace {
@@ -77,7 +78,7 @@ class CheckNameTest : public ::testing::Test {
 
   fs::path saved_, scratch_;
   std::string current_;
-  platform::ScriptKeyboard keys;
+  testing_support::ScriptKeyboard keys;
   BoxRecorder view;
   std::ostringstream out;
   platform::Machine machine{keys, view, out};

@@ -10,6 +10,7 @@
 #include "platform/dos_names.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
+#include "tests/support/script_keyboard.h"
 
 namespace compiler {
 namespace {
@@ -38,7 +39,7 @@ class ReportTest : public ::testing::Test {
   }
 
   std::string dir_;
-  platform::ScriptKeyboard keys_;
+  testing_support::ScriptKeyboard keys_;
   platform::Presenter presenter_;
   std::ostringstream out_;
   platform::Machine machine_{keys_, presenter_, out_};

@@ -23,6 +23,7 @@
 #include "platform/program_end.h"
 #include "programs/keyloom.h"
 #include "programs/unloom.h"
+#include "tests/support/script_keyboard.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int answer = (control >> 1) & 3;
   const bool ends = answer == 2;
 
-  platform::ScriptKeyboard keys;
+  testing_support::ScriptKeyboard keys;
   switch (answer) {
     case 0: keys.Type(key::kEnter); break;
     case 1: keys.Type(key::kEsc); keys.Type('n'); break;

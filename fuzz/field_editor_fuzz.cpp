@@ -23,6 +23,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "programs/keyloom.h"
+#include "tests/support/script_keyboard.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void CheckReturn(const Screen& s, const Watcher& w, const std::string& text, Spa
       Fail("returned text differs from the field");
 }
 
-void RunEditField(common::FrontEnd& fe, Watcher& w, platform::ScriptKeyboard& keys,
+void RunEditField(common::FrontEnd& fe, Watcher& w, testing_support::ScriptKeyboard& keys,
                   std::string text, int row, int column) {
   Screen& s = fe.screen();
   const std::string given = text;
@@ -198,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data + kHeader), textSize);
   std::vector<int> typed = Keys(data + kHeader + textSize, size - kHeader - textSize);
 
-  platform::ScriptKeyboard keys;
+  testing_support::ScriptKeyboard keys;
   for (int k : typed) keys.Type(k);
   Watcher watcher;
   std::ostringstream out;

@@ -7,12 +7,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "lister/macro_image.h"
+#include "tests/support/macro_image.h"
 #include "platform/dos_names.h"
 #include "platform/keyboard.h"
+#include "tests/support/script_keyboard.h"
 
 namespace lister {
 namespace {
+
+using testing_support::MacroImage;
 
 namespace fs = std::filesystem;
 
@@ -77,7 +80,7 @@ class ListMacroTest : public testing::Test {
     ASSERT_TRUE(machine.files.Create(platform::Files::kDestination, Dos(destination)));
   }
 
-  platform::ScriptKeyboard keyboard{'x'};
+  testing_support::ScriptKeyboard keyboard{'x'};
   BoxRecorder presenter;
   std::ostringstream out;
   platform::Machine machine;

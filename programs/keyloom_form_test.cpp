@@ -5,7 +5,7 @@
 #include <map>
 
 #include "common/screen_ops.h"
-#include "programs/form_rig.h"
+#include "tests/support/form_rig.h"
 #include "programs/keyloom.h"
 
 namespace programs {

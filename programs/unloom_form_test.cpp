@@ -1,8 +1,8 @@
 // The file form and wildcard runs of UNL: its own words, and whole runs.
 #include <gtest/gtest.h>
 
-#include "lister/macro_image.h"
-#include "programs/form_rig.h"
+#include "tests/support/macro_image.h"
+#include "tests/support/form_rig.h"
 #include "programs/unloom.h"
 
 namespace programs {
@@ -106,7 +106,7 @@ TEST(UnloomForm, ItsPrompts) {
 // stops the questions.
 TEST(UnloomProgram, WildcardWithVerify) {
   FormRig rig(kUnloomTexts, kNotMacro);
-  const std::string macro = lister::MacroImage("", {0x0048, 0x0069});
+  const std::string macro = testing_support::MacroImage("", {0x0048, 0x0069});
   for (const char* name : {"M1", "M2", "M3", "M4"}) rig.dir.Write(std::string(name) + ".WPM", macro);
   for (const char* name : {"M1", "M2", "M3"}) rig.dir.Write(std::string(name) + ".TXT", "old");
   TypeScript(rig, kEnter + "x" + "s");

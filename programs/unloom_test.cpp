@@ -10,11 +10,12 @@
 #include <regex>
 #include <sstream>
 
-#include "lister/macro_image.h"
+#include "tests/support/macro_image.h"
 #include "lister/text_output.h"
 #include "platform/dos_names.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
+#include "tests/support/script_keyboard.h"
 
 namespace programs {
 namespace {
@@ -51,7 +52,7 @@ class UnloomRun : public testing::Test {
 
   // Runs UNL with the command tail to its end; keys answer its boxes.
   void Run(const std::string& tail, std::initializer_list<int> keys = {}) {
-    platform::ScriptKeyboard keyboard(keys);
+    testing_support::ScriptKeyboard keyboard(keys);
     std::ostringstream out;
     platform::Machine machine(keyboard, presenter_, out);
     machine.programDirectory = "C:\\USR\\BIN\\";
@@ -66,7 +67,7 @@ class UnloomRun : public testing::Test {
 };
 
 const std::string kMacro =
-    lister::MacroImage("Two lines", {'A', 0x800B, 0x000A, 0x0009, 0xFE80, 0x0082, 0x0126});
+    testing_support::MacroImage("Two lines", {'A', 0x800B, 0x000A, 0x0009, 0xFE80, 0x0082, 0x0126});
 
 TEST_F(UnloomRun, WritesADocumentBesideTheMacro) {
   Put("two.wpm", kMacro);
@@ -147,7 +148,7 @@ TEST_F(UnloomRun, AnIndependentReaderSeesTheAsciiListingInTheDocument) {
   const fs::path reader = Wpd2Text();
   if (reader.empty()) GTEST_SKIP() << "wpd2text (libwpd-tools) is not installed";
   // Words that both modes give alike, tabs and hard spaces aside.
-  const std::string own = lister::MacroImage(
+  const std::string own = testing_support::MacroImage(
       "Reader", {0x8008, 'x', '{', '}', 0x0009, 0xFC15, 0x000A, 0xFF07, 0xFD0C, 0x0126, 0x0150, 0x8062});
   std::vector<std::pair<std::string, std::string>> macros = {{"OWN", own}};
   const char* source = std::getenv("KL_SOURCE_DIR");

@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/presenter.h"
+#include "tests/support/script_keyboard.h"
 
 namespace testing_support {
 
@@ -22,7 +23,7 @@ class RecordingPresenter : public platform::Presenter {
 };
 
 struct TestMachine {
-  platform::ScriptKeyboard keys;
+  testing_support::ScriptKeyboard keys;
   RecordingPresenter presenter;
   std::ostringstream out;
   platform::Machine machine{keys, presenter, out};

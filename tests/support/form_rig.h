@@ -19,6 +19,7 @@
 #include "common/startup.h"
 #include "platform/program_end.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/script_keyboard.h"
 #include "tests/support/test_machine.h"
 
 namespace testing_support {
@@ -48,7 +49,7 @@ class SnapKeyboard : public platform::Keyboard {
   std::vector<ScreenRows> snapshots;
 
  private:
-  platform::ScriptKeyboard script_;
+  testing_support::ScriptKeyboard script_;
 };
 
 // The source test of the stand-in programs: the first block is read; an empty

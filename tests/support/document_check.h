@@ -1,9 +1,9 @@
 #pragma once
-// Checks on the document text UNL writes: for tests and fuzzing.
+// Checks on the document text UNL writes.
 #include <cstddef>
 #include <string_view>
 
-namespace lister {
+namespace testing_support {
 
 // The offset of the first byte from 0x80 up that is neither a hard space nor
 // part of a whole tab code or extended-character code, or npos.
@@ -25,4 +25,4 @@ inline size_t FirstStrayHighByte(std::string_view text) {
   return std::string_view::npos;
 }
 
-}  // namespace lister
+}  // namespace testing_support
