@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "lister/listing.h"
-#include "tests/support/macro_image.h"
 #include "lister/renderer.h"
+#include "tests/support/macro_image.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "common/front_end.h"
-#include "tests/support/no_hooks.h"
 #include "platform/keyboard.h"
+#include "tests/support/no_hooks.h"
 #include "tests/support/script_keyboard.h"
+#include "tests/support/test_machine.h"
 
 namespace common {
 namespace {
@@ -26,24 +27,14 @@ const ProgramTexts kTexts = TestTexts();
 constexpr int kRow = 6, kColumn = 18;
 constexpr uint8_t kExit = 0x17, kEdit = 0x71;
 
-// What the field looked like each time the editor waited for a key.
-class Recorder : public platform::Presenter {
- public:
-  struct Snapshot {
-    std::pair<int, int> shape;
-    std::string text, attrs;  // of the field's row
-  };
-  void Show(const platform::Screen& s) override {
-    shots.push_back({{s.cursorStart, s.cursorEnd}, s.RowText(kRow), s.RowAttributes(kRow)});
-  }
-  std::vector<Snapshot> shots;
-};
+// The cursor shape of a screen as it was shown.
+std::pair<int, int> Shape(const platform::Screen& s) { return {s.cursorStart, s.cursorEnd}; }
 
 struct Editor {
-  testing_support::ScriptKeyboard keys;
-  Recorder view;
-  std::ostringstream out;
-  platform::Machine machine{keys, view, out};
+  testing_support::TestMachine tm;
+  testing_support::ScriptKeyboard& keys = tm.keys;
+  testing_support::RecordingPresenter& view = tm.presenter;
+  platform::Machine& machine = tm.machine;
   NoHooks hooks;
   FrontEnd fe{machine, kTexts, hooks};
 
@@ -127,9 +118,9 @@ TEST(EditField, DrawsUpperCaseInTheEditAttributeAndLeavesTheExitAttribute) {
   s.CellAt(kRow, kColumn + 3).attr = 0x44;  // just past the field
   std::string text = "abc";
   ed.Edit(text, {13});
-  ASSERT_EQ(ed.view.shots.size(), 1u);
-  EXPECT_EQ(ed.view.shots[0].text.substr(kColumn - 1, 3), "ABC");
-  EXPECT_EQ(ed.view.shots[0].attrs.substr(kColumn - 1, 4), "\x71\x71\x71\x44");
+  ASSERT_EQ(ed.view.screens.size(), 1u);
+  EXPECT_EQ(ed.view.screens[0].RowText(kRow).substr(kColumn - 1, 3), "ABC");
+  EXPECT_EQ(ed.view.screens[0].RowAttributes(kRow).substr(kColumn - 1, 4), "\x71\x71\x71\x44");
   EXPECT_EQ(s.RowAttributes(kRow).substr(kColumn - 1, 4), "\x17\x17\x17\x44");
 }
 
@@ -175,9 +166,9 @@ TEST(EditField, CursorShapes) {
     s.cursorEnd = uint8_t(c.endLine);
     std::string text = "ABCDE";
     ed.Edit(text, {key::kIns, 13});
-    ASSERT_EQ(ed.view.shots.size(), 2u) << c.name;
-    EXPECT_EQ(ed.view.shots[0].shape, c.first) << c.name;
-    EXPECT_EQ(ed.view.shots[1].shape, c.afterIns) << c.name;
+    ASSERT_EQ(ed.view.screens.size(), 2u) << c.name;
+    EXPECT_EQ(Shape(ed.view.screens[0]), c.first) << c.name;
+    EXPECT_EQ(Shape(ed.view.screens[1]), c.afterIns) << c.name;
     EXPECT_EQ(s.cursorStart, c.startLine) << c.name << ": restored on return";
     EXPECT_EQ(s.cursorEnd, c.endLine) << c.name;
   }

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "common/front_end.h"
-#include "tests/support/no_hooks.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
+#include "tests/support/no_hooks.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/script_keyboard.h"
+#include "tests/support/test_machine.h"
 
 namespace common {
 namespace {
@@ -32,38 +34,20 @@ ProgramTexts TestTexts() {
 }
 const ProgramTexts kTexts = TestTexts();
 
-// Every box text, and row 9 as it was while a box waited for its key.
-class BoxRecorder : public platform::Presenter {
- public:
-  void BoxText(const std::string& text) override { boxes.push_back(text); }
-  void Show(const platform::Screen& s) override { row9 = s.RowText(9); }
-  std::vector<std::string> boxes;
-  std::string row9;
-};
-
 // A scratch tree as the working directory: the directories SUB, SUB/INNER
 // and ABCDEFGHIJKLMNOPQRSTUVWXYZ, the file FILE.TXT.
 class CheckNameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = fs::current_path();
-    char tmpl[] = "/tmp/nc.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    scratch_ = tmpl;
+    scratch_ = dir_.path();
     fs::create_directories(scratch_ / "SUB" / "INNER");
     fs::create_directories(scratch_ / "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     std::ofstream(scratch_ / "FILE.TXT") << "x";
-    fs::current_path(scratch_);
-    // The working directory the DOS way: "\TMP\NC.AB12CD".
+    // The working directory the DOS way: "\TMP\KLAB12CD".
     current_ = "";
     for (char c : fs::current_path().string())
       current_ += c == '/' ? '\\' : char(std::toupper(static_cast<unsigned char>(c)));
   }
-  void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(scratch_);
-  }
-
   // "@" stands for the working directory, "^" stays a caret.
   std::string Expand(const std::string& text) const {
     std::string out;
@@ -76,12 +60,13 @@ class CheckNameTest : public ::testing::Test {
     return CheckName(fe, fileSpec);
   }
 
-  fs::path saved_, scratch_;
+  testing_support::ScratchDir dir_;  // the working directory
+  fs::path scratch_;
   std::string current_;
-  testing_support::ScriptKeyboard keys;
-  BoxRecorder view;
-  std::ostringstream out;
-  platform::Machine machine{keys, view, out};
+  testing_support::TestMachine tm;
+  testing_support::ScriptKeyboard& keys = tm.keys;
+  testing_support::RecordingPresenter& view = tm.presenter;
+  platform::Machine& machine = tm.machine;
   NoHooks hooks;
   FrontEnd fe{machine, kTexts, hooks};
 };
@@ -178,7 +163,8 @@ TEST_F(CheckNameTest, RejectsWithItsMessage) {
     EXPECT_EQ(fe.box.boxWidth, width) << c.fileSpec;
     EXPECT_EQ(fe.box.boxRow, 9) << c.fileSpec;
     // The top border on row 9, centred for that width.
-    EXPECT_EQ(view.row9.find('\xC9'), size_t(40 - (width + 4) / 2 - 1)) << c.fileSpec;
+    ASSERT_FALSE(view.screens.empty()) << c.fileSpec;
+    EXPECT_EQ(view.screens.back().RowText(9).find('\xC9'), size_t(40 - (width + 4) / 2 - 1)) << c.fileSpec;
   }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "programs/keyloom.h"
+#include "tests/support/no_hooks.h"
 #include "tests/support/script_keyboard.h"
 
 namespace {
@@ -32,11 +33,6 @@ using platform::Screen;
 
 constexpr uint8_t kExit = 0x17, kEdit = 0x71;
 constexpr int kCells = Screen::kRows * Screen::kColumns;
-
-class NoHooks : public common::ProgramHooks {
- public:
-  common::SourceVerdict ExamineSource(common::FrontEnd&, std::string&) override { return {}; }
-};
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -204,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Watcher watcher;
   std::ostringstream out;
   platform::Machine machine(keys, watcher, out);
-  NoHooks hooks;
+  testing_support::NoHooks hooks;
   common::FrontEnd fe(machine, programs::kKeyloomTexts, hooks);
   Screen& s = machine.screen;
   FillScreen(s);

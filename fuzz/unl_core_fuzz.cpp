@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/document_check.h"
 #include "lister/listing.h"
+#include "tests/support/document_check.h"
 
 namespace {
 

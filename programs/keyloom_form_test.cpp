@@ -5,8 +5,8 @@
 #include <map>
 
 #include "common/screen_ops.h"
-#include "tests/support/form_rig.h"
 #include "programs/keyloom.h"
+#include "tests/support/form_rig.h"
 
 namespace programs {
 namespace {

@@ -13,38 +13,20 @@
 #include "platform/presenter.h"
 #include "platform/program_end.h"
 #include "tests/support/macro_image.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/script_keyboard.h"
+#include "tests/support/test_machine.h"
 
 namespace programs {
 namespace {
 
 using testing_support::MacroImage;
 
-class CapturingPresenter : public platform::Presenter {
- public:
-  void BoxText(const std::string& text) override { boxes.push_back(text); }
-  std::vector<std::string> boxes;
-};
-
 class KeyloomRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/klpXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    dosDir_ = platform::DosFromHost(dir_) + "\\";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
+  void Write(const std::string& name, const std::string& bytes) { dir_.Write(name, bytes); }
   std::string Read(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    if (!in) return "<missing>";
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return dir_.Exists(name) ? dir_.Read(name) : "<missing>";
   }
   // Runs KL with the command tail; the keys answer its boxes.
   void Run(const std::string& tail, std::initializer_list<int> keys = {}) {
@@ -57,8 +39,10 @@ class KeyloomRun : public ::testing::Test {
     screenRow12_ = machine.screen.RowText(12);
   }
 
-  std::string dir_, dosDir_, screenRow12_;
-  CapturingPresenter presenter_;
+  testing_support::ScratchDir dir_;
+  std::string dosDir_ = platform::DosFromHost(dir_.path()) + "\\";
+  std::string screenRow12_;
+  testing_support::RecordingPresenter presenter_;
 };
 
 TEST_F(KeyloomRun, CompilesTheNamedPairAndReportsUnknownCodes) {

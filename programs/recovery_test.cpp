@@ -9,17 +9,19 @@
 #include <filesystem>
 #include <functional>
 
-#include "compiler/conversion_io.h"
 #include "compiler/conversion.h"
+#include "compiler/conversion_io.h"
 #include "lister/listing.h"
-#include "tests/support/macro_image.h"
-#include "tests/support/form_rig.h"
 #include "programs/keyloom.h"
 #include "programs/unloom.h"
 #include "tests/support/error_boxes.h"
+#include "tests/support/form_rig.h"
+#include "tests/support/macro_image.h"
 #include "tests/support/memory_io.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/script_keyboard.h"
 #include "tests/support/small_mount.h"
+#include "tests/support/test_machine.h"
 
 namespace programs {
 namespace {

@@ -7,8 +7,8 @@
 #include <random>
 #include <sstream>
 
-#include "compiler/conversion_io.h"
 #include "compiler/conversion.h"
+#include "compiler/conversion_io.h"
 #include "lister/listing.h"
 #include "macro/header.h"
 #include "tests/support/macro_image.h"

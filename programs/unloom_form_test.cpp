@@ -1,9 +1,9 @@
 // The file form and wildcard runs of UNL: its own words, and whole runs.
 #include <gtest/gtest.h>
 
-#include "tests/support/macro_image.h"
-#include "tests/support/form_rig.h"
 #include "programs/unloom.h"
+#include "tests/support/form_rig.h"
+#include "tests/support/macro_image.h"
 
 namespace programs {
 namespace {

@@ -10,45 +10,28 @@
 #include <regex>
 #include <sstream>
 
-#include "tests/support/macro_image.h"
 #include "lister/text_output.h"
 #include "platform/dos_names.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
+#include "tests/support/macro_image.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/script_keyboard.h"
+#include "tests/support/test_machine.h"
 
 namespace programs {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Keeps the text of every message box.
-class BoxRecorder : public platform::Presenter {
- public:
-  void BoxText(const std::string& text) override { boxes += text + "\n"; }
-  std::string boxes;
-};
-
 class UnloomRun : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/unlXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+  std::string Dos(const std::string& name) const {
+    return platform::DosFromHost(dir_.path() + "/" + name);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Dos(const std::string& name) const { return platform::DosFromHost(dir_ / name); }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  bool Exists(const std::string& name) const { return fs::exists(dir_ / name); }
+  void Put(const std::string& name, const std::string& bytes) const { dir_.Write(name, bytes); }
+  std::string Get(const std::string& name) const { return dir_.Read(name); }
+  bool Exists(const std::string& name) const { return dir_.Exists(name); }
 
   // Runs UNL with the command tail to its end; keys answer its boxes.
   void Run(const std::string& tail, std::initializer_list<int> keys = {}) {
@@ -61,8 +44,8 @@ class UnloomRun : public testing::Test {
     finished_ = machine.screen.RowText(12).find("FINISHED!") != std::string::npos;
   }
 
-  fs::path dir_;
-  BoxRecorder presenter_;
+  testing_support::ScratchDir dir_;
+  testing_support::RecordingPresenter presenter_;
   bool finished_ = false;
 };
 
@@ -73,7 +56,7 @@ TEST_F(UnloomRun, WritesADocumentBesideTheMacro) {
   Put("two.wpm", kMacro);
   Run(Dos("TWO"));  // .WPM added, the text file named after it
   EXPECT_TRUE(finished_);
-  EXPECT_EQ(presenter_.boxes, "");
+  EXPECT_EQ(presenter_.BoxLines(), "");
   const std::string prefix(lister::kDocumentPrefix.begin(), lister::kDocumentPrefix.end());
   EXPECT_EQ(Get("TWO.TXT"), prefix + "{DESCRIPTION}Two lines~\nA{Del\xA0to\xA0" "EOL}\n" +
                                 std::string("\xC1\0\0\0\0\0\0\0\xC1", 9) + "{ALT\xA0 }{0,130}" +
@@ -91,16 +74,16 @@ TEST_F(UnloomRun, WritesAsciiToTheNamedFile) {
 TEST_F(UnloomRun, AnEmptyFileIsReportedAndMakesNoText) {
   Put("EMPTY.WPM", "");
   Run(Dos("EMPTY.WPM"), {'x'});
-  EXPECT_NE(presenter_.boxes.find("^EMPTY FILE^"), std::string::npos) << presenter_.boxes;
+  EXPECT_NE(presenter_.BoxLines().find("^EMPTY FILE^"), std::string::npos) << presenter_.BoxLines();
   EXPECT_FALSE(Exists("EMPTY.TXT"));
 }
 
 TEST_F(UnloomRun, WhatIsNoMacroIsRefusedAndMakesNoText) {
   Put("NOTE.WPM", std::string("\xFFWPC\x4C\0\0\0\x01\x0A", 10));  // a document
   Run(Dos("NOTE.WPM"), {'x'});
-  EXPECT_NE(presenter_.boxes.find("NOTE.WPM does not appear to be a WordPerfect 5.x macro.  "),
+  EXPECT_NE(presenter_.BoxLines().find("NOTE.WPM does not appear to be a WordPerfect 5.x macro.  "),
             std::string::npos)
-      << presenter_.boxes;
+      << presenter_.BoxLines();
   EXPECT_FALSE(Exists("NOTE.TXT"));
 }
 
@@ -166,7 +149,7 @@ TEST_F(UnloomRun, AnIndependentReaderSeesTheAsciiListingInTheDocument) {
     Put(name + ".WPM", macros[i].second);
     Run(Dos(name + ".WPM"));
     Run("/A " + Dos(name + ".WPM") + " " + Dos(name + ".ASC"));
-    const std::string document = Output(reader.string() + " '" + (dir_ / (name + ".TXT")).string() + "'");
+    const std::string document = Output(reader.string() + " '" + dir_.path() + "/" + name + ".TXT" + "'");
     ASSERT_FALSE(document.empty());
     EXPECT_EQ(Comparable(document, true), Comparable(Get(name + ".ASC"), false));
   }
