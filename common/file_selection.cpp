@@ -6,6 +6,7 @@
 #include "common/help.h"
 #include "common/name_check.h"
 #include "common/selection_states.h"
+#include "platform/dos_text.h"
 #include "platform/keyboard.h"
 
 namespace common {
@@ -56,7 +57,7 @@ std::string NotFoundMessage(FrontEnd& fe) {
   std::string text;
   if (sel.sourceFilePart.empty())
     text = std::string(fe.texts.emptyFilePart);
-  else if (HasWildcard(sel.sourceFilePart))
+  else if (platform::HasWildcard(sel.sourceFilePart))
     text = "I am sorry, I cannot find any files matching the file specification: " +
            sel.sourceName + ".  ";
   else
@@ -86,7 +87,7 @@ State SourceCheck(SelectionCall& call) {
     if (Ask(fe, NotFoundMessage(fe), length > 26 ? length + 2 : 53) == key::kEsc) ConfirmQuit(fe);
     return State::kSourcePrompt;
   }
-  return HasWildcard(sel.sourceFilePart) ? State::kWildcardSetUp : State::kSingleSetUp;
+  return platform::HasWildcard(sel.sourceFilePart) ? State::kWildcardSetUp : State::kSingleSetUp;
 }
 
 State SingleSetUp(SelectionCall& call) {

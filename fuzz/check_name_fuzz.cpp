@@ -19,6 +19,7 @@
 #include "common/front_end.h"
 #include "common/name_check.h"
 #include "platform/dos_names.h"
+#include "platform/dos_text.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "programs/keyloom.h"
@@ -66,9 +67,7 @@ class InTree {
 };
 
 std::string Formed(const std::string& raw) {
-  std::string upper;
-  for (char c : raw) upper += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-  return common::SqueezeBlanks(upper);
+  return common::SqueezeBlanks(platform::UpperAscii(raw));
 }
 
 [[noreturn]] void Fail(const char* what, const std::string& fileSpec) {
