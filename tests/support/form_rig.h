@@ -202,16 +202,17 @@ inline std::map<std::string, std::string> FilesIn(const std::string& root) {
   return files;
 }
 
-// Files before, keys, and what must come of them.
+// Files before, keys, and what must come of them; a table names only the
+// fields that differ from these defaults.
 struct Scenario {
   const char* what;
-  std::map<std::string, std::string> files;  // a name ending in "/" is a folder
-  const char* commandTail;
-  std::string script;
-  std::map<std::string, std::string> expected;  // every file afterwards
-  std::vector<std::string> boxes;               // "{DIR}" for the scratch directory
-  std::vector<int> statuses;
-  bool ended;
+  std::map<std::string, std::string> files{};  // a name ending in "/" is a folder
+  const char* commandTail = "";
+  std::string script{};
+  std::map<std::string, std::string> expected{};  // every file afterwards
+  std::vector<std::string> boxes{};               // "{DIR}" for the scratch directory
+  std::vector<int> statuses{};                    // after every SelectNextFile
+  bool ended = false;                             // the program ended (quit confirmed)
 };
 
 inline void RunScenario(const common::ProgramTexts& texts, const std::string& reason,
