@@ -56,7 +56,7 @@ class CheckNameTest : public ::testing::Test {
   }
 
   CheckedName Check(const std::string& fileSpec, std::initializer_list<int> typed = {13}) {
-    for (int k : typed) keys.Type(k);
+    for (int k : typed) tm.keys.Type(k);
     return CheckName(fe, fileSpec);
   }
 
@@ -64,11 +64,8 @@ class CheckNameTest : public ::testing::Test {
   fs::path scratch_;
   std::string current_;
   testing_support::TestMachine tm;
-  testing_support::ScriptKeyboard& keys = tm.keys;
-  testing_support::RecordingPresenter& view = tm.presenter;
-  platform::Machine& machine = tm.machine;
   NoHooks hooks;
-  FrontEnd fe{machine, kTexts, hooks};
+  FrontEnd fe{tm.machine, kTexts, hooks};
 };
 
 const char kRevise[] = "Press ^ESC^ to Quit or any other key to revise your entry.";
@@ -110,7 +107,7 @@ TEST_F(CheckNameTest, AcceptsAndSplits) {
     EXPECT_EQ(n.filePart, c.filePart) << c.fileSpec;
     EXPECT_EQ(n.fullName, "C:" + dir + c.filePart) << c.fileSpec;
   }
-  EXPECT_TRUE(view.boxes.empty());
+  EXPECT_TRUE(tm.presenter.boxes.empty());
 }
 
 TEST_F(CheckNameTest, RejectsWithItsMessage) {
@@ -147,13 +144,13 @@ TEST_F(CheckNameTest, RejectsWithItsMessage) {
       {"A+B.TXT", std::string("I am sorry; ^A+B.TXT^ is not a valid file name.  ") + kTryAgain, 30},
   };
   for (const Case& c : cases) {
-    view.boxes.clear();
+    tm.presenter.boxes.clear();
     CheckedName n = Check(c.fileSpec);
     std::string box = Expand(c.box);
     EXPECT_TRUE(n.error) << c.fileSpec;
     EXPECT_EQ(n.fullName, c.fileSpec) << c.fileSpec << ": the input comes back unchanged";
-    ASSERT_EQ(view.boxes.size(), 1u) << c.fileSpec;
-    EXPECT_EQ(view.boxes[0], box) << c.fileSpec;
+    ASSERT_EQ(tm.presenter.boxes.size(), 1u) << c.fileSpec;
+    EXPECT_EQ(tm.presenter.boxes[0], box) << c.fileSpec;
     int width = c.width;
     if (width == 0) {
       size_t from = box.find('^') + 1;
@@ -163,8 +160,8 @@ TEST_F(CheckNameTest, RejectsWithItsMessage) {
     EXPECT_EQ(fe.box.boxWidth, width) << c.fileSpec;
     EXPECT_EQ(fe.box.boxRow, 9) << c.fileSpec;
     // The top border on row 9, centred for that width.
-    ASSERT_FALSE(view.screens.empty()) << c.fileSpec;
-    EXPECT_EQ(view.screens.back().RowText(9).find('\xC9'), size_t(40 - (width + 4) / 2 - 1)) << c.fileSpec;
+    ASSERT_FALSE(tm.presenter.screens.empty()) << c.fileSpec;
+    EXPECT_EQ(tm.presenter.screens.back().RowText(9).find('\xC9'), size_t(40 - (width + 4) / 2 - 1)) << c.fileSpec;
   }
 }
 
@@ -172,8 +169,8 @@ TEST_F(CheckNameTest, EscAtTheBoxAsksWhetherToQuit) {
   CheckedName n = Check("CON", {key::kEsc, 'N'});
   EXPECT_TRUE(n.error);
   EXPECT_EQ(n.fullName, "CON");
-  ASSERT_EQ(view.boxes.size(), 2u);
-  EXPECT_EQ(view.boxes[1], "Press ^ESC^ to Quit or any other key to continue.");
+  ASSERT_EQ(tm.presenter.boxes.size(), 2u);
+  EXPECT_EQ(tm.presenter.boxes[1], "Press ^ESC^ to Quit or any other key to continue.");
 
   EXPECT_THROW(Check("CON", {key::kEsc, key::kEsc}), platform::ProgramEnd);
 }
