@@ -49,7 +49,7 @@ class SnapKeyboard : public platform::Keyboard {
   std::vector<ScreenRows> snapshots;
 
  private:
-  testing_support::ScriptKeyboard script_;
+  ScriptKeyboard script_;
 };
 
 // The source test of the stand-in programs: the first block is read; an empty

@@ -17,10 +17,7 @@ namespace testing_support {
 class RecordingPresenter : public platform::Presenter {
  public:
   void BoxText(const std::string& text) override { boxes.push_back(text); }
-  void Show(const platform::Screen& screen) override {
-    ++shows;
-    screens.push_back(screen);
-  }
+  void Show(const platform::Screen& screen) override { screens.push_back(screen); }
   bool HasColours() const override { return colours; }
   // The box texts, each followed by a line end.
   std::string BoxLines() const {
@@ -30,12 +27,11 @@ class RecordingPresenter : public platform::Presenter {
   }
   std::vector<std::string> boxes;
   std::vector<platform::Screen> screens;
-  int shows = 0;
   bool colours = true;
 };
 
 struct TestMachine {
-  testing_support::ScriptKeyboard keys;
+  ScriptKeyboard keys;
   RecordingPresenter presenter;
   std::ostringstream out;
   platform::Machine machine{keys, presenter, out};
