@@ -43,7 +43,8 @@ BENCHMARK(BM_RenderWords)->Arg(0)->Arg(1);
 
 void BM_ListMacro(benchmark::State& state) {
   const OutputMode mode = state.range(1) ? OutputMode::kAscii : OutputMode::kDocument;
-  const std::string macro = testing_support::MacroImage("Benchmark", TypicalBody(size_t(state.range(0)) / 2));
+  const std::string macro =
+      testing_support::MacroImage("Benchmark", TypicalBody(size_t(state.range(0)) / 2));
   for (auto _ : state) benchmark::DoNotOptimize(lister::ListMacroBytes(macro, mode));
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(macro.size()));
 }

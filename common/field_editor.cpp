@@ -19,7 +19,6 @@ struct CursorShape {
 constexpr CursorShape kOverwriteMono{12, 13}, kInsertMono{6, 13};
 constexpr CursorShape kOverwriteColour{6, 7}, kInsertColour{3, 7};
 
-
 // The field is a run of cells of the screen buffer: a field that passes
 // column 80 goes on in the next row, as text written there does. Columns
 // in EditorState count on past 80 in the same way.

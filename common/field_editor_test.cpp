@@ -117,7 +117,8 @@ TEST(EditField, DrawsUpperCaseInTheEditAttributeAndLeavesTheExitAttribute) {
   ed.Edit(text, {13});
   ASSERT_EQ(ed.tm.presenter.screens.size(), 1u);
   EXPECT_EQ(ed.tm.presenter.screens[0].RowText(kRow).substr(kColumn - 1, 3), "ABC");
-  EXPECT_EQ(ed.tm.presenter.screens[0].RowAttributes(kRow).substr(kColumn - 1, 4), "\x71\x71\x71\x44");
+  EXPECT_EQ(ed.tm.presenter.screens[0].RowAttributes(kRow).substr(kColumn - 1, 4),
+            "\x71\x71\x71\x44");
   EXPECT_EQ(s.RowAttributes(kRow).substr(kColumn - 1, 4), "\x17\x17\x17\x44");
 }
 

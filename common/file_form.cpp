@@ -61,7 +61,6 @@ bool FileExists(FrontEnd& fe, const std::string& fileSpec) {
   return platform::AnyFileMatches(fileSpec, fe.machine.files.Listings());
 }
 
-
 int Ask(FrontEnd& fe, const std::string& text, int width) {
   fe.box.messageText = text;
   fe.box.boxWidth = width;

@@ -137,7 +137,7 @@ CheckedName CheckName(FrontEnd& fe, const std::string& fileSpec) {
   dir = WithBackslash(dir);
   if (!name.filePart.empty() && !platform::HasWildcard(name.filePart) &&
       platform::CountSubdirectories(name.drive + dir + name.filePart,
-                                      fe.machine.files.Listings()) == 1) {
+                                    fe.machine.files.Listings()) == 1) {
     dir += name.filePart + "\\";
     name.filePart.clear();
   }

@@ -161,7 +161,8 @@ TEST_F(CheckNameTest, RejectsWithItsMessage) {
     EXPECT_EQ(fe.box.boxRow, 9) << c.fileSpec;
     // The top border on row 9, centred for that width.
     ASSERT_FALSE(tm.presenter.screens.empty()) << c.fileSpec;
-    EXPECT_EQ(tm.presenter.screens.back().RowText(9).find('\xC9'), size_t(40 - (width + 4) / 2 - 1)) << c.fileSpec;
+    EXPECT_EQ(tm.presenter.screens.back().RowText(9).find('\xC9'), size_t(40 - (width + 4) / 2 - 1))
+        << c.fileSpec;
   }
 }
 

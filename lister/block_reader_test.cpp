@@ -9,8 +9,8 @@
 namespace lister {
 namespace {
 
-using testing_support::WordBytes;
 using testing_support::MacroImage;
+using testing_support::WordBytes;
 
 using macro::Word;
 

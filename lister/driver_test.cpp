@@ -53,10 +53,14 @@ class FailingSink : public TextSink {
 
 class ListMacroTest : public testing::Test {
  protected:
-  ListMacroTest() : run(machine.files), hooks(run), fe(machine, kTexts, hooks) { tm.keys.Type('x'); }
+  ListMacroTest() : run(machine.files), hooks(run), fe(machine, kTexts, hooks) {
+    tm.keys.Type('x');
+  }
   void SetUp() override { ASSERT_TRUE(run.ObtainBuffers()); }
 
-  std::string Dos(const std::string& name) { return platform::DosFromHost(dir.path() + "/" + name); }
+  std::string Dos(const std::string& name) {
+    return platform::DosFromHost(dir.path() + "/" + name);
+  }
   std::string Get(const std::string& name) { return dir.Read(name); }
   // Opens a pair as the file selection does.
   void Open(const std::string& source, const std::string& destination) {
@@ -85,7 +89,8 @@ TEST_F(ListMacroTest, AnErrorAfterABlockIsReportedAndTheNextFileStartsAfresh) {
   FailingSink failing(machine.error);
   run.lister.output.sink = &failing;
   EXPECT_FALSE(ListMacro(fe, run));
-  EXPECT_NE(tm.presenter.BoxLines().find("^DOS ACCESS ERROR^"), std::string::npos) << tm.presenter.BoxLines();
+  EXPECT_NE(tm.presenter.BoxLines().find("^DOS ACCESS ERROR^"), std::string::npos)
+      << tm.presenter.BoxLines();
   EXPECT_FALSE(run.lister.read.headerDone);
   EXPECT_FALSE(machine.files.IsOpen(platform::Files::kSource));
   EXPECT_FALSE(machine.files.IsOpen(platform::Files::kDestination));

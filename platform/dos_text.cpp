@@ -7,7 +7,9 @@ std::string UpperAscii(std::string text) {
   return text;
 }
 
-bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view text) {
+  return text.find_first_of("*?") != std::string_view::npos;
+}
 
 std::string WithoutCarets(std::string_view text) {
   std::string plain;

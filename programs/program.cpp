@@ -5,8 +5,7 @@
 
 namespace programs {
 
-void RunProgram(platform::Machine& machine, const common::ProgramTexts& texts,
-                Program& program) {
+void RunProgram(platform::Machine& machine, const common::ProgramTexts& texts, Program& program) {
   common::FrontEnd fe(machine, texts, program);
   common::StartUp(fe);
   program.RunDriver(fe);

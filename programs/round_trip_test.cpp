@@ -93,7 +93,8 @@ TEST(RoundTrip, GeneratedMacrosOfReversibleWords) {
       for (int k = 0; k < size; ++k) m.body.push_back(ReversibleWord(random, mode));
       SCOPED_TRACE(testing::Message() << (mode == OutputMode::kAscii ? "ascii" : "document")
                                       << " macro " << i << " \"" << m.description << "\"");
-      std::optional<std::string> listing = lister::ListMacroBytes(testing_support::MacroImage(m.description, m.body), mode);
+      std::optional<std::string> listing =
+          lister::ListMacroBytes(testing_support::MacroImage(m.description, m.body), mode);
       ASSERT_TRUE(listing);
       const Macro back = Parse(Compile(*listing));
       EXPECT_EQ(back.description, m.description);

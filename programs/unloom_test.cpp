@@ -132,7 +132,8 @@ TEST_F(UnloomRun, AnIndependentReaderSeesTheAsciiListingInTheDocument) {
   if (reader.empty()) GTEST_SKIP() << "wpd2text (libwpd-tools) is not installed";
   // Words that both modes give alike, tabs and hard spaces aside.
   const std::string own = testing_support::MacroImage(
-      "Reader", {0x8008, 'x', '{', '}', 0x0009, 0xFC15, 0x000A, 0xFF07, 0xFD0C, 0x0126, 0x0150, 0x8062});
+      "Reader",
+      {0x8008, 'x', '{', '}', 0x0009, 0xFC15, 0x000A, 0xFF07, 0xFD0C, 0x0126, 0x0150, 0x8062});
   std::vector<std::pair<std::string, std::string>> macros = {{"OWN", own}};
   const char* source = std::getenv("KL_SOURCE_DIR");
   const fs::path corpus = source ? fs::path(source) / ".." / "shared" / "corpus" / "wpm" : fs::path();
@@ -149,7 +150,8 @@ TEST_F(UnloomRun, AnIndependentReaderSeesTheAsciiListingInTheDocument) {
     Put(name + ".WPM", macros[i].second);
     Run(Dos(name + ".WPM"));
     Run("/A " + Dos(name + ".WPM") + " " + Dos(name + ".ASC"));
-    const std::string document = Output(reader.string() + " '" + dir_.path() + "/" + name + ".TXT" + "'");
+    const std::string document =
+        Output(reader.string() + " '" + dir_.path() + "/" + name + ".TXT" + "'");
     ASSERT_FALSE(document.empty());
     EXPECT_EQ(Comparable(document, true), Comparable(Get(name + ".ASC"), false));
   }

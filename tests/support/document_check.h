@@ -16,7 +16,8 @@ inline size_t FirstStrayHighByte(std::string_view text) {
       ++i;
     } else if (b == 0xC1 && text.substr(i, 9) == kTabCode) {
       i += 9;
-    } else if (b == 0xC0 && i + 3 < text.size() && static_cast<unsigned char>(text[i + 3]) == 0xC0) {
+    } else if (b == 0xC0 && i + 3 < text.size() &&
+               static_cast<unsigned char>(text[i + 3]) == 0xC0) {
       i += 4;
     } else {
       return i;

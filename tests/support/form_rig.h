@@ -89,8 +89,8 @@ struct FormRig {
   common::FrontEnd fe;
   std::string text;
   common::SelectionStatus status = common::SelectionStatus::kSingle;
-  std::vector<int> statuses;  // after every call
-  bool ended = false;         // the program ended (quit confirmed)
+  std::vector<int> statuses;           // after every call
+  bool ended = false;                  // the program ended (quit confirmed)
   std::function<void(int)> afterCall;  // after the n-th pair is converted
   std::vector<uint16_t> failures;      // error numbers of the first conversions, 0 for none
 

@@ -22,11 +22,12 @@ std::string MacroFile(std::string_view description, std::string_view body) {
   description = description.substr(0, 39);
   const size_t packet = description.size() + (description.size() % 2 == 1 ? 1 : 2);
   const char bodyOffset = char(56 + packet), packetLength = char(packet);
-  std::string bytes = std::string("\xFFWPC", 4) + bodyOffset + std::string("\0\0\0", 3) +
-                      std::string("\x01\x01\x01\x01\0\0\0\0", 8) +     // product, type, version
-                      std::string("\xFB\xFF\x04\0\x28\0\0\0\0\0", 10) +  // index block header
-                      std::string("\x01\0", 2) + packetLength + std::string("\0\0\0\x38\0\0\0", 7) +
-                      std::string(20, '\0');                             // entries 2 and 3
+  std::string bytes = std::string("\xFFWPC", 4) + bodyOffset + std::string("\0\0\0", 3);
+  bytes += std::string("\x01\x01\x01\x01\0\0\0\0", 8);       // product, type, version
+  bytes += std::string("\xFB\xFF\x04\0\x28\0\0\0\0\0", 10);  // index block header
+  // Entry 1: the description packet, its length, at offset 56.
+  bytes += std::string("\x01\0", 2) + packetLength + std::string("\0\0\0\x38\0\0\0", 7);
+  bytes += std::string(20, '\0');  // entries 2 and 3
   bytes += description;
   bytes += std::string(packet - description.size(), '\0');
   bytes += body;
