@@ -16,11 +16,11 @@ TEST(SizeNotice, NamesBothSizesInLinesThatFit) {
       "This program needs a terminal of 80 x 25 characters or more; this one has 60 x 20. "
       "Please enlarge it.";
   for (int columns : {200, 60, 20, 11}) {
-    std::vector<std::string> lines = SizeNoticeLines(columns, 20);
+    std::vector<std::string> lines = SizeNoticeLines(columns, 20);  // a terminal columns x 20
     for (const std::string& line : lines) EXPECT_LE(int(line.size()), columns) << line;
     std::string text = Joined(lines);
     if (columns == 60) {
-      EXPECT_EQ(text, whole);  // the size is the caller's
+      EXPECT_EQ(text, whole);
     }
     EXPECT_NE(text.find("80 x 25"), std::string::npos) << columns;
   }

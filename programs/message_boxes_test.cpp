@@ -36,6 +36,8 @@ std::string MakeName(FormRig& rig, const Case& c, const std::string& fileName) {
 
 // Runs the program until its first box and reads that box back.
 void RunToTheBox(const Case& c) {
+  SCOPED_TRACE(testing::Message() << (c.unl ? "unl" : "kl") << " box " << int(c.box)
+                                  << ", name of " << c.nameLength);
   FormRig rig(c.unl ? kUnloomTexts : kKeyloomTexts, "");
   const std::string source = c.unl ? "LONGNAME1.WPM" : "LONGNAME1.TXT";
   const std::string output = c.unl ? "LONGNAME1.TXT" : "LONGNAME1.WPM";
@@ -106,11 +108,7 @@ TEST(MessageBoxes, KeepTheirWidthWhereTheTextFits) {
       {true, Box::kNotFound, 69, 3, 77}, {true, Box::kNotFound, 70, 2, 77},
       {true, Box::kNotFound, 71, 2, 78},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.unl ? "unl" : "kl") << " box " << int(c.box)
-                                    << ", name of " << c.nameLength);
-    RunToTheBox(c);
-  }
+  for (const Case& c : cases) RunToTheBox(c);
 }
 
 // A name too long for its line stands alone on one and widens the box as far
@@ -124,11 +122,7 @@ TEST(MessageBoxes, ALongNameHidesNothing) {
       {false, Box::kBadFileName, 31, 23, 56},  // 31 characters fill a width of 30
       {true, Box::kBadFileName, 31, 23, 56},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.unl ? "unl" : "kl") << " box " << int(c.box)
-                                    << ", name of " << c.nameLength);
-    RunToTheBox(c);
-  }
+  for (const Case& c : cases) RunToTheBox(c);
 }
 
 }  // namespace
