@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/driver.h"
+#include "compiler/conversion.h"
+#include "tests/support/memory_io.h"
 
 namespace compiler {
 namespace {
@@ -28,12 +29,12 @@ TEST(SourcePositions, UnknownCodesAreFoundWhereTheyStand) {
   for (size_t at : {size_t(0), size_t(4090), size_t(4093), size_t(4095), size_t(8185)}) {
     std::string source = std::string(at, 'x') + "{FOO}ab\r\n{:} open\r\ncomment~ {BAR} and a longer text}cd";
     for (size_t i = 100; i < source.size() && i < at; i += 100) source.replace(i, 2, "\r\n");
-    MemoryIo io(source);
+    testing_support::MemoryIo io(source);
     CompilerState state;
     ASSERT_EQ(ConvertSource(state, io), SourceKind::kAscii);
     const std::vector<std::string> texts = {"{FOO}", "{BAR}", " a longer text}"};
     ASSERT_EQ(io.unknownCodes, texts) << at;
-    MemoryIo again(source);
+    testing_support::MemoryIo again(source);
     std::vector<LinePlace> places = FindLinePlaces(again, io.unknownOffsets);
     ASSERT_EQ(places.size(), texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {

@@ -1,6 +1,6 @@
 #include <unistd.h>
 
-#include "compiler/driver.h"
+#include "compiler/conversion.h"
 #include "compiler/source_positions.h"
 #include "unixcli/cli.h"
 #include "unixcli/diagnostics.h"

@@ -12,7 +12,8 @@
 
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_mount.h"
-#include "compiler/driver.h"
+#include "compiler/conversion.h"
+#include "tests/support/memory_io.h"
 #include "unixcli/cli.h"
 
 namespace unixcli {
@@ -130,7 +131,7 @@ TEST_F(UnixCli, LineEndsOfTheSource) {
       {"", ""},                 // an empty text is an empty macro
   };
   for (const Case& c : cases) {
-    compiler::MemoryIo io(c.core);
+    testing_support::MemoryIo io(c.core);
     compiler::CompilerState state;
     compiler::RecogniseSource(state.reader, io, state.text);
     compiler::ConvertPair(state, io);

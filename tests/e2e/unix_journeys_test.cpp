@@ -12,7 +12,6 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/e2e/macro_bytes.h"
 #include "tests/support/scratch_dir.h"
 
 namespace e2e {
