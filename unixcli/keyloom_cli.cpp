@@ -1,4 +1,4 @@
-#include <unistd.h>
+#include <algorithm>
 
 #include "compiler/conversion.h"
 #include "compiler/source_positions.h"
@@ -60,8 +60,6 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
                         : operand == "-" ? OutputTarget{OutputTarget::kStream, {}}
                             : OutputTarget{OutputTarget::kFile,
                                            OutputPathFor(operand, ".wpm", options.directory)};
-  if (target.kind == OutputTarget::kStream && streams.outputIsTerminal)
-    return diagnostics.Failed(name, "a macro is not written to a terminal; use -o FILE");
   if (!OpenTarget(macro, target, streams, source.identity()))
     return diagnostics.Failed(target.path, macro.failure());
   const bool written = compiler::ConvertPair(state, io);
@@ -87,6 +85,14 @@ int RunKeyloomCli(const std::vector<std::string>& args, const Streams& streams) 
     streams.out << (options.help ? UsageText(Program::kKeyloom) : VersionText(Program::kKeyloom));
     streams.out.flush();
     return kAllConverted;
+  }
+  const bool toStandardOutput =
+      options.output ? *options.output == "-"
+                     : std::find(options.operands.begin(), options.operands.end(), "-") !=
+                           options.operands.end();
+  if (toStandardOutput && !options.check && streams.outputIsTerminal) {
+    diagnostics.Usage("a macro is not written to a terminal; give -o FILE");
+    return diagnostics.status();
   }
   compiler::CompilerState state;
   for (const std::string& operand : options.operands)

@@ -194,6 +194,14 @@ TEST_F(UnixCli, DiagnosticsAndExitStatuses) {
   EXPECT_EQ(Read("codes.txt").substr(0, 2), "ok");
   EXPECT_EQ(Kl({"--help"}).out.substr(0, 32), "Usage: kl [OPTION]... SOURCE...\n");
   EXPECT_EQ(Unl({"--version"}).status, 0);
+  // Binary output never goes to a terminal; nothing is read first.
+  std::ostringstream text, err;
+  Streams terminal{-1, -1, true, text, err};
+  EXPECT_EQ(RunKeyloomCli({"-"}, terminal), 2);
+  EXPECT_EQ(RunUnloomCli({"-w", "m.wpm"}, terminal), 2);
+  EXPECT_EQ(err.str(), "kl: a macro is not written to a terminal; give -o FILE; try 'kl --help'\n"
+                       "unl: a document is not written to a terminal; give -o FILE or -d DIR; try "
+                       "'unl --help'\n");
 }
 
 TEST_F(UnixCli, TheSourceThroughALinkIsRefused) {
