@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ struct Streams {
 // exit status.
 int RunKeyloomCli(const std::vector<std::string>& args, const Streams& streams);
 int RunUnloomCli(const std::vector<std::string>& args, const Streams& streams);
+
+class Diagnostics;
+struct Options;
+enum class Program;
+
+// Parses the command line into options. Bad usage, --help and --version
+// are answered here: then the exit status is given.
+std::optional<int> Answer(Program program, const std::vector<std::string>& args,
+                          const Streams& streams, Diagnostics& diagnostics, Options& options);
 
 // Runs one of them as the process: the real standard streams.
 int RunAsProcess(int (*run)(const std::vector<std::string>&, const Streams&), int argc,

@@ -75,17 +75,9 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
 
 int RunKeyloomCli(const std::vector<std::string>& args, const Streams& streams) {
   Diagnostics diagnostics(Program::kKeyloom, streams.err);
-  Parsed parsed = ParseCommandLine(Program::kKeyloom, args);
-  if (!parsed.error.empty()) {
-    diagnostics.Usage(parsed.error);
-    return diagnostics.status();
-  }
-  const Options& options = parsed.options;
-  if (options.help || options.version) {
-    streams.out << (options.help ? UsageText(Program::kKeyloom) : VersionText(Program::kKeyloom));
-    streams.out.flush();
-    return kAllConverted;
-  }
+  Options options;
+  if (std::optional<int> answered = Answer(Program::kKeyloom, args, streams, diagnostics, options))
+    return *answered;
   const bool toStandardOutput =
       options.output ? *options.output == "-"
                      : std::find(options.operands.begin(), options.operands.end(), "-") !=

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_mount.h"
 #include "compiler/conversion.h"
@@ -21,14 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 struct Result {
   int status;
@@ -38,7 +33,7 @@ struct Result {
 // Runs a program with the given bytes as standard input.
 Result RunProgram(int (*program)(const std::vector<std::string>&, const Streams&),
            std::vector<std::string> args, const std::string& input = "") {
-  Write(".stdin", input);
+  WriteBytes(".stdin", input);
   int in = open(".stdin", O_RDONLY);
   int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::ostringstream text, err;
@@ -46,7 +41,7 @@ Result RunProgram(int (*program)(const std::vector<std::string>&, const Streams&
   Result r{program(args, streams), "", err.str()};
   close(in);
   close(out);
-  r.out = text.str() + Read(".stdout");
+  r.out = text.str() + ReadBytes(".stdout");
   unlink(".stdin");
   unlink(".stdout");
   return r;
@@ -84,7 +79,7 @@ class UnixCli : public ::testing::Test {
 
 TEST_F(UnixCli, RoundTripsAsAnEditorMakesThem) {
   const std::string macro = Compiled(kSource);
-  Write("m.wpm", macro);
+  WriteBytes("m.wpm", macro);
   Result listed = Unl({"m.wpm"});
   ASSERT_EQ(listed.status, 0) << listed.err;
   ASSERT_EQ(listed.out.back(), '\n');
@@ -104,10 +99,10 @@ TEST_F(UnixCli, RoundTripsAsAnEditorMakesThem) {
       {"listed in code page 437", Unl({"--encoding=cp437", "m.wpm"}).out},
   };
   for (const Case& c : cases) {
-    Write("edited.txt", c.text);
+    WriteBytes("edited.txt", c.text);
     Result r = Kl({"edited.txt"});
     EXPECT_EQ(r.status, 0) << c.name << r.err;
-    EXPECT_EQ(Read("edited.wpm"), macro) << c.name;
+    EXPECT_EQ(ReadBytes("edited.wpm"), macro) << c.name;
   }
   EXPECT_EQ(Unl({"--crlf", "m.wpm"}).out, crlf(listed.out));
   // An edit shows in the macro and nowhere else.
@@ -144,10 +139,10 @@ TEST_F(UnixCli, StandardInputAndOutput) {
   Result listed = Unl({"-"}, macro);
   EXPECT_EQ(listed.status, 0);
   EXPECT_EQ(listed.out, "Hi{Enter}\n");
-  Write("m.wpm", macro);
+  WriteBytes("m.wpm", macro);
   EXPECT_EQ(Unl({"-o", "-", "m.wpm", "m.wpm"}).out, "Hi{Enter}\nHi{Enter}\n");
   EXPECT_EQ(Unl({"-o", "both.txt", "m.wpm", "-"}, macro).status, 0);
-  EXPECT_EQ(Read("both.txt"), "Hi{Enter}\nHi{Enter}\n");
+  EXPECT_EQ(ReadBytes("both.txt"), "Hi{Enter}\nHi{Enter}\n");
   // A source from standard input writes its macro to standard output.
   EXPECT_EQ(Kl({"-"}, "Hi{Enter}").out, macro);
   // A document goes out as it is, a text never.
@@ -158,10 +153,10 @@ TEST_F(UnixCli, StandardInputAndOutput) {
 }
 
 TEST_F(UnixCli, DiagnosticsAndExitStatuses) {
-  Write("codes.txt", "ok\n  {FOO} and {b\xC3\xA9} {HOME}\nend}}} x}\n");
-  Write("bad.txt", "fine\nprice: 5\xE2\x82\xAC\n");
-  Write("latin.txt", "caf\xE9\n");  // not UTF-8: code page 437
-  Write("plain.wpm", "not a macro at all");
+  WriteBytes("codes.txt", "ok\n  {FOO} and {b\xC3\xA9} {HOME}\nend}}} x}\n");
+  WriteBytes("bad.txt", "fine\nprice: 5\xE2\x82\xAC\n");
+  WriteBytes("latin.txt", "caf\xE9\n");  // not UTF-8: code page 437
+  WriteBytes("plain.wpm", "not a macro at all");
   struct Case {
     Result result;
     int status;
@@ -191,7 +186,7 @@ TEST_F(UnixCli, DiagnosticsAndExitStatuses) {
   }
   EXPECT_FALSE(fs::exists("bad.wpm"));
   EXPECT_TRUE(fs::exists("codes.wpm") && fs::exists("latin.wpm"));
-  EXPECT_EQ(Read("codes.txt").substr(0, 2), "ok");
+  EXPECT_EQ(ReadBytes("codes.txt").substr(0, 2), "ok");
   EXPECT_EQ(Kl({"--help"}).out.substr(0, 32), "Usage: kl [OPTION]... SOURCE...\n");
   EXPECT_EQ(Unl({"--version"}).status, 0);
   // Binary output never goes to a terminal; nothing is read first.
@@ -205,30 +200,30 @@ TEST_F(UnixCli, DiagnosticsAndExitStatuses) {
 }
 
 TEST_F(UnixCli, TheSourceThroughALinkIsRefused) {
-  Write("m.wpm", Compiled("Hi"));
+  WriteBytes("m.wpm", Compiled("Hi"));
   fs::create_symlink("m.wpm", "link.txt");
   Result r = Unl({"-o", "link.txt", "m.wpm"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "unl: link.txt: is the source itself\n");
-  EXPECT_EQ(Read("m.wpm"), Compiled("Hi"));
+  EXPECT_EQ(ReadBytes("m.wpm"), Compiled("Hi"));
   // A link to another file stays a link; its target is replaced.
-  Write("old.txt", "old");
+  WriteBytes("old.txt", "old");
   fs::create_symlink("old.txt", "other.txt");
   EXPECT_EQ(Unl({"-o", "other.txt", "m.wpm"}).status, 0);
   EXPECT_TRUE(fs::is_symlink("other.txt"));
-  EXPECT_EQ(Read("old.txt"), "Hi\n");
+  EXPECT_EQ(ReadBytes("old.txt"), "Hi\n");
 }
 
 TEST_F(UnixCli, TruncatedMacroIsListedWithAWarning) {
   std::string macro = Compiled("Hi there");
-  Write("cut.wpm", macro.substr(0, macro.size() - 2));
+  WriteBytes("cut.wpm", macro.substr(0, macro.size() - 2));
   Result r = Unl({"cut.wpm"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "Hi there\n");
   EXPECT_EQ(r.err, "cut.wpm: warning: truncated macro: it ends without its closing 0x0000 word\n");
-  Write("odd.wpm", macro + "x");
+  WriteBytes("odd.wpm", macro + "x");
   EXPECT_NE(Unl({"odd.wpm"}).err, "");
-  Write("whole.wpm", macro);
+  WriteBytes("whole.wpm", macro);
   EXPECT_EQ(Unl({"whole.wpm"}).err, "");
 }
 
@@ -244,10 +239,10 @@ TEST_F(UnixCli, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
   testing_support::SmallMount mount(dir.path() + "/small", 64 * 1024);
   if (!mount.Mounted()) GTEST_SKIP() << mount.Error();
   const std::string big = std::string(200 * 1024, 'x');
-  Write("big.txt", big);
-  Write("small/big.wpm", "old macro");
-  Write("m.wpm", Compiled(big));
-  Write("small/m.txt", "old listing");
+  WriteBytes("big.txt", big);
+  WriteBytes("small/big.wpm", "old macro");
+  WriteBytes("m.wpm", Compiled(big));
+  WriteBytes("small/m.txt", "old listing");
   struct Case {
     Result result;
     const char* file;
@@ -259,7 +254,7 @@ TEST_F(UnixCli, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.result.status, 1) << c.file;
     EXPECT_NE(c.result.err.find("No space left on device"), std::string::npos) << c.result.err;
-    EXPECT_EQ(Read(c.file), c.old);
+    EXPECT_EQ(ReadBytes(c.file), c.old);
   }
   EXPECT_EQ(Entries("small"), (std::vector<std::string>{"big.wpm", "m.txt"}));
 }

@@ -126,17 +126,9 @@ void ListOne(Run& run, const std::string& operand) {
 
 int RunUnloomCli(const std::vector<std::string>& args, const Streams& streams) {
   Diagnostics diagnostics(Program::kUnloom, streams.err);
-  Parsed parsed = ParseCommandLine(Program::kUnloom, args);
-  if (!parsed.error.empty()) {
-    diagnostics.Usage(parsed.error);
-    return diagnostics.status();
-  }
-  const Options& options = parsed.options;
-  if (options.help || options.version) {
-    streams.out << (options.help ? UsageText(Program::kUnloom) : VersionText(Program::kUnloom));
-    streams.out.flush();
-    return kAllConverted;
-  }
+  Options options;
+  if (std::optional<int> answered = Answer(Program::kUnloom, args, streams, diagnostics, options))
+    return *answered;
   if (options.document && !options.output && !options.directory && streams.outputIsTerminal) {
     diagnostics.Usage("a document is not written to a terminal; give -o FILE or -d DIR");
     return diagnostics.status();

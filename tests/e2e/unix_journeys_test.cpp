@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
 
 namespace e2e {
@@ -19,14 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 struct Shell {
   int status;
@@ -52,7 +47,7 @@ class UnixJourney : public ::testing::Test {
 };
 
 TEST_F(UnixJourney, EditAListingInAnEditorsWayAndCompileItBack) {
-  Write("hello.txt", "{DESCRIPTION}Gr\xC3\xBC\xC3\x9F" "e~\nHello, world!{HOME}{BLOCK}{END}{BOLD}{ENTER}\n");
+  WriteBytes("hello.txt", "{DESCRIPTION}Gr\xC3\xBC\xC3\x9F" "e~\nHello, world!{HOME}{BLOCK}{END}{BOLD}{ENTER}\n");
   Shell s = Sh("$KL -- hello.txt && $UNL -- hello.wpm > listing.txt && "
                "sed -i 's/world/there/' listing.txt && printf 'Bye\\n' >> listing.txt && "
                "$KL -o edited.wpm listing.txt && $UNL -- edited.wpm");
@@ -69,22 +64,22 @@ TEST_F(UnixJourney, EditAListingInAnEditorsWayAndCompileItBack) {
 }
 
 TEST_F(UnixJourney, MakeStopsOnAFailedCompile) {
-  Write("Makefile", "all: good.wpm bad.wpm\n%.wpm: %.txt\n\t\"$$KL\" -o $@ $<\n");
-  Write("good.txt", "Fine{ENTER}\n");
-  Write("bad.txt", "Price: 5\xE2\x82\xAC\n");
+  WriteBytes("Makefile", "all: good.wpm bad.wpm\n%.wpm: %.txt\n\t\"$$KL\" -o $@ $<\n");
+  WriteBytes("good.txt", "Fine{ENTER}\n");
+  WriteBytes("bad.txt", "Price: 5\xE2\x82\xAC\n");
   Shell s = Sh("make -s");
   EXPECT_NE(s.status, 0);
   EXPECT_NE(s.output.find("bad.txt:1:9: error: a character that code page 437 lacks"),
             std::string::npos) << s.output;
   EXPECT_TRUE(fs::exists("good.wpm"));
   EXPECT_FALSE(fs::exists("bad.wpm"));
-  Write("bad.txt", "Price: 5 EUR\n");
+  WriteBytes("bad.txt", "Price: 5 EUR\n");
   EXPECT_EQ(Sh("make -s").status, 0);
   EXPECT_TRUE(fs::exists("bad.wpm"));
 }
 
 TEST_F(UnixJourney, GitDiffShowsTheChangedListingLine) {
-  Write("m.txt", "{DESCRIPTION}Letter~\nDear Sir,{ENTER}\nYours{ENTER}\n");
+  WriteBytes("m.txt", "{DESCRIPTION}Letter~\nDear Sir,{ENTER}\nYours{ENTER}\n");
   Shell s = Sh("git init -q repo && cd repo && git config user.email t@t && git config user.name t && "
                "echo '*.wpm diff=wpm' > .gitattributes && "
                "git config diff.wpm.textconv \"$UNL --\" && "
@@ -102,7 +97,7 @@ TEST_F(UnixJourney, KillInMidWriteLeavesTheOldFile) {
     std::ofstream big("big.txt", std::ios::binary);
     for (int i = 0; i < 3 * 1024 * 1024; ++i) big << line;
   }
-  Write("big.wpm", "the old macro");
+  WriteBytes("big.wpm", "the old macro");
   pid_t pid = fork();
   if (pid == 0) {
     execl(KL_BINARY, KL_BINARY, "-o", "big.wpm", "big.txt", nullptr);
@@ -123,7 +118,7 @@ TEST_F(UnixJourney, KillInMidWriteLeavesTheOldFile) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(writing) << "the output was never opened";
   ASSERT_TRUE(WIFSIGNALED(status)) << "finished before the kill";
-  EXPECT_EQ(Read("big.wpm"), "the old macro");
+  EXPECT_EQ(ReadBytes("big.wpm"), "the old macro");
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
