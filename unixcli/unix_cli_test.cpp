@@ -143,6 +143,9 @@ TEST_F(UnixCli, StandardInputAndOutput) {
   EXPECT_EQ(Unl({"-o", "-", "m.wpm", "m.wpm"}).out, "Hi{Enter}\nHi{Enter}\n");
   EXPECT_EQ(Unl({"-o", "both.txt", "m.wpm", "-"}, macro).status, 0);
   EXPECT_EQ(ReadBytes("both.txt"), "Hi{Enter}\nHi{Enter}\n");
+  // One of them missing: the file stays as it was.
+  EXPECT_EQ(Unl({"-o", "both.txt", "m.wpm", "missing.wpm"}).status, 1);
+  EXPECT_EQ(ReadBytes("both.txt"), "Hi{Enter}\nHi{Enter}\n");
   // A source from standard input writes its macro to standard output.
   EXPECT_EQ(Kl({"-"}, "Hi{Enter}").out, macro);
   // A document goes out as it is, a text never.

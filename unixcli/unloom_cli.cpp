@@ -84,14 +84,16 @@ struct Run {
 
 OutputTarget TargetFor(const Run& run, const std::string& operand) {
   if (run.options.output) return TargetOfName(*run.options.output);
-  if (run.options.directory && operand != "-") return {OutputTarget::kFile, OutputPathFor(operand, ".txt", run.options.directory)};
+  if (run.options.directory && operand != "-")
+    return {OutputTarget::kFile, OutputPathFor(operand, ".txt", run.options.directory)};
   return {OutputTarget::kStream, {}};
 }
 
 void ListOne(Run& run, const std::string& operand) {
   const std::string name = DisplayName(operand);
   platform::HostSource source;
-  if (!source.Open(operand, run.streams.input)) return run.diagnostics.Failed(name, source.failure());
+  if (!source.Open(operand, run.streams.input))
+    return run.diagnostics.Failed(name, source.failure());
   HostMacroInput input(source);
   std::string block;
   lister::ReadFirstBlock(run.lister.read, input, source.Length(), block);
@@ -145,9 +147,11 @@ int RunUnloomCli(const std::vector<std::string>& args, const Streams& streams) {
                                                                    : platform::TextEncoding::kUtf8,
                         options.crlf);
   for (const std::string& operand : options.operands) ListOne(run, operand);
-  if (run.sharedOpen && !run.shared.Commit())
-    diagnostics.Failed(options.output && *options.output != "-" ? *options.output : "<stdout>",
-                       run.shared.failure());
+  // One file for several macros is written whole or not at all.
+  const bool toFile = options.output && *options.output != "-";
+  if (toFile && diagnostics.status() != kAllConverted) run.shared.Abandon();
+  else if (run.sharedOpen && !run.shared.Commit())
+    diagnostics.Failed(toFile ? *options.output : "<stdout>", run.shared.failure());
   return diagnostics.status();
 }
 
