@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,29 @@ std::string RandomSuffix() {
   std::string s;
   for (int i = 0; i < 8; ++i) s += kLetters[random() % (sizeof kLetters - 1)];
   return s;
+}
+
+// The named temporary file of the moment, removed when a signal ends the
+// program before it is renamed or removed.
+char gPendingTemp[PATH_MAX];
+volatile sig_atomic_t gTempPending = 0;
+
+void RemovePendingTemp(int signal) {
+  if (gTempPending) unlink(gPendingTemp);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void MarkTemp(const std::string& path) {
+  static const bool installed = [] {
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, RemovePendingTemp);
+    return true;
+  }();
+  (void)installed;
+  gTempPending = 0;
+  if (path.empty() || path.size() >= sizeof gPendingTemp) return;
+  std::memcpy(gPendingTemp, path.c_str(), path.size() + 1);
+  gTempPending = 1;
 }
 
 mode_t NewFileMode() {
@@ -194,9 +218,11 @@ bool HostOutput::OpenFile(const std::string& given, const FileIdentity& source) 
   fd_ = OpenUnnamed(folder_, 0600);
   if (fd_ < 0) {
     tempPath_ = folder_ + "/." + BaseOf(path_) + "." + RandomSuffix();
+    MarkTemp(tempPath_);
     fd_ = open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0) {
       tempPath_.clear();
+      MarkTemp({});
       return Fail(errno);
     }
   }
@@ -272,6 +298,7 @@ bool HostOutput::Commit() {
     // The unnamed file gets a name of its own, then the destination's.
     std::string named = folder_ + "/." + BaseOf(path_) + "." + RandomSuffix();
     std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    MarkTemp(named);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0)
       ok = Fail(errno);
     else
@@ -289,6 +316,7 @@ void HostOutput::Abandon() {
   if (kind_ == Kind::kFile && fd_ >= 0) close(fd_);
   if (!tempPath_.empty()) unlink(tempPath_.c_str());
   tempPath_.clear();
+  MarkTemp({});
   fd_ = -1;
   kind_ = Kind::kNone;
   held_ = 0;
