@@ -8,7 +8,8 @@
 namespace platform {
 
 // Without a terminal nothing is drawn: the text of every message box goes to
-// standard error, carets removed, one line a box.
+// standard error, carets removed, one line a box, each byte as its code page
+// 437 glyph in UTF-8.
 class HeadlessPresenter : public Presenter {
  public:
   explicit HeadlessPresenter(std::FILE* errors = stderr) : errors_(errors) {}
@@ -25,7 +26,7 @@ class HeadlessKeyboard : public Keyboard {
  public:
   explicit HeadlessKeyboard(int fd = 0) : fd_(fd) {}
   int ReadKey() override;
-  int PollKey() override { return 0; }
+  int PollKey() override;
   void DiscardWaiting() override {}
 
  private:
