@@ -10,6 +10,7 @@
 #include "platform/dos_names.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
+#include "tests/support/small_mount.h"
 
 namespace compiler {
 namespace {
@@ -85,7 +86,9 @@ TEST_F(FileIoTest, BlocksAreGatheredAndAllWrittenByTheFinish) {
 }
 
 TEST_F(FileIoTest, AFullDiskIsSeenAtTheFinishAtTheLatest) {
-  ASSERT_TRUE(machine_.files.Create(platform::Files::kDestination, "C:\\DEV\\FULL"));
+  testing_support::FullDisk disk;
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Error();
+  ASSERT_TRUE(machine_.files.Create(platform::Files::kDestination, disk.DosName("OUT.WPM")));
   const uint8_t block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_TRUE(io_.WriteMacro(block, sizeof block));
   EXPECT_FALSE(io_.FinishMacro());

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_mount.h"
 
 namespace platform {
 namespace {
@@ -39,10 +40,12 @@ TEST(Files, ErrorNumbersOfFailedOpens) {
   EXPECT_EQ(dir.Read("RO.TXT"), "keep");
 }
 
-TEST(Files, ShortWriteToAFullDeviceRecords61) {
+TEST(Files, ShortWriteToAFullDiskRecords61) {
+  testing_support::FullDisk disk;
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Error();
   ErrorState error;
   Files files(error);
-  ASSERT_TRUE(files.Create(Files::kDestination, "C:\\DEV\\FULL"));
+  ASSERT_TRUE(files.Create(Files::kDestination, disk.DosName("OUT.WPM")));
   char block[100] = {};
   EXPECT_LT(files.Write(Files::kDestination, block, sizeof block), sizeof block);
   EXPECT_EQ(error.Raw(), ErrorState::kShortWrite);
