@@ -125,6 +125,7 @@ void RunCompiler(common::FrontEnd& fe, CompilerState& state) {
     common::SelectNextFile(fe, state.text, status);
     if (status == common::kFinished) break;
     FileIo io(fe.machine, state.report, fe.selection.sourceName, state.gathered);
+    BeginPairReport(state.report);
     if (!ConvertPair(state, io)) {
       common::ReportError(fe);
       state.reader.started = false;

@@ -18,7 +18,9 @@ class KeyloomHooks : public common::ProgramHooks {
     compiler::FileIo io(fe_->machine, state_.report, fe_->selection.sourceName, state_.gathered);
     switch (compiler::RecogniseSource(state_.reader, io, text)) {
       case compiler::SourceKind::kEmpty:
-        common::RaiseError(*fe_, platform::ErrorState::kEmptyFile);
+        // A device failure while reading is no proof of an empty file.
+        if (fe_->machine.error.Raw() != platform::ErrorState::kCritical)
+          common::RaiseError(*fe_, platform::ErrorState::kEmptyFile);
         return {common::SourceVerdict::kEmpty, ""};
       case compiler::SourceKind::kNotDocument:
         return {common::SourceVerdict::kRefused,
@@ -32,9 +34,11 @@ class KeyloomHooks : public common::ProgramHooks {
     return {common::SourceVerdict::kAccepted, ""};
   }
 
-  // Later unknown codes are still appended to the report.
+  // Later unknown codes are still appended to the report; a pair converted
+  // again after a full disk writes its codes anew.
   void AfterFilesClosed() override {
-    if (!state_.report.path.empty()) compiler::OpenReportFile(fe_->machine, state_.report.path);
+    if (!state_.report.path.empty()) compiler::OpenReportFile(state_.report, fe_->machine);
+    if (fe_->recovery.convertAgain) compiler::CutReportBackToPair(state_.report, fe_->machine);
   }
 
  private:
