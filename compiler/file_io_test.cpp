@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "compiler/driver.h"
 #include "platform/dos_names.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
@@ -101,6 +102,50 @@ TEST_F(FileIoTest, AFailedBlockWriteIsSeen) {
   EXPECT_TRUE(io_.WriteMacro(block, sizeof block));  // held back
   EXPECT_FALSE(io_.FinishMacro());
   EXPECT_NE(machine_.error.Raw(), 0);
+}
+
+// The pair's own FileIo, with the source file cut short by another program
+// just after its length was taken.
+class ShrinkingSource : public ConversionIo {
+ public:
+  ShrinkingSource(FileIo& io, std::string path, size_t kept)
+      : io_(io), path_(std::move(path)), kept_(kept) {}
+  int64_t SourceLength() override {
+    int64_t length = io_.SourceLength();
+    std::filesystem::resize_file(path_, kept_);
+    return length;
+  }
+  size_t ReadSource(char* buffer, size_t count) override { return io_.ReadSource(buffer, count); }
+  void SeekSource(int64_t offset) override { io_.SeekSource(offset); }
+  void CloseSource() override { io_.CloseSource(); }
+  bool WriteMacro(const uint8_t* bytes, size_t count) override { return io_.WriteMacro(bytes, count); }
+  bool FinishMacro() override { return io_.FinishMacro(); }
+  void RecordUnknownCode(std::string_view text) override { io_.RecordUnknownCode(text); }
+
+ private:
+  FileIo& io_;
+  std::string path_;
+  size_t kept_;
+};
+
+// A source that shrinks while it is compiled ends where its bytes end: the
+// macro holds the words of what is left and nothing for what is gone.
+TEST_F(FileIoTest, ASourceThatShrinksWhileItIsReadEndsWhereItsBytesEnd) {
+  for (size_t kept : {size_t(5000), size_t(4096), size_t(100), size_t(0)}) {
+    SCOPED_TRACE(kept);
+    std::ofstream(dir_ + "/src.txt", std::ios::binary) << std::string(20000, 'a');
+    ASSERT_TRUE(machine_.files.OpenRead(platform::Files::kSource, dosDir_ + "SRC.TXT"));
+    ASSERT_TRUE(machine_.files.Create(platform::Files::kDestination, dosDir_ + "OUT.WPM"));
+    ShrinkingSource source(io_, dir_ + "/src.txt", kept);
+    CompilerState state;
+    const SourceKind kind = ConvertSource(state, source);
+    machine_.files.CloseAll();
+    CompilerState expectedState;
+    MemoryIo expected(std::string(kept, 'a'));
+    EXPECT_EQ(kind, ConvertSource(expectedState, expected));
+    EXPECT_EQ(Read("OUT.WPM"), expected.macro);
+    EXPECT_EQ(machine_.error.Raw(), 0);
+  }
 }
 
 }  // namespace
