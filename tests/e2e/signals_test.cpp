@@ -77,17 +77,25 @@ TEST(LongConversion, SigtermEndsItBetweenBlocksAndRemovesThePartialOutput) {
   fs::resize_file(source, uintmax_t(64) << 30);
   tmux.Start(KL_BINARY, "BIG.TXT");
   PaneScreen s;
-  ASSERT_TRUE(tmux.WaitForText("Creating ", s)) << s.Dump();
-  pid_t kl = tmux.ProgramPid();
+  pid_t kl = 0;
+  for (int i = 0; i < 500 && (kl = tmux.ProgramPid()) <= 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_GT(kl, 0);
+  // However the test ends, the conversion does not run on.
+  struct KillUnlessEnded {
+    pid_t pid;
+    bool ended = false;
+    ~KillUnlessEnded() {
+      if (!ended) kill(pid, SIGKILL);
+    }
+  } guard{kl};
+  ASSERT_TRUE(tmux.WaitForText("Creating ", s)) << s.Dump();
   std::error_code ec;
   for (int i = 0; i < 500 && fs::file_size(output, ec) == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_GT(fs::file_size(output, ec), 0u);
   ASSERT_EQ(kill(kl, SIGTERM), 0);
-  const bool ended = tmux.WaitForExit(s);
-  if (!ended) kill(kl, SIGKILL);
-  ASSERT_TRUE(ended) << s.Dump();
+  ASSERT_TRUE(guard.ended = tmux.WaitForExit(s)) << s.Dump();
   SCOPED_TRACE(s.Dump());
   EXPECT_FALSE(fs::exists(output));
   EXPECT_TRUE(s.Contains("│Creating C:\\TMP\\KL-E2E-"));  // drawn before the conversion began
