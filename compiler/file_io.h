@@ -27,9 +27,10 @@ class ErrorKept {
 // as file 2; unknown codes go to the report under the current source name.
 // A short source read is no error (the source ends there); a device failure
 // while reading delivers nothing, stays recorded and fails FinishMacro. A
-// macro write fails when it stores fewer bytes than asked or records an error. Blocks are gathered into
-// writes of up to kGather bytes (system calls are dear), so a failure shows
-// at the block that fills the gathering, at the latest at FinishMacro.
+// macro write fails when it stores fewer bytes than asked or records an
+// error. Blocks are gathered into writes of up to kGather bytes (system
+// calls are dear), so a failure shows at the block that fills the
+// gathering, at the latest at FinishMacro.
 class FileIo : public ConversionIo {
  public:
   static constexpr size_t kGather = 8 * 8192;

@@ -22,6 +22,7 @@ class HeadlessPresenter : public Presenter {
 // Keys from standard input, one a byte, in order and never discarded: CR and
 // LF are Enter, 0x7F Backspace, NUL and a scan code an extended key. At the
 // end of input every key is Esc; asked too often past it, it ends the program.
+// A signal that asks the program to end ends it at the next key.
 class HeadlessKeyboard : public Keyboard {
  public:
   explicit HeadlessKeyboard(int fd = 0) : fd_(fd) {}
