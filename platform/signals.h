@@ -1,6 +1,4 @@
 #pragma once
-#include <termios.h>
-
 #include <string>
 
 namespace platform {
@@ -25,9 +23,11 @@ bool EndRequested();
 // Throws ProgramEnd when a signal has asked the program to end.
 void EndIfRequested();
 
-// While curses runs: the terminal's own settings and the bytes that take it
-// out of full-screen mode, for a signal that ends the program at once.
-void KeepTerminal(int fd, const termios& settings, const std::string& leaveBytes);
+// Before curses starts: keeps the terminal's settings as they are now and
+// the bytes that take it out of full-screen mode, for a signal that ends the
+// program at once. False when fd is no terminal.
+bool KeepTerminal(int fd, const std::string& leaveBytes);
+// Curses has ended, or never started.
 void ForgetTerminal();
 
 }  // namespace platform

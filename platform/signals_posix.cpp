@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,13 +83,14 @@ void EndIfRequested() {
   if (endRequested) throw ProgramEnd{};
 }
 
-void KeepTerminal(int fd, const termios& settings, const std::string& leave) {
+bool KeepTerminal(int fd, const std::string& leave) {
   terminalKept = 0;
+  if (tcgetattr(fd, &terminalSettings) != 0) return false;
   terminalFd = fd;
-  terminalSettings = settings;
   leaveLength = std::min(leave.size(), sizeof leaveBytes);
   std::memcpy(leaveBytes, leave.data(), leaveLength);
   terminalKept = 1;
+  return true;
 }
 
 void ForgetTerminal() { terminalKept = 0; }

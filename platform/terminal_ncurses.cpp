@@ -144,14 +144,13 @@ std::string LeaveBytes() {
 
 void TerminalPresenter::Start() {
   SwitchToUtf8();
-  termios settings{};
-  const bool kept = tcgetattr(STDOUT_FILENO, &settings) == 0;
+  KeepTerminal(STDOUT_FILENO, LeaveBytes());
   curses_ = newterm(nullptr, stdout, stdin);
   if (!curses_) {
+    ForgetTerminal();
     std::fputs("The terminal cannot be started.\n", stderr);
     throw ProgramEnd{};
   }
-  if (kept) KeepTerminal(STDOUT_FILENO, settings, LeaveBytes());
   if (colours_ > 0) {
     start_color();
     use_default_colors();
