@@ -104,6 +104,18 @@ TEST_F(FileIoTest, AFailedBlockWriteIsSeen) {
   EXPECT_NE(machine_.error.Raw(), 0);
 }
 
+// A device failure while the source is read (here /proc/self/mem, whose
+// first page is never mapped, answers EIO): the zeros "read" are not taken
+// for the source's bytes, the failure stays recorded, and the macro fails at
+// its finish, so that it is reported.
+TEST_F(FileIoTest, ADeviceFailureReadingTheSourceIsReported) {
+  ASSERT_TRUE(machine_.files.OpenRead(platform::Files::kSource, "C:\\PROC\\SELF\\MEM"));
+  char buffer[16];
+  EXPECT_EQ(io_.ReadSource(buffer, sizeof buffer), 0u);
+  EXPECT_EQ(machine_.error.Raw(), platform::ErrorState::kCritical);
+  EXPECT_FALSE(io_.FinishMacro());
+}
+
 // The pair's own FileIo, with the source file cut short by another program
 // just after its length was taken.
 class ShrinkingSource : public ConversionIo {
