@@ -19,12 +19,12 @@ size_t FileIo::ReadSource(char* buffer, size_t count) {
 }
 
 void FileIo::SeekSource(int64_t offset) {
-  ErrorKept kept(machine_.error);
+  platform::ErrorKept kept(machine_.error);
   machine_.files.Seek(Files::kSource, offset);
 }
 
 void FileIo::CloseSource() {
-  ErrorKept kept(machine_.error);
+  platform::ErrorKept kept(machine_.error);
   machine_.files.Close(Files::kSource);
 }
 

@@ -36,7 +36,7 @@ void WriteLine(ReportState& report, platform::Files& files, std::string line) {
 }  // namespace
 
 bool OpenReportFile(ReportState& report, platform::Machine& machine) {
-  ErrorKept kept(machine.error);
+  platform::ErrorKept kept(machine.error);
   platform::Files& files = machine.files;
   if (!files.OpenReadWrite(platform::Files::kReport, report.path)) return false;
   report.end = EndOfText(files);
@@ -56,7 +56,7 @@ void CutReportBackToPair(ReportState& report, platform::Machine& machine) {
   report.count = report.pairStart.count;
   report.lastNamedSource = report.pairStart.lastNamedSource;
   if (report.path.empty() || report.pairStart.end < 0) return;
-  ErrorKept kept(machine.error);
+  platform::ErrorKept kept(machine.error);
   platform::Files& files = machine.files;
   if (files.Truncate(platform::Files::kReport, report.pairStart.end) &&
       files.Seek(platform::Files::kReport, report.pairStart.end))
@@ -79,7 +79,7 @@ void RecordUnknownCode(ReportState& report, platform::Machine& machine,
     }
   }
   {
-    ErrorKept kept(machine.error);
+    platform::ErrorKept kept(machine.error);
     if (sourceName != report.lastNamedSource)
       WriteLine(report, machine.files, std::string(kHeading) + sourceName + ":");
     WriteLine(report, machine.files, std::string(reportText));

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/cp437.h"
+#include "platform/dos_text.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
 #include "platform/signals.h"
@@ -13,8 +14,7 @@ namespace platform {
 // terminal behind standard error as a control.
 void HeadlessPresenter::BoxText(const std::string& text) {
   std::string line;
-  for (char c : text)
-    if (c != '^') line += Cp437ToUtf8(uint8_t(c));
+  for (char c : WithoutCarets(text)) line += Cp437ToUtf8(uint8_t(c));
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), errors_);
   std::fflush(errors_);

@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/e2e/macro_bytes.h"
+#include "tests/support/macro_image.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::CharacterWords;
+using testing_support::MacroFile;
 
 // Runs binary with one argument in folder, standard input empty and standard
 // error into a file, under the file-size limit; gives the wait status.
@@ -53,7 +55,7 @@ TEST(FileSizeLimit, TheFailedWriteIsReportedAndTheProgramEndsNormally) {
     const char* output;
   } cases[] = {
       {KL_BINARY, "BIG.TXT", std::string(25000, 'A'), "BIG.WPM"},
-      {UNL_BINARY, "BIG.WPM", MacroFile(CharacterWords(std::string(30000, 'b'))), "BIG.TXT"},
+      {UNL_BINARY, "BIG.WPM", MacroFile("", CharacterWords(std::string(30000, 'b'))), "BIG.TXT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.binary);
