@@ -123,7 +123,9 @@ class ShrinkingSource : public ConversionIo {
   size_t ReadSource(char* buffer, size_t count) override { return io_.ReadSource(buffer, count); }
   void SeekSource(int64_t offset) override { io_.SeekSource(offset); }
   void CloseSource() override { io_.CloseSource(); }
-  bool WriteMacro(const uint8_t* bytes, size_t count) override { return io_.WriteMacro(bytes, count); }
+  bool WriteMacro(const uint8_t* bytes, size_t count) override {
+    return io_.WriteMacro(bytes, count);
+  }
   bool FinishMacro() override { return io_.FinishMacro(); }
   void RecordUnknownCode(std::string_view text) override { io_.RecordUnknownCode(text); }
 

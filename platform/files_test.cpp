@@ -171,8 +171,8 @@ TEST(Files, OnlyRegularFilesAreOpenedAndNoOpenWaits) {
     for (bool write : {false, true}) {
       ErrorState error;
       Files files(error);
-      bool opened = write ? files.Create(Files::kDestination, name)
-                          : files.OpenRead(Files::kSource, name);
+      bool opened =
+          write ? files.Create(Files::kDestination, name) : files.OpenRead(Files::kSource, name);
       EXPECT_FALSE(opened) << name << (write ? " for writing" : " for reading");
       EXPECT_EQ(error.Raw(), 5) << name;
       EXPECT_EQ(KindOf(at + name), kind) << name;

@@ -14,7 +14,8 @@ TEST(HeadlessPresenter, EveryByteOfABoxComesOutAsItsGlyph) {
   struct Case {
     std::string box, line;
   } cases[] = {
-      {"I am sorry, C:\\\x1B[0M.TXT does not ^appear^", "I am sorry, C:\\\u2190[0M.TXT does not appear"},
+      {"I am sorry, C:\\\x1B[0M.TXT does not ^appear^",
+       "I am sorry, C:\\\u2190[0M.TXT does not appear"},
       {std::string("\x9B" "2J \x07\x08\x7F\r\0", 9), "\u00A22J \u2022\u25D8\u2302\u266A "},
       {"caf\xC3\xA9", "caf\u251C\u2310"},  // bytes of a UTF-8 name: code page 437, as on screen
   };

@@ -309,9 +309,10 @@ TEST(FullDisk, APairConvertedAgainListsItsUnknownCodesOnce) {
   run.presenter.onBox = [&](const std::string&) { fs::remove(disk.path() + "/FILLER"); };
   run.keys.Type('x');
   run.Run(RunKeyloom, "{DIR}\\BIG.TXT {DIR}\\M\\BIG.WPM");
-  EXPECT_EQ(run.presenter.boxes,
-            run.Boxes({DiskFullFixedBox("C:"), "Please check your source code; 2 unknown codes were "
-                                              "found.  See {DIR}\\M\\KL.ERR for details."}));
+  const std::string summary =
+      "Please check your source code; 2 unknown codes were found.  See {DIR}\\M\\KL.ERR for "
+      "details.";
+  EXPECT_EQ(run.presenter.boxes, run.Boxes({DiskFullFixedBox("C:"), summary}));
   EXPECT_EQ(FilesIn(disk.path()),
             (std::map<std::string, std::string>{
                 {"BIG.WPM", Compiled(source)},

@@ -65,8 +65,8 @@ TEST(FileSizeLimit, TheFailedWriteIsReportedAndTheProgramEndsNormally) {
     std::ofstream(folder + "/" + c.source, std::ios::binary) << c.bytes;
     int status = RunLimited(c.binary, c.source, folder, kLimit);
     const std::string errors = Read(folder + "/stderr.txt");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "wait status " << status << "\n" << errors;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n"
+                                                               << errors;
     EXPECT_NE(errors.find("message: UNDEFINED ERROR."), std::string::npos) << errors;
     EXPECT_EQ(fs::file_size(folder + "/" + c.output), kLimit);  // kept, as after any write error
     fs::remove_all(folder);

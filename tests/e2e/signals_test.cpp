@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 struct SignalCase {
   const char* name;
-  std::vector<int> signals;  // more than one: sent together while the program is stopped
+  std::vector<int> signals;        // more than one: sent together while the program is stopped
   std::vector<std::string> exits;  // what the shell may report
 };
 

@@ -1,7 +1,7 @@
 #include "tests/e2e/tmux_session.h"
 
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
