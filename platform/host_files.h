@@ -4,23 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/regular_files.h"
 
 namespace platform {
 
 // Files of the host named by paths exactly as given, for the Unix interface.
 // Failures are kept as a message in the words of the system
 // ("No such file or directory").
-
-// Which file a path names, to tell a destination that is its source.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool known = false;
-  bool SameAs(const FileIdentity& other) const {
-    return known && other.known && device == other.device && inode == other.inode;
-  }
-};
 
 // A source read from its start, with a length known before the first read.
 // A regular file is read as it is. A pipe, and standard input that is not a
@@ -44,7 +37,8 @@ class HostSource {
   // The last two bytes of the file, when it has them.
   bool ReadTail(uint8_t (&bytes)[2]);
   void Close();
-  const FileIdentity& identity() const { return identity_; }
+  // The file read, unless it is a copy of a stream.
+  const std::optional<FileIdentity>& identity() const { return identity_; }
   const std::string& failure() const { return failure_; }
 
  private:
@@ -54,7 +48,7 @@ class HostSource {
   int fd_ = -1;
   bool ownsFd_ = false;
   int64_t length_ = 0;
-  FileIdentity identity_;
+  std::optional<FileIdentity> identity_;
   std::string failure_;
 };
 
@@ -72,7 +66,7 @@ class HostOutput {
   HostOutput& operator=(const HostOutput&) = delete;
 
   // A file at path; source: the identity of the source it is made from.
-  bool OpenFile(const std::string& path, const FileIdentity& source);
+  bool OpenFile(const std::string& path, const std::optional<FileIdentity>& source);
   // A descriptor such as standard output, written straight through.
   void OpenStream(int fd);
   // Nothing is written anywhere (a check run).

@@ -115,7 +115,7 @@ bool HostSource::Open(const std::string& path, int inputFd) {
   if (fstat(fd, &st) != 0) return Fail(HostErrorText(errno));
   if (S_ISREG(st.st_mode)) {
     length_ = int64_t(st.st_size);
-    identity_ = {st.st_dev, st.st_ino, true};
+    identity_ = FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)};
     if (!standardInput) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return !standardInput || Seek(0);
   }
@@ -150,7 +150,7 @@ bool HostSource::Spool(int from) {
   if (ownsFd_) close(from);
   fd_ = copy;
   ownsFd_ = true;
-  identity_ = {};
+  identity_.reset();
   if (err != 0) return Fail(HostErrorText(err));
   return Seek(0);
 }
@@ -187,7 +187,7 @@ bool HostOutput::Fail(int err) {
   return false;
 }
 
-bool HostOutput::OpenFile(const std::string& given, const FileIdentity& source) {
+bool HostOutput::OpenFile(const std::string& given, const std::optional<FileIdentity>& source) {
   Abandon();
   failure_.clear();
   path_ = given;
@@ -204,7 +204,7 @@ bool HostOutput::OpenFile(const std::string& given, const FileIdentity& source) 
       failure_ = kNotRegular;
       return false;
     }
-    if (source.SameAs({st.st_dev, st.st_ino, true})) {
+    if (source && *source == FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)}) {
       failure_ = "is the source itself";
       return false;
     }

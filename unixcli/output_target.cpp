@@ -8,7 +8,7 @@ OutputTarget TargetOfName(const std::string& name) {
 }
 
 bool OpenTarget(platform::HostOutput& output, const OutputTarget& target, const Streams& streams,
-                const platform::FileIdentity& source) {
+                const std::optional<platform::FileIdentity>& source) {
   switch (target.kind) {
     case OutputTarget::kFile: return output.OpenFile(target.path, source);
     case OutputTarget::kStream: output.OpenStream(streams.output); return true;

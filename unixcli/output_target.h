@@ -17,6 +17,6 @@ OutputTarget TargetOfName(const std::string& name);
 
 // Opens the output for the target; false with output.failure() set.
 bool OpenTarget(platform::HostOutput& output, const OutputTarget& target, const Streams& streams,
-                const platform::FileIdentity& source);
+                const std::optional<platform::FileIdentity>& source);
 
 }  // namespace unixcli
