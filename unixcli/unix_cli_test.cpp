@@ -1,7 +1,9 @@
 // Both programs' Unix interfaces in process, on real files in a scratch
 // folder: standard input and output are files of the folder.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -260,6 +262,24 @@ TEST_F(UnixCli, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(ReadBytes(c.file), c.old);
   }
   EXPECT_EQ(Entries("small"), (std::vector<std::string>{"big.wpm", "m.txt"}));
+}
+
+TEST_F(UnixCli, FileSizeLimitLeavesTheOldFile) {
+  WriteBytes("big.txt", std::string(300 * 1024, 'x'));
+  WriteBytes("big.wpm", "old macro");
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit limit = saved;
+  limit.rlim_cur = 256 * 1024;
+  auto previous = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  Result r = Kl({"big.txt"});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kl: big.wpm: File too large\n");
+  EXPECT_EQ(ReadBytes("big.wpm"), "old macro");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"big.txt", "big.wpm"}));
 }
 
 }  // namespace
