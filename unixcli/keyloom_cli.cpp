@@ -32,42 +32,61 @@ std::string_view FaultText(platform::TextDecoder::Fault fault) {
                                                          : "a character that code page 437 lacks";
 }
 
+OutputTarget TargetFor(const Options& options, const std::string& operand) {
+  if (options.check) return {OutputTarget::kNowhere, {}};
+  if (options.output) return TargetOfName(*options.output);
+  if (operand == "-") return {OutputTarget::kStream, {}};
+  return {OutputTarget::kFile, OutputPathFor(operand, ".wpm", options.directory)};
+}
+
 // Compiles one source; its failures go to the diagnostics.
 void CompileOne(const Options& options, const Streams& streams, const std::string& operand,
                 compiler::CompilerState& state, Diagnostics& diagnostics) {
   const std::string name = DisplayName(operand);
   platform::HostSource source;
   if (!source.Open(operand, streams.input)) return diagnostics.Failed(name, source.failure());
-  platform::HostOutput macro;
-  SourceText io(source, macro);
-  if (!io.Examine(options.encoding)) {
-    if (io.failedReading()) return diagnostics.Failed(name, source.failure());
-    return diagnostics.FailedAt(name, io.faultPlace().line, io.faultPlace().column,
-                                FaultText(io.fault()));
-  }
-  switch (compiler::RecogniseSource(state.reader, io, state.text)) {
-    case SourceKind::kNotDocument:
-      return diagnostics.Failed(name, "not a WordPerfect 5.x document");
-    case SourceKind::kEncrypted:
-      return diagnostics.Failed(name, "an encrypted document, which cannot be read");
-    case SourceKind::kEmpty:  // an empty text is an empty macro
-    case SourceKind::kAscii:
-    case SourceKind::kDocument:
-      break;
-  }
-  OutputTarget target = options.check ? OutputTarget{OutputTarget::kNowhere, {}}
-                        : options.output ? TargetOfName(*options.output)
-                        : operand == "-" ? OutputTarget{OutputTarget::kStream, {}}
-                            : OutputTarget{OutputTarget::kFile,
-                                           OutputPathFor(operand, ".wpm", options.directory)};
-  if (!OpenTarget(macro, target, streams, source.identity()))
-    return diagnostics.Failed(target.path, macro.failure());
-  const bool written = compiler::ConvertPair(state, io);
-  ReportUnknownCodes(diagnostics, name, io);
-  if (!written || !macro.Commit()) {
-    macro.Abandon();
-    return diagnostics.Failed(target.kind == OutputTarget::kFile ? target.path : "<stdout>",
-                              macro.failure().empty() ? "write failed" : macro.failure());
+  const OutputTarget target = TargetFor(options, operand);
+  // What goes to a stream cannot be taken back: its text is checked first.
+  const bool checkFirst = target.kind == OutputTarget::kStream;
+  EncodingChoice encoding = options.encoding;
+  for (;;) {
+    platform::HostOutput macro;
+    SourceText io(source, macro);
+    if (!io.Examine(encoding, checkFirst)) {
+      if (io.failedReading()) return diagnostics.Failed(name, source.failure());
+      return diagnostics.FailedAt(name, io.faultPlace().line, io.faultPlace().column,
+                                  FaultText(io.fault()));
+    }
+    switch (compiler::RecogniseSource(state.reader, io, state.text)) {
+      case SourceKind::kNotDocument:
+        return diagnostics.Failed(name, "not a WordPerfect 5.x document");
+      case SourceKind::kEncrypted:
+        return diagnostics.Failed(name, "an encrypted document, which cannot be read");
+      case SourceKind::kEmpty:  // an empty text is an empty macro
+      case SourceKind::kAscii:
+      case SourceKind::kDocument:
+        break;
+    }
+    if (!OpenTarget(macro, target, streams, source.identity()))
+      return diagnostics.Failed(target.path, macro.failure());
+    const bool written = compiler::ConvertPair(state, io);
+    if (io.fault() != platform::TextDecoder::Fault::kNone) {
+      macro.Abandon();
+      if (io.fault() == platform::TextDecoder::Fault::kNotUtf8 &&
+          encoding == EncodingChoice::kAuto) {
+        encoding = EncodingChoice::kCp437;  // not UTF-8 after all
+        continue;
+      }
+      return diagnostics.FailedAt(name, io.faultPlace().line, io.faultPlace().column,
+                                  FaultText(io.fault()));
+    }
+    ReportUnknownCodes(diagnostics, name, io);
+    if (!written || !macro.Commit()) {
+      macro.Abandon();
+      return diagnostics.Failed(target.kind == OutputTarget::kFile ? target.path : "<stdout>",
+                                macro.failure().empty() ? "write failed" : macro.failure());
+    }
+    return;
   }
 }
 

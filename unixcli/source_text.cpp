@@ -25,6 +25,13 @@ bool AnyHigh(std::string_view piece) {
   return (any & kHighBits) != 0;
 }
 
+// The UTF-8 continuation bytes (10xxxxxx) of the piece.
+int64_t Continuations(std::string_view piece) {
+  int64_t n = 0;
+  for (unsigned char c : piece) n += (c & 0xC0) == 0x80;
+  return n;
+}
+
 }  // namespace
 
 void SourceText::Rewind() {
@@ -37,17 +44,21 @@ void SourceText::Rewind() {
   afterCr_ = lfOwed_ = false;
 }
 
-bool SourceText::Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf) {
+bool SourceText::Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf,
+                        int64_t& continuations) {
   Rewind();
   high = false;
-  loneLfs = 0;
+  loneLfs = continuations = 0;
   char before = 0;  // the byte before the piece
   for (;;) {
     raw_.resize(kPiece);
     raw_.resize(source_.Read(raw_.data(), kPiece));
     if (raw_.empty()) break;
-    high = high || AnyHigh(raw_);
-    if (high && stopAtHigh) break;
+    if (AnyHigh(raw_)) {
+      high = true;
+      if (stopAtHigh) break;
+      continuations += Continuations(raw_);
+    }
     for (const char* p = raw_.data(); (p = static_cast<const char*>(std::memchr(
                                            p, '\n', size_t(raw_.data() + raw_.size() - p))));
          ++p)
@@ -71,7 +82,7 @@ bool SourceText::DecodedLength(int64_t& length, bool& endsWithLf) {
   return fault_ == TextDecoder::Fault::kNone;
 }
 
-bool SourceText::Examine(EncodingChoice choice) {
+bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
   char signature[4] = {};
   source_.Seek(0);
   document_ = source_.Read(signature, 4) == 4 && std::string_view(signature, 4) == kDocumentSignature;
@@ -79,15 +90,19 @@ bool SourceText::Examine(EncodingChoice choice) {
     length_ = source_.Length();
     return source_.Seek(0);
   }
+  fault_ = TextDecoder::Fault::kNone;
   bool high = false, endsWithLf = false;
-  int64_t loneLfs = 0;
-  if (!Survey(choice != EncodingChoice::kCp437, high, loneLfs, endsWithLf)) return false;
+  int64_t loneLfs = 0, continuations = 0;
+  const bool decodes = choice != EncodingChoice::kCp437;
+  if (!Survey(decodes && checkFirst, high, loneLfs, endsWithLf, continuations)) return false;
   encoding_ = TextEncoding::kUtf8;
   way_ = Way::kDecode;
-  if (high && choice != EncodingChoice::kCp437 && !DecodedLength(length_, endsWithLf)) {
+  if (high && decodes && !checkFirst) {
+    length_ = source_.Length() - continuations + loneLfs;
+  } else if (high && decodes && !DecodedLength(length_, endsWithLf)) {
     if (fault_ != TextDecoder::Fault::kNotUtf8 || choice != EncodingChoice::kAuto) return false;
     fault_ = TextDecoder::Fault::kNone;  // not UTF-8, so code page 437
-    if (!Survey(false, high, loneLfs, endsWithLf)) return false;
+    if (!Survey(false, high, loneLfs, endsWithLf, continuations)) return false;
     high = false;
   }
   if (!high || choice == EncodingChoice::kCp437) {
@@ -101,17 +116,23 @@ bool SourceText::Examine(EncodingChoice choice) {
 }
 
 bool SourceText::DecodeMore() {
-  if (sourceDone_) return false;
+  if (sourceDone_ || decoder_->fault() != TextDecoder::Fault::kNone) return false;
   raw_.resize(kPiece);
   raw_.resize(source_.Read(raw_.data(), kPiece));
   if (raw_.empty()) {
     sourceDone_ = true;
     decodedSize_ = 0;
-    decoder_->Finish();
+    if (!decoder_->Finish()) {
+      fault_ = decoder_->fault();
+      faultPlace_ = decoder_->position();
+    }
     return false;
   }
   if (!decoded_) decoded_.reset(new char[TextDecoder::MaxOutput(kPiece)]);
-  decoder_->Decode(raw_, decoded_.get(), decodedSize_);
+  if (!decoder_->Decode(raw_, decoded_.get(), decodedSize_)) {
+    fault_ = decoder_->fault();
+    faultPlace_ = decoder_->position();
+  }
   return true;
 }
 

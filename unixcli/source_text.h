@@ -27,11 +27,15 @@ class SourceText : public compiler::ConversionIo {
   SourceText(platform::HostSource& source, platform::HostOutput& macro)
       : source_(source), macro_(macro) {}
 
-  // Reads the source once from its start: a document, or a text with its
+  // Reads the source from its start: a document, or a text with its
   // encoding (auto: UTF-8 when the whole text is valid UTF-8) and its
   // decoded length. False when a character cannot be decoded; fault() and
-  // faultPlace() tell which and where.
-  bool Examine(EncodingChoice choice);
+  // faultPlace() tell which and where. Unless checkFirst, a UTF-8 text is
+  // not decoded here: its length is counted on the assumption that it
+  // decodes, and a fault shows while the core reads it (then its output
+  // must be dropped and, for auto, the source compiled again as code
+  // page 437).
+  bool Examine(EncodingChoice choice, bool checkFirst);
   platform::TextDecoder::Fault fault() const { return fault_; }
   platform::TextPosition faultPlace() const { return faultPlace_; }
   bool failedReading() const { return !source_.failure().empty(); }
@@ -59,7 +63,8 @@ class SourceText : public compiler::ConversionIo {
 
   // Reads the text once: whether it has bytes from 0x80 up (stopping at the
   // first when stopAtHigh), its lone LFs, whether it ends with an LF.
-  bool Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf);
+  bool Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf,
+              int64_t& continuations);
   // Reads it through the decoder: its decoded length, or a fault.
   bool DecodedLength(int64_t& length, bool& endsWithLf);
   // Decodes the next piece of the source into decoded_; false at its end.

@@ -190,6 +190,12 @@ TEST_F(UnixCli, DiagnosticsAndExitStatuses) {
     EXPECT_EQ(c.result.err, c.err);
   }
   EXPECT_FALSE(fs::exists("bad.wpm"));
+  // Into a stream the text is checked before anything is written.
+  Result streamed = Kl({"-"}, "5\xE2\x82\xAC\n");
+  EXPECT_EQ(streamed.status, 1);
+  EXPECT_EQ(streamed.out, "");
+  EXPECT_EQ(streamed.err, "<stdin>:1:2: error: a character that code page 437 lacks\n");
+  EXPECT_EQ(Kl({"-"}, ReadBytes("latin.txt")).out, ReadBytes("latin.wpm"));
   EXPECT_TRUE(fs::exists("codes.wpm") && fs::exists("latin.wpm"));
   EXPECT_EQ(ReadBytes("codes.txt").substr(0, 2), "ok");
   EXPECT_EQ(Kl({"--help"}).out.substr(0, 32), "Usage: kl [OPTION]... SOURCE...\n");
