@@ -78,8 +78,8 @@ std::string_view HeldDescription(std::string_view description, OutputMode mode) 
   size_t held = 0;
   for (; held < description.size() && held < size_t(macro::kMaxDescription); ++held) {
     const uint8_t c = uint8_t(description[held]);
-    if (c == '~' || c == '\r' || c == '\n') break;
-    if (mode == OutputMode::kDocument && (c < 0x20 || c > 0x7D)) break;
+    const bool printable = (c >= 0x20 && c <= 0x7D) || c == '\t' || c >= 0x80;
+    if (!printable || (mode == OutputMode::kDocument && (c < 0x20 || c > 0x7D))) break;
   }
   while (held > 0 && description[held - 1] == ' ') --held;
   return description.substr(0, held);

@@ -29,10 +29,10 @@ constexpr uint8_t kNoBrace = 0xFF;
 uint8_t BytesBehindLastBrace(const LengthPrefixed& text);
 
 // The part of a description (trailing blanks and NULs already removed) that
-// a listing in the mode carries back to KL: up to the first byte that would
-// end or change it (a "~" or a line end; in a document anything but the
-// characters 0x20 - 0x7D), at most the 39 characters KL keeps, without
-// trailing blanks.
+// a listing in the mode carries back to KL: up to the first byte that is
+// not a tab or a printable character other than "~" (0x20 - 0x7D, 0x80 -
+// 0xFF; in a document 0x20 - 0x7D only, since the document path changes
+// the others), at most the 39 characters KL keeps, without trailing blanks.
 std::string_view HeldDescription(std::string_view description, OutputMode mode);
 
 }  // namespace lister

@@ -120,7 +120,8 @@ WordTexts::WordTexts(OutputMode mode, Spelling spelling)
       texts_.push_back(textOf(macro::MakeWord(hi, uint8_t(lo))));
   };
   if (spelling == Spelling::kLossless) {
-    // Every class has texts; row 0 stays unused.
+    // Every class has texts, row hi for class hi.
+    texts_.clear();
     for (unsigned hi = 0; hi < 0x100; ++hi)
       addRow(uint8_t(hi), [&](macro::Word w) { return LosslessText(w, dosText(w), document); });
     behindBrace_.reserve(texts_.size());
