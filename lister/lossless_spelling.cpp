@@ -9,14 +9,8 @@ namespace {
 
 using macro::Word;
 
-// "{hi,lo}": KL's raw form, good for every word but 0x0000.
-LengthPrefixed RawText(Word w) {
-  TextBuilder t;
-  t << '{';
-  t.Decimal(macro::HighByte(w)) << ',';
-  t.Decimal(macro::LowByte(w)) << '}';
-  return t.text;
-}
+// The WordPerfect character that KL makes of the DEL byte 0x7F.
+const Word kDelWord = macro::HighCharacterWord(0x7F);
 
 // The characters that KL reads back unchanged behind "{ALT ": printable
 // ASCII but lower-case letters, blank, '"', '*', '+', ',', '.', '/',
@@ -46,11 +40,19 @@ bool DosTextHolds(Word w, bool document) {
   }
   if (!macro::IsWordPerfectCharacter(w)) return false;  // listed as nothing
   // The DOS text is "{c}", the character itself or the raw form, except
-  // that a raw 0x7F would not come back.
-  return document || macro::HighCharacterFor(w) != 0x7F;
+  // that a raw DEL would not come back.
+  return document || w != kDelWord;
 }
 
 }  // namespace
+
+LengthPrefixed RawText(Word w) {
+  TextBuilder t;
+  t << '{';
+  t.Decimal(macro::HighByte(w)) << ',';
+  t.Decimal(macro::LowByte(w)) << '}';
+  return t.text;
+}
 
 const LengthPrefixed kSpelledCloseBrace = [] {
   TextBuilder t;
@@ -60,7 +62,7 @@ const LengthPrefixed kSpelledCloseBrace = [] {
 
 LengthPrefixed LosslessText(Word w, const LengthPrefixed& dosText, bool document) {
   if (w == macro::kEndOfBody || DosTextHolds(w, document)) return dosText;
-  if (macro::HighCharacterFor(w) == 0x7F) {  // 0x050C, which the DEL byte gives
+  if (w == kDelWord) {
     TextBuilder t;
     t << "{127}";
     return t.text;

@@ -17,6 +17,9 @@ namespace lister {
 // could be read together with the next one.
 LengthPrefixed LosslessText(macro::Word w, const LengthPrefixed& dosText, bool document);
 
+// "{hi,lo}": KL's raw form, good for every word but 0x0000.
+LengthPrefixed RawText(macro::Word w);
+
 // The "}" character spelled as a number.
 extern const LengthPrefixed kSpelledCloseBrace;
 

@@ -119,24 +119,32 @@ WordTexts::WordTexts(OutputMode mode, Spelling spelling)
     for (unsigned lo = 0; lo < 0x100; ++lo)
       texts_.push_back(textOf(macro::MakeWord(hi, uint8_t(lo))));
   };
-  if (spelling == Spelling::kLossless) {
-    // Every class has texts, row hi for class hi.
-    texts_.clear();
-    for (unsigned hi = 0; hi < 0x100; ++hi)
-      addRow(uint8_t(hi), [&](macro::Word w) { return LosslessText(w, dosText(w), document); });
-    behindBrace_.reserve(texts_.size());
-    for (const LengthPrefixed& text : texts_) behindBrace_.push_back(BytesBehindLastBrace(text));
+  auto addRows = [&](auto textOf) {
+    for (unsigned hi = 0; hi < kCharacterWords >> 8; ++hi) addRow(uint8_t(hi), textOf);
+    for (uint8_t hi : kCodeClasses) addRow(hi, textOf);
+  };
+  if (spelling == Spelling::kDos) {
+    addRows(dosText);
     return;
   }
-  addRow(0, dosText);
-  for (unsigned hi = 1; hi < kCharacterWords >> 8; ++hi) addRow(uint8_t(hi), dosText);
-  for (uint8_t hi : kCodeClasses) addRow(hi, dosText);
+  texts_.clear();
+  rowOfClass_.fill(kRawRow);
+  addRows([&](macro::Word w) { return LosslessText(w, dosText(w), document); });
+  behindBrace_.reserve(texts_.size());
+  for (const LengthPrefixed& text : texts_) behindBrace_.push_back(BytesBehindLastBrace(text));
+}
+
+LengthPrefixed WordTexts::operator[](macro::Word w) const {
+  const uint8_t row = rowOfClass_[macro::HighByte(w)];
+  if (row == kRawRow && spelling_ == Spelling::kLossless) return RawText(w);
+  return texts_[size_t(row) << 8 | macro::LowByte(w)];
 }
 
 namespace {
 
-// The lossless loop: the fast one's look-up, and what the "}" character
-// needs to know of the text before it. A raw "}" is written only close
+// The lossless loop: the fast one's look-up, the raw form for classes
+// without a row, and what the "}" character needs to know of the text
+// before it. A raw "}" is written only close
 // behind a "{", where KL reads it as one "}", and never right behind
 // another raw "}", which KL would read with it as the escape "}}".
 void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word,
@@ -148,10 +156,20 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
   const LengthPrefixed* const rows = texts.Rows();
   const uint8_t* const behindBrace = texts.BytesBehindBrace();
   const uint8_t spelledBehindBrace = BytesBehindLastBrace(kSpelledCloseBrace);
+  LengthPrefixed raw;
   for (; word != end; word += 2) {
-    const size_t index = size_t(rowOfClass[word[1]]) << 8 | word[0];
-    const LengthPrefixed* text = &rows[index];
-    uint8_t behind = behindBrace[index];
+    const uint8_t row = rowOfClass[word[1]];
+    const LengthPrefixed* text;
+    uint8_t behind;
+    if (row == WordTexts::kRawRow) {
+      raw = RawText(macro::MakeWord(word[1], word[0]));
+      text = &raw;
+      behind = uint8_t(raw.length - 1);
+    } else {
+      const size_t index = size_t(row) << 8 | word[0];
+      text = &rows[index];
+      behind = behindBrace[index];
+    }
     bool rawCloseBrace = false;
     if (word[1] == 0 && word[0] == '}') {
       rawCloseBrace = out.bytesBehindBrace <= kCloseBraceReach && !out.rawCloseBraceLast;

@@ -19,10 +19,10 @@ class WordTexts {
   explicit WordTexts(OutputMode mode, Spelling spelling = Spelling::kDos);
   OutputMode mode() const { return mode_; }
   Spelling spelling() const { return spelling_; }
-  const LengthPrefixed& operator[](macro::Word w) const {
-    return texts_[size_t(rowOfClass_[macro::HighByte(w)]) << 8 | macro::LowByte(w)];
-  }
-  // The same look-up in two steps, for the renderer's loop.
+  LengthPrefixed operator[](macro::Word w) const;
+  // The same look-up in two steps, for the renderer's loop; in the lossless
+  // spelling a class of kRawRow has no row: its words take the raw form.
+  static constexpr uint8_t kRawRow = 0xFF;
   const std::array<uint8_t, 256>& RowOfClass() const { return rowOfClass_; }
   const LengthPrefixed* Rows() const { return texts_.data(); }
   // Lossless spelling: for each text, the bytes behind its last "{".
@@ -31,8 +31,9 @@ class WordTexts {
  private:
   OutputMode mode_;
   Spelling spelling_;
-  // The texts in rows of 256, one row for each class that has texts; every
-  // other class (0x0D - 0x7F, 0x81 - 0xFB) has row 0, all empty.
+  // The texts in rows of 256, one row for each class that has names or
+  // characters; every other class (0x0D - 0x7F, 0x81 - 0xFB) has row 0, all
+  // empty, or in the lossless spelling kRawRow.
   std::array<uint8_t, 256> rowOfClass_{};
   std::vector<LengthPrefixed> texts_;
   std::vector<uint8_t> behindBrace_;
