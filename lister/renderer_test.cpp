@@ -144,19 +144,6 @@ TEST(RenderWords, LosslessSpelling) {
   }
 }
 
-TEST(RenderWords, LosslessSpellingLooksBackAcrossBlocks) {
-  TextOutput out;
-  StringSink sink;
-  out.mode = OutputMode::kAscii;
-  out.sink = &sink;
-  ASSERT_TRUE(out.ObtainBuffer());
-  BeginTextOutput(out, "");
-  const WordTexts texts(out.mode, Spelling::kLossless);
-  RenderWords(out, texts, WordBytes({'{', '}', 0}), false);
-  RenderWords(out, texts, WordBytes({'}', 0}), true);
-  EXPECT_EQ(sink.text, "{{}{125}");
-}
-
 TEST(RenderWords, ZeroWordsInsideABlockGiveNothing) {
   EXPECT_EQ(Render({'A', 0x0000, 0x0000, 'B'}, OutputMode::kAscii), "AB");
   EXPECT_EQ(Render({}, OutputMode::kAscii), "");
@@ -196,19 +183,32 @@ TEST(RenderWords, WritesPiecesOfFlushUnitAfterTheWordThatFillsOne) {
   }
 }
 
+// The buffer, and what the lossless spelling knows of the text before a
+// word, go on from one block of a file to the next.
 TEST(RenderWords, KeepsTheBufferBetweenBlocksOfAFile) {
-  TextOutput out;
-  StringSink sink;
-  out.mode = OutputMode::kAscii;
-  out.sink = &sink;
-  ASSERT_TRUE(out.ObtainBuffer());
-  BeginTextOutput(out, "");
-  const WordTexts texts(out.mode);
-  RenderWords(out, texts, WordBytes({'A', 0}), false);
-  EXPECT_EQ(sink.text, "");
-  EXPECT_FALSE(out.lastPieceWritten);
-  RenderWords(out, texts, WordBytes({'B', 0}), true);
-  EXPECT_EQ(sink.text, "AB");
+  struct Case {
+    Spelling spelling;
+    std::vector<macro::Word> first, second;
+    std::string text;
+  } cases[] = {
+      {Spelling::kDos, {'A', 0}, {'B', 0}, "AB"},
+      {Spelling::kLossless, {'{', '}', 0}, {'}', 0}, "{{}{125}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextOutput out;
+    StringSink sink;
+    out.mode = OutputMode::kAscii;
+    out.sink = &sink;
+    ASSERT_TRUE(out.ObtainBuffer());
+    BeginTextOutput(out, "");
+    const WordTexts texts(out.mode, c.spelling);
+    RenderWords(out, texts, WordBytes(c.first), false);
+    EXPECT_EQ(sink.text, "");
+    EXPECT_FALSE(out.lastPieceWritten);
+    RenderWords(out, texts, WordBytes(c.second), true);
+    EXPECT_EQ(sink.text, c.text);
+  }
 }
 
 }  // namespace
