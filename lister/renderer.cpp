@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "lister/lossless_spelling.h"
-
 #include "lister/text_builder.h"
 #include "macro/char_maps.h"
 
@@ -136,7 +135,7 @@ WordTexts::WordTexts(OutputMode mode, Spelling spelling)
 
 LengthPrefixed WordTexts::operator[](macro::Word w) const {
   const uint8_t row = rowOfClass_[macro::HighByte(w)];
-  if (row == kRawRow && spelling_ == Spelling::kLossless) return RawText(w);
+  if (row == kRawRow) return RawText(w);
   return texts_[size_t(row) << 8 | macro::LowByte(w)];
 }
 
@@ -144,9 +143,9 @@ namespace {
 
 // The lossless loop: the fast one's look-up, the raw form for classes
 // without a row, and what the "}" character needs to know of the text
-// before it. A raw "}" is written only close
-// behind a "{", where KL reads it as one "}", and never right behind
-// another raw "}", which KL would read with it as the escape "}}".
+// before it. A raw "}" is written only close behind a "{", where KL reads
+// it as one "}", and never right behind another raw "}", which KL would
+// read with it as the escape "}}".
 void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word,
                     const uint8_t* end) {
   uint8_t* const base = out.data.get();

@@ -41,9 +41,9 @@ class WordTexts {
 
 // Renders a block of little-endian macro words, ending in the terminator
 // word, as brace-code text appended to the output; in the lossless spelling
-// a "}" character is spelled by what the text before it holds. The buffer is written
-// down after every word that fills a piece; with lastBlock the rest is
-// written too. Write failures are left in the error state.
+// a "}" character is spelled by what the text before it holds. The buffer
+// is written down after every word that fills a piece; with lastBlock the
+// rest is written too. Write failures are left in the error state.
 void RenderWords(TextOutput& out, const WordTexts& texts, std::string_view block,
                  bool lastBlock);
 
