@@ -36,7 +36,7 @@ bool WriteWords(ConversionIo& io, const std::vector<Word>& words, int count) {
 void Store(CompilerState& state, Word word) { state.words[size_t(state.wordIndex++)] = word; }
 
 void Record(ConversionIo& io, const Resolution& resolution) {
-  if (!resolution.reportText.empty()) io.RecordUnknownCode(resolution.reportText);
+  if (resolution.reportText) io.RecordUnknownCode(*resolution.reportText);
 }
 
 // How a scan of the current chunk ended.

@@ -132,6 +132,11 @@ TEST(Conversion, UnknownCodesAreReported) {
   Compiled c = Compile("a}b {FOO} {} {ABCDEFGHIJKLMNO} {HOME}{ALT ,}");
   EXPECT_EQ(c.unknownCodes, (std::vector<std::string>{"a}", "{FOO}", "{}", "{ABCDEFGHIJKLM",
                                                       "BCDEFGHIJKLMNO}", "{ALT ,}"}));
+  // A "{" as the last byte has an empty report text, and is still recorded.
+  Compiled open = Compile("abc{");
+  EXPECT_EQ(open.macro, MacroBytes(Chars("abc{")));
+  EXPECT_EQ(open.unknownCodes, std::vector<std::string>{""});
+  EXPECT_EQ(Compile("abc{{").unknownCodes, std::vector<std::string>{});
 }
 
 TEST(Conversion, SecondPairStartsAfresh) {

@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/program_end.h"
+#include "platform/size_notice.h"
 #include "platform/terminal.h"
 #include "platform/terminal_style.h"
 
@@ -124,11 +125,14 @@ class TerminalPresenter : public Presenter {
     else tcflush(STDIN_FILENO, TCIFLUSH);
   }
   int CtrlEndCode() const { return ctrlEndCode_; }
+  // The whole 80 x 25 screen fits; else the size notice stands in its place.
+  bool ScreenFits() const { return LINES >= Screen::kRows && COLS >= Screen::kColumns; }
 
  private:
   void Start();
   void FindCtrlEnd();
   void Draw(const Screen& screen);
+  void DrawSizeNotice();
   void PutCell(int row, int column, const Cell& cell);
   short PairFor(int foreground, int background);
   void PlaceCursor(const Screen& screen);
@@ -207,16 +211,29 @@ void TerminalPresenter::PutCell(int row, int column, const Cell& cell) {
 }
 
 void TerminalPresenter::Draw(const Screen& screen) {
-  int rows = std::min(LINES, Screen::kRows);
-  int width = std::min(COLS, Screen::kColumns);
-  for (int row = 1; row <= rows; ++row)
-    for (int column = 1; column <= width; ++column) PutCell(row, column, screen.CellAt(row, column));
+  if (!ScreenFits()) return DrawSizeNotice();
+  for (int row = 1; row <= Screen::kRows; ++row)
+    for (int column = 1; column <= Screen::kColumns; ++column)
+      PutCell(row, column, screen.CellAt(row, column));
   PlaceCursor(screen);
   refresh();
   if (screen.CursorVisible()) {
     int height = screen.cursorEnd - (screen.cursorStart & ~Screen::kCursorHiddenBit);
     SendCursorShape(height >= 4 ? kShapeBlock : kShapeUnderline);
   }
+}
+
+// Centred in the terminal's colours, the cursor hidden.
+void TerminalPresenter::DrawSizeNotice() {
+  std::vector<std::string> notice = SizeNoticeLines(COLS, LINES);
+  erase();
+  attrset(A_NORMAL);
+  int top = std::max(0, (LINES - int(notice.size())) / 2);
+  for (int i = 0; i < int(notice.size()) && top + i < LINES; ++i)
+    mvaddstr(top + i, (COLS - int(notice[size_t(i)].size())) / 2, notice[size_t(i)].c_str());
+  if (cursorVisibility_ != 0) curs_set(0);
+  cursorVisibility_ = 0;
+  refresh();
 }
 
 void TerminalPresenter::PlaceCursor(const Screen& screen) {
@@ -309,13 +326,17 @@ int TerminalKeyboard::NextKey(bool wait) {
     int kind = get_wch(&input);
     terminal_.EndIfRequested();
     if (kind == ERR) {
-      if (int key = decoder_->Flush()) return key;
+      if (int key = decoder_->Flush(); key && terminal_.ScreenFits()) return key;
       if (!wait) return 0;
       if (!block || errno == EINTR) continue;
       throw ProgramEnd{};  // the terminal has gone
     }
     if (kind == KEY_CODE_YES && input == KEY_RESIZE) {
       terminal_.Redraw();
+      continue;
+    }
+    if (!terminal_.ScreenFits()) {  // keys typed at the size notice do nothing
+      decoder_->Reset();
       continue;
     }
     if (int key = decoder_->Feed({kind == KEY_CODE_YES, uint32_t(input)})) return key;

@@ -79,6 +79,17 @@ TEST_F(KeyloomRun, CompilesTheNamedPairAndReportsUnknownCodes) {
                                          dosDir_ + "KL.ERR for details.");
 }
 
+TEST_F(KeyloomRun, ABraceThatEndsTheSourceIsReportedWithAnEmptyLine) {
+  Write("src.txt", "abc{");
+  Run(dosDir_ + "SRC.TXT");
+  EXPECT_EQ(Read("SRC.WPM"), Macro({'a', 'b', 'c', '{'}));
+  EXPECT_EQ(Read("kl.err"), "The following possible errorcodes were found in " + dosDir_ +
+                                "SRC.TXT:\r\n\r\n");
+  ASSERT_FALSE(presenter_.boxes.empty());
+  EXPECT_EQ(presenter_.boxes.back(), "Please check your source code.  An unknown code was found.  See " +
+                                         dosDir_ + "KL.ERR for details.");
+}
+
 TEST_F(KeyloomRun, CleanSourceWithDestinationAndNoReport) {
   Write("a.txt", "x\x1A");
   Run("/N " + dosDir_ + "A.TXT " + dosDir_ + "OUT.WPM");

@@ -192,11 +192,12 @@ std::string TmuxSession::Tmux(std::vector<std::string> arguments) const {
 }
 
 void TmuxSession::Start(const std::string& program, const std::string& arguments,
-                        const std::string& term) {
+                        const std::string& term, int columns, int rows) {
   std::string command = "cd " + ShellQuoted(directory_) + " && TERM=" + term + " " +
                         ShellQuoted(program) + " " + arguments +
                         "; printf '[exit %d]' $?; exec sleep 600";
-  Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-s", "e2e", command});
+  Tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-s",
+        "e2e", command});
 }
 
 void TmuxSession::SendKeys(const std::string& keyName) { Tmux({"send-keys", "-t", "e2e", keyName}); }
