@@ -1,12 +1,13 @@
 // Any macro listed in the lossless spelling, both modes, and compiled back:
-// the body must come back word for word, and the description may only lose
-// its end. The input's first byte gives the description's length (0 - 39),
+// the body must come back word for word, the description may only lose its
+// end, and a document's text holds no stray byte from 0x80 up. The input's first byte gives the description's length (0 - 39),
 // the bytes after it the description, the rest the body's words.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "lister/document_check.h"
 #include "lister/listing.h"
 #include "tests/support/macro_round_trip.h"
 
@@ -44,6 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       lister::Lister(lister::OutputMode::kDocument, lister::Spelling::kLossless)};
   for (lister::Lister& lister : listers) {
     const std::string listing = lister::ListMacroBytes(lister, macro).value();
+    if (lister.output.mode == lister::OutputMode::kDocument &&
+        lister::FirstStrayHighByte(std::string_view(listing).substr(lister::kDocumentPrefix.size())) !=
+            std::string_view::npos)
+      std::abort();
     const testing_support::MacroParts back =
         testing_support::ParseMacro(testing_support::CompileText(listing).macro);
     if (back.body != original.body) std::abort();
