@@ -151,27 +151,30 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
   uint8_t* const base = out.data.get();
   uint8_t* const mark = base + kFlushUnit;
   uint8_t* p = base + out.fill;
-  const std::array<uint8_t, 256>& rowOfClass = texts.RowOfClass();
+  // Held here for the reason the fast loop gives.
+  const std::array<uint8_t, 256> rowOfClass = texts.RowOfClass();
   const LengthPrefixed* const rows = texts.Rows();
   const uint8_t* const behindBrace = texts.BytesBehindBrace();
   const uint8_t spelledBehindBrace = BytesBehindLastBrace(kSpelledCloseBrace);
+  unsigned bytesBehindBrace = out.bytesBehindBrace;
+  bool rawCloseBraceLast = out.rawCloseBraceLast;
   LengthPrefixed raw;
   for (; word != end; word += 2) {
     const uint8_t row = rowOfClass[word[1]];
     const LengthPrefixed* text;
-    uint8_t behind;
+    unsigned behind;
     if (row == WordTexts::kRawRow) {
       raw = RawText(macro::MakeWord(word[1], word[0]));
       text = &raw;
-      behind = uint8_t(raw.length - 1);
+      behind = raw.length - 1u;
     } else {
       const size_t index = size_t(row) << 8 | word[0];
       text = &rows[index];
       behind = behindBrace[index];
     }
     bool rawCloseBrace = false;
-    if (word[1] == 0 && word[0] == '}') {
-      rawCloseBrace = out.bytesBehindBrace <= kCloseBraceReach && !out.rawCloseBraceLast;
+    if (word[0] == '}' && word[1] == 0) {
+      rawCloseBrace = bytesBehindBrace <= kCloseBraceReach && !rawCloseBraceLast;
       if (!rawCloseBrace) {
         text = &kSpelledCloseBrace;
         behind = spelledBehindBrace;
@@ -179,9 +182,8 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
     }
     if (text->length == 0) continue;
     p = Put(p, *text);
-    out.bytesBehindBrace =
-        behind != kNoBrace ? behind : uint8_t(std::min(out.bytesBehindBrace + text->length, 255));
-    out.rawCloseBraceLast = rawCloseBrace;
+    bytesBehindBrace = behind != kNoBrace ? behind : std::min(bytesBehindBrace + text->length, 255u);
+    rawCloseBraceLast = rawCloseBrace;
     if (p >= mark) {
       out.fill = size_t(p - base);
       WriteDown(out);
@@ -189,6 +191,8 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
     }
   }
   out.fill = size_t(p - base);
+  out.bytesBehindBrace = uint8_t(bytesBehindBrace);
+  out.rawCloseBraceLast = rawCloseBraceLast;
 }
 
 }  // namespace
