@@ -20,8 +20,8 @@ using testing_support::ScratchDir;
 
 class CountingHooks : public ProgramHooks {
  public:
-  SourceVerdict ExamineSource(std::string&) override { return {}; }
-  void AfterFilesClosed() override { ++filesClosed; }
+  SourceVerdict ExamineSource(FrontEnd&, std::string&) override { return {}; }
+  void AfterFilesClosed(FrontEnd&) override { ++filesClosed; }
   int filesClosed = 0;
 };
 

@@ -7,17 +7,17 @@ using platform::Files;
 int64_t FileIo::SourceLength() { return machine_.files.Length(Files::kSource); }
 
 size_t FileIo::ReadSource(char* buffer, size_t count) {
-  ErrorKept kept(machine_.error);
+  platform::ErrorKept kept(machine_.error);
   return machine_.files.Read(Files::kSource, buffer, count);
 }
 
 void FileIo::SeekSource(int64_t offset) {
-  ErrorKept kept(machine_.error);
+  platform::ErrorKept kept(machine_.error);
   machine_.files.Seek(Files::kSource, offset);
 }
 
 void FileIo::CloseSource() {
-  ErrorKept kept(machine_.error);
+  platform::ErrorKept kept(machine_.error);
   machine_.files.Close(Files::kSource);
 }
 

@@ -9,20 +9,6 @@
 
 namespace compiler {
 
-// Keeps the program's error number as it was around operations whose
-// failures are not reported.
-class ErrorKept {
- public:
-  explicit ErrorKept(platform::ErrorState& error) : error_(error), saved_(error.Raw()) {}
-  ~ErrorKept() { error_.Override(saved_); }
-  ErrorKept(const ErrorKept&) = delete;
-  ErrorKept& operator=(const ErrorKept&) = delete;
-
- private:
-  platform::ErrorState& error_;
-  uint16_t saved_;
-};
-
 // The pair the file selection opened: the source as file 1, the macro file
 // as file 2; unknown codes go to the report under the current source name.
 // Source read errors are not reported; a macro write fails when it stores

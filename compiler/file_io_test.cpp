@@ -10,6 +10,9 @@
 #include "platform/dos_names.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/script_keyboard.h"
+#include "tests/support/test_machine.h"
 
 namespace compiler {
 namespace {
@@ -17,32 +20,21 @@ namespace {
 class FileIoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/klfXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    dosDir_ = platform::DosFromHost(dir_) + "\\";
-    std::ofstream(dir_ + "/src.txt", std::ios::binary) << "0123456789";
+    dir_.Write("src.txt", "0123456789");
     ASSERT_TRUE(machine_.files.OpenRead(platform::Files::kSource, dosDir_ + "SRC.TXT"));
     ASSERT_TRUE(machine_.files.Create(platform::Files::kDestination, dosDir_ + "OUT.WPM"));
   }
-  void TearDown() override {
-    machine_.files.CloseAll();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { machine_.files.CloseAll(); }
 
-  std::string dir_, dosDir_, sourceName_ = "SRC.TXT";
-  platform::ScriptKeyboard keys_;
-  platform::Presenter presenter_;
-  std::ostringstream out_;
-  platform::Machine machine_{keys_, presenter_, out_};
+  testing_support::ScratchDir dir_;
+  std::string dosDir_ = platform::DosFromHost(dir_.path()) + "\\", sourceName_ = "SRC.TXT";
+  testing_support::TestMachine tm_;
+  platform::Machine& machine_ = tm_.machine;
   ReportState report_;
   std::vector<uint8_t> gathered_;
   FileIo io_{machine_, report_, sourceName_, gathered_};
 
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) { return dir_.Read(name); }
 };
 
 TEST_F(FileIoTest, SourceReadsPastTheEndAreNotErrors) {

@@ -36,7 +36,7 @@ void WriteLine(platform::Files& files, std::string line) {
 }  // namespace
 
 bool OpenReportFile(platform::Machine& machine, const std::string& path) {
-  ErrorKept kept(machine.error);
+  platform::ErrorKept kept(machine.error);
   platform::Files& files = machine.files;
   if (!files.OpenReadWrite(platform::Files::kReport, path)) return false;
   if (!files.Seek(platform::Files::kReport, EndOfText(files))) {
@@ -62,7 +62,7 @@ void RecordUnknownCode(ReportState& report, platform::Machine& machine,
     }
   }
   {
-    ErrorKept kept(machine.error);
+    platform::ErrorKept kept(machine.error);
     if (sourceName != report.lastNamedSource)
       WriteLine(machine.files, std::string(kHeading) + sourceName + ":");
     WriteLine(machine.files, std::string(reportText));

@@ -10,6 +10,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace lister {
 namespace {
@@ -86,9 +87,8 @@ TEST(TextOutput, AShortWriteRecordsDiskFull) {
 }
 
 TEST(FileSink, GathersPiecesUntilTheTextIsFinished) {
-  char dir[] = "/tmp/unlsinkXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string name = std::string(dir) + "/OUT.TXT";
+  testing_support::ScratchDir dir;
+  const std::string name = dir.path() + "/OUT.TXT";
   platform::ErrorState error;
   platform::Files files(error);
   ASSERT_TRUE(files.Create(platform::Files::kDestination, platform::DosFromHost(name)));
@@ -106,12 +106,8 @@ TEST(FileSink, GathersPiecesUntilTheTextIsFinished) {
   sink.Discard();
   sink.Finish();
   files.Close(platform::Files::kDestination);
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream written;
-  written << in.rdbuf();
-  EXPECT_EQ(written.str(), text);
+  EXPECT_EQ(dir.Read("OUT.TXT"), text);
   EXPECT_EQ(error.Raw(), 0);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

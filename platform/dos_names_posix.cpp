@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/dos_text.h"
+
 namespace platform {
 namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> parts;
@@ -52,10 +52,6 @@ std::string LookUp(const std::string& hostDir, const std::string& name,
   return first != last ? first->second : name;
 }
 
-bool HasWildcard(const std::string& pattern) {
-  return pattern.find_first_of("*?") != std::string::npos;
-}
-
 bool GlobMatch(const char* p, const char* n) {
   for (; *p; ++p) {
     if (*p == '*') {
@@ -65,7 +61,7 @@ bool GlobMatch(const char* p, const char* n) {
       }
     }
     if (!*n) return false;
-    if (*p != '?' && Upper(*p) != Upper(*n)) return false;
+    if (*p != '?' && UpperAscii(*p) != UpperAscii(*n)) return false;
     ++n;
   }
   return *n == 0;
@@ -147,7 +143,7 @@ int RemovableFlagOfDevice(const std::string& hostPath) {
 std::string HostPath(const std::string& dosName, DirectoryListings& listings) {
   std::string rest = dosName;
   if (rest.size() >= 2 && rest[1] == ':') {
-    if (Upper(rest[0]) != 'C') return "/nonexistent-drive/" + rest.substr(0, 1);
+    if (UpperAscii(rest[0]) != 'C') return "/nonexistent-drive/" + rest.substr(0, 1);
     rest = rest.substr(2);
   }
   std::string host;
@@ -197,10 +193,10 @@ std::string CurrentDirectory() {
 
 char CurrentDrive() { return 'C'; }
 
-bool DriveExists(char letter) { return Upper(letter) == 'C'; }
+bool DriveExists(char letter) { return UpperAscii(letter) == 'C'; }
 
 bool MediumIsRemovable(const std::string& dosName) {
-  if (dosName.size() < 2 || dosName[1] != ':' || Upper(dosName[0]) != 'C') return true;
+  if (dosName.size() < 2 || dosName[1] != ':' || UpperAscii(dosName[0]) != 'C') return true;
   std::string host = HostPath(dosName);
   struct stat st;
   while (host.size() > 1 && stat(host.c_str(), &st) != 0) {

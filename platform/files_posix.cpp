@@ -10,10 +10,6 @@
 #include "platform/dos_names.h"
 
 namespace platform {
-namespace {
-constexpr uint16_t kGeneralFailure = 31;
-}
-
 // Failures of the device rather than of the request: a disk error, a
 // read-only (write-protected) file system, a device or medium that is gone.
 bool IsCriticalErrno(int err) {
@@ -23,15 +19,15 @@ bool IsCriticalErrno(int err) {
 
 uint16_t DosCodeForErrno(int err) {
   switch (err) {
-    case ENOENT: return 2;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
-    case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EISDIR: case ETXTBSY: return 5;
-    case EBADF: return 6;
+    case ENOENT: return dos_error::kFileNotFound;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return dos_error::kPathNotFound;
+    case EMFILE: case ENFILE: return dos_error::kTooManyOpenFiles;
+    case EACCES: case EPERM: case EISDIR: case ETXTBSY: return dos_error::kAccessDenied;
+    case EBADF: return dos_error::kInvalidHandle;
     case ENOSPC: case EDQUOT: return ErrorState::kShortWrite;
     // Everything else, EFBIG among them (more room would not help), is
     // DOS's general failure, which has no message of its own.
-    default: return IsCriticalErrno(err) ? ErrorState::kCritical : kGeneralFailure;
+    default: return IsCriticalErrno(err) ? ErrorState::kCritical : dos_error::kGeneralFailure;
   }
 }
 
@@ -45,7 +41,7 @@ void Files::RecordErrno(int err) {
 
 int Files::Fd(int slot) {
   if (!IsOpen(slot)) {
-    error_.RecordSystem(6);
+    error_.RecordSystem(dos_error::kInvalidHandle);
     return -1;
   }
   return fds_[slot];

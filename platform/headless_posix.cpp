@@ -2,16 +2,14 @@
 
 #include <cerrno>
 
+#include "platform/dos_text.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
 
 namespace platform {
 
 void HeadlessPresenter::BoxText(const std::string& text) {
-  std::string line;
-  for (char c : text)
-    if (c != '^') line += c;
-  line += '\n';
+  std::string line = WithoutCarets(text) + '\n';
   std::fwrite(line.data(), 1, line.size(), errors_);
   std::fflush(errors_);
 }

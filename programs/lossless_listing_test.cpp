@@ -21,8 +21,8 @@ constexpr OutputMode kModes[] = {OutputMode::kAscii, OutputMode::kDocument};
 const char* Name(OutputMode mode) { return mode == OutputMode::kAscii ? "ascii" : "document"; }
 
 // A macro file laid out byte by byte: header, description packet of any
-// bytes and length, body, end word.
-std::string MacroFile(const std::string& description, const std::vector<Word>& body) {
+// bytes and length (the shared builder keeps 39), body, end word.
+std::string AnyMacroFile(const std::string& description, const std::vector<Word>& body) {
   const size_t packet = description.empty() ? 2 : description.size() + 2 - description.size() % 2;
   std::string f(56, '\0');
   auto put = [&](size_t at, uint32_t value, int bytes) {
@@ -103,9 +103,9 @@ std::vector<Word> EveryNonzeroWord() {
 
 TEST(LosslessListing, EveryNonzeroWordInOrderAndShuffled) {
   std::vector<Word> words = EveryNonzeroWord();
-  const std::string inOrder = MacroFile("Every word", words);
+  const std::string inOrder = AnyMacroFile("Every word", words);
   std::shuffle(words.begin(), words.end(), std::mt19937(2024));
-  const std::string shuffled = MacroFile("Every word", words);
+  const std::string shuffled = AnyMacroFile("Every word", words);
   for (OutputMode mode : kModes) {
     SCOPED_TRACE(Name(mode));
     ExpectRoundTrip(inOrder, mode, "Every word", false);
@@ -129,7 +129,7 @@ TEST(LosslessListing, RandomMacrosOfAwkwardNeighbours) {
   for (int i = 0; i < 400; ++i) {
     std::vector<Word> body(pick(i % 20 == 0 ? 9000 : 40));
     for (Word& w : body) w = kAwkward[pick(std::size(kAwkward))];
-    const std::string macro = MacroFile(i % 3 ? "Awkward" : "", body);
+    const std::string macro = AnyMacroFile(i % 3 ? "Awkward" : "", body);
     for (OutputMode mode : kModes) {
       SCOPED_TRACE(testing::Message() << Name(mode) << " macro " << i);
       // Long macros cross the compiler's chunks, where a "}" can lose the
@@ -171,7 +171,7 @@ TEST(LosslessListing, CloseBracesInEveryNeighbourhood) {
   for (const Case& c : cases) {
     for (OutputMode mode : kModes) {
       SCOPED_TRACE(testing::Message() << c.name << " " << Name(mode));
-      ExpectRoundTrip(MacroFile("", c.body), mode, "", c.noUnknownCodes);
+      ExpectRoundTrip(AnyMacroFile("", c.body), mode, "", c.noUnknownCodes);
     }
   }
 }
@@ -206,15 +206,15 @@ TEST(LosslessListing, DescriptionsHoldWhatKlCanStore) {
       const bool held = mode == OutputMode::kAscii
                             ? c == '\t' || (c >= 0x20 && c != '~' && c != 0x7F)
                             : c >= 0x20 && c <= 0x7D;
-      ExpectRoundTrip(MacroFile(description, body), mode, held ? description : "ab");
+      ExpectRoundTrip(AnyMacroFile(description, body), mode, held ? description : "ab");
     }
     SCOPED_TRACE(Name(mode));
     const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    ExpectRoundTrip(MacroFile(letters.substr(0, 39), body), mode, letters.substr(0, 39));
-    ExpectRoundTrip(MacroFile(letters, body), mode, letters.substr(0, 39));
-    ExpectRoundTrip(MacroFile(std::string(3000, 'w'), body), mode, std::string(39, 'w'));
-    ExpectRoundTrip(MacroFile("ab ~cd", body), mode, "ab");
-    ExpectRoundTrip(MacroFile("~cd", body), mode, "");
+    ExpectRoundTrip(AnyMacroFile(letters.substr(0, 39), body), mode, letters.substr(0, 39));
+    ExpectRoundTrip(AnyMacroFile(letters, body), mode, letters.substr(0, 39));
+    ExpectRoundTrip(AnyMacroFile(std::string(3000, 'w'), body), mode, std::string(39, 'w'));
+    ExpectRoundTrip(AnyMacroFile("ab ~cd", body), mode, "ab");
+    ExpectRoundTrip(AnyMacroFile("~cd", body), mode, "");
   }
 }
 

@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "programs/form_rig.h"
 #include "programs/keyloom.h"
 #include "programs/unloom.h"
 #include "tests/support/drawn_box.h"
+#include "tests/support/form_rig.h"
 
 namespace programs {
 namespace {

@@ -9,15 +9,19 @@
 #include <filesystem>
 #include <functional>
 
+#include "compiler/conversion.h"
 #include "compiler/conversion_io.h"
-#include "compiler/driver.h"
 #include "lister/listing.h"
-#include "lister/macro_image.h"
-#include "programs/form_rig.h"
 #include "programs/keyloom.h"
 #include "programs/unloom.h"
 #include "tests/support/error_boxes.h"
+#include "tests/support/form_rig.h"
+#include "tests/support/macro_image.h"
+#include "tests/support/memory_io.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/script_keyboard.h"
 #include "tests/support/small_mount.h"
+#include "tests/support/test_machine.h"
 
 namespace programs {
 namespace {
@@ -28,7 +32,6 @@ using testing_support::Expand;
 using testing_support::FilesIn;
 using testing_support::SmallMount;
 using testing_support::UnexpectedErrorBox;
-
 using Program = void (*)(platform::Machine&);
 
 class WatchingPresenter : public testing_support::RecordingPresenter {
@@ -65,7 +68,7 @@ struct ProgramRun {
   }
 
   testing_support::ScratchDir dir;
-  platform::ScriptKeyboard keys;
+  testing_support::ScriptKeyboard keys;
   WatchingPresenter presenter;
   std::ostringstream out;
   platform::Machine machine{keys, presenter, out};
@@ -74,7 +77,7 @@ struct ProgramRun {
 
 std::string Compiled(const std::string& source) {
   compiler::CompilerState state;
-  compiler::MemoryIo io(source);
+  testing_support::MemoryIo io(source);
   compiler::ConvertSource(state, io);
   return io.macro;
 }
@@ -84,7 +87,7 @@ std::string Listed(const std::string& macro) {
 }
 
 std::string MacroOf(char c, size_t words) {
-  return lister::MacroImage("", std::vector<macro::Word>(words, macro::Word(c)));
+  return testing_support::MacroImage("", std::vector<macro::Word>(words, macro::Word(c)));
 }
 
 const std::string kKlHint = "Press ^ESC^ to Quit or any other key to ";

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "lister/listing.h"
-#include "lister/macro_image.h"
+#include "tests/support/macro_image.h"
 #include "tests/support/macro_round_trip.h"
 
 namespace programs {
@@ -63,7 +63,8 @@ TEST(RoundTrip, GeneratedMacrosOfReversibleWords) {
       for (int k = 0; k < size; ++k) m.body.push_back(ReversibleWord(random, mode));
       SCOPED_TRACE(testing::Message() << (mode == OutputMode::kAscii ? "ascii" : "document")
                                       << " macro " << i << " \"" << m.description << "\"");
-      std::optional<std::string> listing = lister::ListMacroBytes(lister::MacroImage(m.description, m.body), mode);
+      std::optional<std::string> listing =
+          lister::ListMacroBytes(testing_support::MacroImage(m.description, m.body), mode);
       ASSERT_TRUE(listing);
       const Macro back = ParseMacro(Compile(*listing));
       EXPECT_EQ(back.description, m.description);

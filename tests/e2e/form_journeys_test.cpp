@@ -8,11 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/e2e/macro_bytes.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/macro_image.h"
 
 namespace e2e {
 namespace {
+
+using testing_support::CharacterWords;
+using testing_support::MacroFile;
 
 // Runs of blanks as one: a box breaks its lines where the words allow.
 std::string OneBlank(const std::string& text) {
@@ -107,7 +110,7 @@ TEST_F(FormJourney, KlCompilesASourceTypedIntoTheForm) {
   EXPECT_EQ(screen.Text(8, 18, 40), Padded(DosDirectory() + "\\HELLO.WPM", 40));
   tmux.SendKeys("Enter");
   ExpectFarewellLeftInView("Keyloom");
-  EXPECT_EQ(Read("HELLO.WPM"), MacroFile(CharacterWords("Hello") + kEnterMacroWord));
+  EXPECT_EQ(Read("HELLO.WPM"), MacroFile("", CharacterWords("Hello") + kEnterMacroWord));
   EXPECT_EQ(Read("hello.txt"), "Hello{ENTER}");
 }
 
@@ -129,15 +132,15 @@ TEST_F(FormJourney, KlWildcardBatchThroughTheConfirmationBox) {
   EXPECT_EQ(screen.Text(8, 28, 40), Padded(DosDirectory() + "\\", 40));
   tmux.SendKeys("Enter");
   ExpectFarewellLeftInView("Keyloom");
-  EXPECT_EQ(Read("a.wpm"), MacroFile(CharacterWords("Hello") + kEnterMacroWord));
+  EXPECT_EQ(Read("a.wpm"), MacroFile("", CharacterWords("Hello") + kEnterMacroWord));
   EXPECT_FALSE(std::filesystem::exists(Path("A.WPM")));
-  EXPECT_EQ(Read("B.WPM"), MacroFile(CharacterWords("Bye")));
+  EXPECT_EQ(Read("B.WPM"), MacroFile("", CharacterWords("Bye")));
 }
 
 // Enter replaces, another key skips, S replaces and asks no more.
 TEST_F(FormJourney, UnlAsciiWildcardRunAnswersThePerFileQuestions) {
   for (const char* name : {"A", "B", "C", "D"}) {
-    Write(std::string(name) + ".WPM", MacroFile(CharacterWords(std::string("Macro ") + name)));
+    Write(std::string(name) + ".WPM", MacroFile("", CharacterWords(std::string("Macro ") + name)));
     Write(std::string(name) + ".TXT", "old text");
   }
   tmux.Start(UNL_BINARY, "/A /V '*.WPM'");
@@ -185,7 +188,7 @@ TEST_F(FormJourney, KlInASmallWindowAsksForTheSizeThenShowsTheForm) {
   ASSERT_TRUE(Await("Enter the name of the new macro file."));
   tmux.SendKeys("Enter");
   ExpectFarewellLeftInView("Keyloom");
-  EXPECT_EQ(Read("HELLO.WPM"), MacroFile(CharacterWords("Hello") + kEnterMacroWord));
+  EXPECT_EQ(Read("HELLO.WPM"), MacroFile("", CharacterWords("Hello") + kEnterMacroWord));
 }
 
 // Declining the quit confirmation takes the field as typed; confirming it

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "compiler/conversion_io.h"
-#include "compiler/driver.h"
+#include "compiler/conversion.h"
 #include "macro/header.h"
+#include "tests/support/memory_io.h"
 
 namespace testing_support {
 
@@ -43,7 +43,7 @@ struct Compiled {
 
 inline Compiled CompileText(const std::string& source) {
   compiler::CompilerState state;
-  compiler::MemoryIo io(source);
+  MemoryIo io(source);
   compiler::ConvertSource(state, io);
   return {io.macro, io.unknownCodes};
 }
