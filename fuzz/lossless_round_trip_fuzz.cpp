@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (lister::Lister& lister : listers) {
     const std::string listing = lister::ListMacroBytes(lister, macro).value();
     if (lister.output.mode == lister::OutputMode::kDocument &&
-        testing_support::FirstStrayHighByte(std::string_view(listing).substr(lister::kDocumentPrefix.size())) !=
-            std::string_view::npos)
+        testing_support::FirstStrayHighByte(std::string_view(listing).substr(
+            lister::kDocumentPrefix.size())) != std::string_view::npos)
       std::abort();
     const testing_support::MacroParts back =
         testing_support::ParseMacro(testing_support::CompileText(listing).macro);

@@ -29,14 +29,10 @@ bool DosTextHolds(Word w, bool document) {
       return (lo >= 0x20 && lo <= 0x7E) || lo == 0x09 || lo == 0x0A;
     case macro::kCommandClass:  // command 0 is listed as key 87's name
       return lo != 0 && lo != 0xFF;
-    case macro::kKeyClass:
-      return lo != 0xFF;
-    case macro::kKeyMacroClass:
-      return lo != 0 && lo != 0xFF;
-    case macro::kAltClass:
-      return AltSpellable(lo);
-    case macro::kVariableClass:
-      return lo <= 9;
+    case macro::kKeyClass: return lo != 0xFF;
+    case macro::kKeyMacroClass: return lo != 0 && lo != 0xFF;
+    case macro::kAltClass: return AltSpellable(lo);
+    case macro::kVariableClass: return lo <= 9;
   }
   if (!macro::IsWordPerfectCharacter(w)) return false;  // listed as nothing
   // The DOS text is "{c}", the character itself or the raw form, except

@@ -182,7 +182,8 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
     }
     if (text->length == 0) continue;
     p = Put(p, *text);
-    bytesBehindBrace = behind != kNoBrace ? behind : std::min(bytesBehindBrace + text->length, 255u);
+    bytesBehindBrace =
+        behind != kNoBrace ? behind : std::min(bytesBehindBrace + text->length, 255u);
     rawCloseBraceLast = rawCloseBrace;
     if (p >= mark) {
       out.fill = size_t(p - base);

@@ -165,8 +165,8 @@ TEST(LosslessListing, CloseBracesInEveryNeighbourhood) {
       {"behind Alt with braces", std::vector<Word>{0xFE7D, '}', '}', 0xFE7B, '}'}},
       {"letters that would make names", Text("{HOME}{VAR 1}{ALT }}{12}{:}~{;}")},
       {"a description keyword", Text("{DESCRIPTION}x~")},
-      {"a run across the chunk boundary",
-       Text(std::string(4085, 'a')) + Text("{}aaaaaaaa}}}a"), false},
+      {"a run across the chunk boundary", Text(std::string(4085, 'a')) + Text("{}aaaaaaaa}}}a"),
+       false},
   };
   for (const Case& c : cases) {
     for (OutputMode mode : kModes) {
@@ -183,12 +183,11 @@ TEST(LosslessListing, CorpusMacros) {
     for (OutputMode mode : kModes) {
       SCOPED_TRACE(name + " " + Name(mode));
       ExpectRoundTrip(bytes, mode, ParseMacro(bytes).description);
-      // The same listing as an editor on Linux saves it.
-      const std::string listing = Listing(bytes, mode);
+      // The same listing as an editor on Linux saves it, and back.
       if (mode == OutputMode::kAscii) {
-        EXPECT_EQ(ParseMacro(testing_support::CompileText(
-                                 Replace(Replace(listing, "\r\n", "\n"), "\n", "\r\n")).macro).body,
-                  ParseMacro(bytes).body);
+        const std::string lf = Replace(Listing(bytes, mode), "\r\n", "\n");
+        const std::string back = testing_support::CompileText(Replace(lf, "\n", "\r\n")).macro;
+        EXPECT_EQ(ParseMacro(back).body, ParseMacro(bytes).body);
       }
     }
   }

@@ -16,7 +16,9 @@ using macro::Word;
 using Macro = testing_support::MacroParts;
 using testing_support::ParseMacro;
 
-std::string Compile(const std::string& listing) { return testing_support::CompileText(listing).macro; }
+std::string Compile(const std::string& listing) {
+  return testing_support::CompileText(listing).macro;
+}
 
 // Words that UNL lists as nothing.
 bool Vanishes(Word w, OutputMode mode) {

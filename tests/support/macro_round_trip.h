@@ -30,7 +30,8 @@ inline MacroParts ParseMacro(const std::string& bytes) {
     while (!m.description.empty() && (m.description.back() == 0 || m.description.back() == ' '))
       m.description.pop_back();
   }
-  for (size_t at = macro::Read32(b, bytes.size(), macro::kBodyPointerOffset); at + 1 < bytes.size(); at += 2)
+  for (size_t at = macro::Read32(b, bytes.size(), macro::kBodyPointerOffset); at + 1 < bytes.size();
+       at += 2)
     if (macro::Word w = macro::Read16(b, bytes.size(), at)) m.body.push_back(w);
   return m;
 }
