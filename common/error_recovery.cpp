@@ -76,8 +76,8 @@ void ReportError(FrontEnd& fe) {
   fe.box.boxRow = 12;
   fe.box.boxWidth = 50;
   if (n == platform::ErrorState::kShortWrite) {
-    // Only the destination itself, by its literal name.
-    fe.machine.files.Delete(fe.selection.destinationName);
+    // Only the regular file this pair wrote, while its name still holds it.
+    fe.machine.files.DeleteWritten(platform::Files::kDestination);
     fe.recovery.convertAgain = true;
     fe.box.messageText = DiskFullMessage(fe);
   } else {

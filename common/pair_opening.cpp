@@ -31,6 +31,8 @@ SelectionState OpenFiles(SelectionCall& call) {
   if (call.status != SelectionStatus::kSingle)
     PrintCaret(screen, "Press ^ESC^ to Stop", 14, 5, fe.palette[kScreenColour],
                fe.palette[kHighlightColour]);
+  // A long conversion waits for no key: the "Creating" line shows now.
+  fe.machine.presenter.Show(screen);
   if (!files.OpenRead(platform::Files::kSource, sel.sourceName)) {
     ReportError(fe);
     return SelectionState::kAfterFailure;

@@ -9,6 +9,7 @@ namespace compiler {
 void RunCompiler(common::FrontEnd& fe, CompilerState& state) {
   common::ConvertEveryPair(fe, state.text, [&] {
     FileIo io(fe.machine, state.report, fe.selection.sourceName, state.gathered);
+    BeginPairReport(state.report);
     if (!ConvertPair(state, io)) {
       common::ReportError(fe);
       state.reader.started = false;

@@ -7,8 +7,15 @@ using platform::Files;
 int64_t FileIo::SourceLength() { return machine_.files.Length(Files::kSource); }
 
 size_t FileIo::ReadSource(char* buffer, size_t count) {
-  platform::ErrorKept kept(machine_.error);
-  return machine_.files.Read(Files::kSource, buffer, count);
+  const uint16_t before = machine_.error.Raw();
+  size_t got = machine_.files.Read(Files::kSource, buffer, count);
+  if (machine_.error.Raw() == platform::ErrorState::kCritical &&
+      before != platform::ErrorState::kCritical) {
+    sourceFailed_ = true;  // the bytes "read" are zeros, not the source's
+    return 0;
+  }
+  machine_.error.Override(before);
+  return got;
 }
 
 void FileIo::SeekSource(int64_t offset) {
@@ -28,18 +35,19 @@ bool FileIo::WriteNow(const uint8_t* bytes, size_t count) {
 }
 
 bool FileIo::WriteMacro(const uint8_t* bytes, size_t count) {
-  if (gathered_.size() + count > kGather && !FinishMacro()) return false;
+  if (gathered_.size() + count > kGather && !Flush()) return false;
   if (count >= kGather) return WriteNow(bytes, count);
   gathered_.insert(gathered_.end(), bytes, bytes + count);
   return true;
 }
 
-bool FileIo::FinishMacro() {
-  if (gathered_.empty()) return true;
-  bool ok = WriteNow(gathered_.data(), gathered_.size());
+bool FileIo::Flush() {
+  bool ok = gathered_.empty() || WriteNow(gathered_.data(), gathered_.size());
   gathered_.clear();
   return ok;
 }
+
+bool FileIo::FinishMacro() { return Flush() && !sourceFailed_; }
 
 void FileIo::RecordUnknownCode(std::string_view reportText) {
   compiler::RecordUnknownCode(report_, machine_, sourceName_, reportText);

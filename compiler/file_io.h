@@ -11,10 +11,12 @@ namespace compiler {
 
 // The pair the file selection opened: the source as file 1, the macro file
 // as file 2; unknown codes go to the report under the current source name.
-// Source read errors are not reported; a macro write fails when it stores
-// fewer bytes than asked or records an error. Blocks are gathered into
-// writes of up to kGather bytes (system calls are dear), so a failure shows
-// at the block that fills the gathering, at the latest at FinishMacro.
+// A short source read is no error (the source ends there); a device failure
+// while reading delivers nothing, stays recorded and fails FinishMacro. A
+// macro write fails when it stores fewer bytes than asked or records an
+// error. Blocks are gathered into writes of up to kGather bytes (system
+// calls are dear), so a failure shows at the block that fills the
+// gathering, at the latest at FinishMacro.
 class FileIo : public ConversionIo {
  public:
   static constexpr size_t kGather = 8 * 8192;
@@ -35,6 +37,8 @@ class FileIo : public ConversionIo {
 
  private:
   bool WriteNow(const uint8_t* bytes, size_t count);
+  bool Flush();
+  bool sourceFailed_ = false;
 
   platform::Machine& machine_;
   ReportState& report_;

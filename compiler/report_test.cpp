@@ -82,6 +82,37 @@ TEST_F(ReportTest, AFileThatCannotBeOpenedSwitchesReportingOff) {
   EXPECT_EQ(machine_.error.Raw(), 62);
 }
 
+// A pair converted again after a full disk: its lines are cut back out of
+// the report and its codes taken back from the count, so that they are
+// listed and counted once, whether the report was opened by an earlier pair
+// or by this one.
+TEST_F(ReportTest, APairConvertedAgainListsItsCodesOnce) {
+  for (bool earlierPair : {true, false}) {
+    SCOPED_TRACE(earlierPair ? "opened by an earlier pair" : "opened by this pair");
+    WriteReport("old\r\n");
+    ReportState report;
+    std::string expected = "old\r\n";
+    if (earlierPair) {
+      BeginPairReport(report);
+      RecordUnknownCode(report, machine_, "A", "{A}");
+      expected += kHeading + "A:\r\n{A}\r\n";
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (attempt > 0) {  // as the error recovery does before it converts the pair again
+        machine_.files.CloseAll();
+        ASSERT_TRUE(OpenReportFile(report, machine_));
+        CutReportBackToPair(report, machine_);
+      }
+      BeginPairReport(report);
+      RecordUnknownCode(report, machine_, "B", "{B}");
+      RecordUnknownCode(report, machine_, "B", "{C}");
+    }
+    EXPECT_EQ(report.count, earlierPair ? 3 : 2);
+    EXPECT_EQ(ReportBytes(), expected + kHeading + "B:\r\n{B}\r\n{C}\r\n");
+    EXPECT_EQ(machine_.error.Raw(), 0);
+  }
+}
+
 TEST(Summary, ThreeWordings) {
   ReportState one;
   one.count = 1;

@@ -11,6 +11,7 @@
 #include "platform/dos_names.h"
 #include "platform/files.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_mount.h"
 
 namespace lister {
 namespace {
@@ -72,9 +73,11 @@ TEST(TextOutput, ADescriptionLineLongerThanTheBufferGoesOutInPieces) {
 }
 
 TEST(TextOutput, AShortWriteRecordsDiskFull) {
+  testing_support::FullDisk disk;
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Error();
   platform::ErrorState error;
   platform::Files files(error);
-  ASSERT_TRUE(files.Create(platform::Files::kDestination, "\\DEV\\FULL"));
+  ASSERT_TRUE(files.Create(platform::Files::kDestination, disk.DosName("OUT.TXT")));
   TextOutput out;
   FileSink sink(files, platform::Files::kDestination);
   ASSERT_TRUE(sink.ObtainBuffer());

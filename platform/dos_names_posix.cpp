@@ -99,9 +99,11 @@ void ForEachMatch(const std::string& fileSpec, DirectoryListings& listings, bool
   SplitSpec(fileSpec, listings, &hostDir, &last);
   if (last.empty()) return;
   const Listing& listing = listings.Of(hostDir);
+  // An entry is one name: one with a backslash in it, which a DOS name would
+  // take for a path into another folder, is never a match.
   auto take = [&](const std::string& entry) {
-    return !WildcardMatch(last, entry) || !IsKind(JoinHost(hostDir, entry), directories) ||
-           visit(entry);
+    return entry.find('\\') != std::string::npos || !WildcardMatch(last, entry) ||
+           !IsKind(JoinHost(hostDir, entry), directories) || visit(entry);
   };
   if (HasWildcard(last)) {
     for (const Listing::Entry& entry : listing.All())

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/program_end.h"
+#include "platform/signals.h"
 #include "platform/size_notice.h"
 #include "platform/terminal.h"
 #include "platform/terminal_style.h"
@@ -36,23 +36,6 @@ static_assert(curses_key::kDown == KEY_DOWN && curses_key::kUp == KEY_UP &&
               curses_key::kFind == KEY_FIND && curses_key::kSelect == KEY_SELECT &&
               curses_key::kResize == KEY_RESIZE,
               "key codes differ from <ncurses.h>");
-
-// Set by SIGTERM and SIGHUP. A signal handler can reach nothing else, so
-// this one flag lives outside the run's state.
-volatile std::sig_atomic_t endRequested = 0;
-
-extern "C" void RequestEnd(int) { endRequested = 1; }
-
-// The first signal asks the program to end; the handler then resets, so a
-// second one ends a program that does not get round to asking for a key.
-void CatchEndSignals() {
-  struct sigaction action {};
-  action.sa_handler = RequestEnd;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;  // no SA_RESTART: a waiting read is interrupted
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-}
 
 // A terminfo string capability, or null when the terminal lacks it.
 const char* Capability(const char* name) {
@@ -92,6 +75,7 @@ class TerminalPresenter : public Presenter {
   TerminalPresenter(TERMINAL* setup, int colours) : setup_(setup), colours_(colours) {}
   ~TerminalPresenter() override {
     if (curses_) {
+      ForgetTerminal();
       endwin();
       delscreen(curses_);
     }
@@ -112,9 +96,6 @@ class TerminalPresenter : public Presenter {
     EndIfRequested();
     if (!curses_) Start();
     if (current_) Draw(*current_);
-  }
-  void EndIfRequested() const {
-    if (endRequested) throw ProgramEnd{};
   }
   void Redraw() {
     clear();
@@ -151,10 +132,26 @@ class TerminalPresenter : public Presenter {
   int cursorShape_ = -1;
 };
 
+// What endwin would send, for a signal that ends the program at once:
+// terminfo strings without their padding.
+std::string LeaveBytes() {
+  std::string bytes;
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"})
+    if (const char* value = Capability(name)) bytes += value;
+  if (const char* setShape = Capability("Ss")) bytes += tiparm(setShape, kShapeDefault);
+  for (size_t at; (at = bytes.find("$<")) != std::string::npos;) {
+    size_t end = bytes.find('>', at);
+    bytes.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+  }
+  return bytes;
+}
+
 void TerminalPresenter::Start() {
   SwitchToUtf8();
+  KeepTerminal(STDOUT_FILENO, LeaveBytes());
   curses_ = newterm(nullptr, stdout, stdin);
   if (!curses_) {
+    ForgetTerminal();
     std::fputs("The terminal cannot be started.\n", stderr);
     throw ProgramEnd{};
   }
@@ -287,6 +284,7 @@ void TerminalPresenter::LeaveInView(const Screen& screen) const {
 void TerminalPresenter::Finish(const Screen& screen) {
   current_ = nullptr;
   if (curses_) {
+    ForgetTerminal();
     endwin();
     if (cursorShape_ >= 0) SendCursorShape(kShapeDefault);
     LeaveInView(screen);
@@ -324,7 +322,7 @@ int TerminalKeyboard::NextKey(bool wait) {
     wint_t input = 0;
     errno = 0;
     int kind = get_wch(&input);
-    terminal_.EndIfRequested();
+    EndIfRequested();
     if (kind == ERR) {
       if (int key = decoder_->Flush(); key && terminal_.ScreenFits()) return key;
       if (!wait) return 0;
@@ -359,7 +357,6 @@ std::optional<Console> OpenTerminal(std::string& whyNot) {
     del_curterm(setup);
     return std::nullopt;
   }
-  CatchEndSignals();
   auto terminal = std::make_unique<TerminalPresenter>(setup, ColourCount());
   Console console;
   // The keyboard refers to the presenter; Console destroys it first.

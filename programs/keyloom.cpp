@@ -14,7 +14,9 @@ class Keyloom : public Program {
     compiler::FileIo io(fe.machine, state_.report, fe.selection.sourceName, state_.gathered);
     switch (compiler::RecogniseSource(state_.reader, io, text)) {
       case compiler::SourceKind::kEmpty:
-        common::RaiseError(fe, platform::ErrorState::kEmptyFile);
+        // A device failure while reading is no proof of an empty file.
+        if (fe.machine.error.Raw() != platform::ErrorState::kCritical)
+          common::RaiseError(fe, platform::ErrorState::kEmptyFile);
         return {common::SourceVerdict::kEmpty, ""};
       case compiler::SourceKind::kNotDocument:
         return {common::SourceVerdict::kRefused,
@@ -28,9 +30,11 @@ class Keyloom : public Program {
     return {common::SourceVerdict::kAccepted, ""};
   }
 
-  // Later unknown codes are still appended to the report.
+  // Later unknown codes are still appended to the report; a pair converted
+  // again after a full disk writes its codes anew.
   void AfterFilesClosed(common::FrontEnd& fe) override {
-    if (!state_.report.path.empty()) compiler::OpenReportFile(fe.machine, state_.report.path);
+    if (!state_.report.path.empty()) compiler::OpenReportFile(state_.report, fe.machine);
+    if (fe.recovery.convertAgain) compiler::CutReportBackToPair(state_.report, fe.machine);
   }
 
   void RunDriver(common::FrontEnd& fe) override {

@@ -1,7 +1,9 @@
 #include "tests/e2e/tmux_session.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -238,6 +240,16 @@ pid_t TmuxSession::ProgramPid() const {
 
 bool TmuxSession::AlternateScreenOn() const {
   return Tmux({"display-message", "-p", "-t", "e2e", "#{alternate_on}"}).substr(0, 1) == "1";
+}
+
+bool TmuxSession::LineModeOn() const {
+  std::string tty = Tmux({"display-message", "-p", "-t", "e2e", "#{pane_tty}"});
+  while (!tty.empty() && (tty.back() == '\n' || tty.back() == '\r')) tty.pop_back();
+  int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  termios settings{};
+  bool got = fd >= 0 && tcgetattr(fd, &settings) == 0;
+  if (fd >= 0) close(fd);
+  return got && (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO);
 }
 
 std::string TmuxSession::CursorPosition() const {

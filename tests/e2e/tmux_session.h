@@ -66,6 +66,8 @@ class TmuxSession {
   // The process id of the running program (the child of the pane's shell).
   pid_t ProgramPid() const;
   bool AlternateScreenOn() const;
+  // The pane's terminal reads whole lines and echoes them, as a shell left it.
+  bool LineModeOn() const;
   // Where the terminal's cursor is, as "row,column" counted from 1.
   std::string CursorPosition() const;
 
