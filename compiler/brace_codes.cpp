@@ -88,13 +88,14 @@ std::optional<Word> MacroCommandForm(std::string_view token) {
 
 std::optional<Word> NumericForm(std::string_view token) {
   int64_t n = ReadNumber(token);
-  if (n < 0 || n > 254) return std::nullopt;
   size_t comma = token.find(',');
   if (comma != std::string_view::npos) {
+    // The raw form gives every word but 0x0000, so both bytes run to 255.
     int64_t m = ReadNumber(token.substr(comma + 1));
-    if (m < 0 || m > 254 || (n == 0 && m == 0)) return std::nullopt;
+    if (n < 0 || n > 255 || m < 0 || m > 255 || (n == 0 && m == 0)) return std::nullopt;
     return Word(n * 256 + m);
   }
+  if (n < 0 || n > 254) return std::nullopt;
   if (n == 0) return Word(0x0402);
   if (n <= 31) return macro::ControlCharacterWord(uint8_t(n));
   if (n <= 126) return Word(n);

@@ -135,8 +135,10 @@ int RunUnloomCli(const std::vector<std::string>& args, const Streams& streams) {
     diagnostics.Usage("a document is not written to a terminal; give -o FILE or -d DIR");
     return diagnostics.status();
   }
+  // Listings that kl compiles back to every word of the macro.
   lister::Lister lister(options.document ? lister::OutputMode::kDocument
-                                         : lister::OutputMode::kAscii);
+                                         : lister::OutputMode::kAscii,
+                        lister::Spelling::kLossless);
   if (!lister.output.ObtainBuffer()) {
     diagnostics.Failed("unl", "not enough memory");
     return diagnostics.status();

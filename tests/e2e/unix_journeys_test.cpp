@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/macro_image.h"
+#include "tests/support/macro_round_trip.h"
 #include "tests/support/scratch_dir.h"
 
 namespace e2e {
@@ -88,6 +90,26 @@ TEST_F(UnixJourney, GitDiffShowsTheChangedListingLine) {
   ASSERT_EQ(s.status, 0) << s.output;
   EXPECT_NE(s.output.find("\n-Dear Sir,{Enter}\n+Dear Madam,{Enter}\n"), std::string::npos)
       << s.output;
+}
+
+// Listed and compiled back by the programs themselves, through pipes and
+// files, LF and CR LF: every nonzero word, and every corpus macro's body.
+TEST_F(UnixJourney, EveryWordAndEveryCorpusMacroComeBack) {
+  std::vector<uint16_t> words;
+  for (int w = 1; w <= 0xFFFF; ++w) words.push_back(uint16_t(w));
+  WriteBytes("all.wpm", testing_support::MacroImage("All the words", words));
+  Shell s = Sh("$UNL -- all.wpm > all.txt && $KL all.txt -o back.wpm && cmp all.wpm back.wpm && "
+               "$UNL --crlf all.wpm | $KL - > crlf.wpm && cmp all.wpm crlf.wpm && "
+               "sed 's/$/\r/' all.txt > dos.txt && $KL -o dos.wpm dos.txt && cmp all.wpm dos.wpm");
+  EXPECT_EQ(s.status, 0) << s.output.substr(0, 2000);
+  const auto corpus = testing_support::CorpusFiles("wpm");
+  EXPECT_EQ(corpus.size(), 8u);
+  for (const auto& [name, bytes] : corpus) {
+    WriteBytes("corpus.wpm", bytes);
+    Sh("$UNL -- corpus.wpm | $KL -o corpus-back.wpm -");
+    EXPECT_EQ(testing_support::ParseMacro(ReadBytes("corpus-back.wpm")).body,
+              testing_support::ParseMacro(bytes).body) << name;
+  }
 }
 
 // A conversion killed in mid-write leaves the old output and nothing else.
