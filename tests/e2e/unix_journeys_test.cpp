@@ -100,7 +100,8 @@ TEST_F(UnixJourney, EveryWordAndEveryCorpusMacroComeBack) {
   WriteBytes("all.wpm", testing_support::MacroImage("All the words", words));
   Shell s = Sh("$UNL -- all.wpm > all.txt && $KL all.txt -o back.wpm && cmp all.wpm back.wpm && "
                "$UNL --crlf all.wpm | $KL - > crlf.wpm && cmp all.wpm crlf.wpm && "
-               "sed 's/$/\r/' all.txt > dos.txt && $KL -o dos.wpm dos.txt && cmp all.wpm dos.wpm");
+               "sed 's/$/\r/' all.txt > dos.txt && $KL -o dos.wpm dos.txt && cmp all.wpm dos.wpm && "
+               "$UNL -w -o all.doc all.wpm && $KL all.doc -o doc.wpm && cmp all.wpm doc.wpm");
   EXPECT_EQ(s.status, 0) << s.output.substr(0, 2000);
   const auto corpus = testing_support::CorpusFiles("wpm");
   EXPECT_EQ(corpus.size(), 8u);
