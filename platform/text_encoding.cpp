@@ -189,28 +189,32 @@ size_t TextEncoder::Encode(std::string_view in, char* out) {
   const bool cp437 = encoding_ == TextEncoding::kCp437;
   const char* p = in.data();
   const char* const end = p + in.size();
-  while (p < end) {
-    if (heldCr_) {
-      heldCr_ = false;
-      if (*p == kLf) {
-        if (crlf_) *o++ = kCr;
-        *o++ = kLf;
-        ++p;
-        continue;
-      }
-      *o++ = kCr;
-    }
-    const char* from = p;
-    CopyPlain(p, end, o, cp437, uint8_t(kCr), uint8_t(kCr));
-    if (p != from) {
-      continue;
-    } else if (*p == kCr) {
-      heldCr_ = true;
+  if (heldCr_ && p < end) {
+    heldCr_ = false;
+    if (*p == kLf) {
+      if (crlf_) *o++ = kCr;
+      *o++ = kLf;
       ++p;
     } else {
+      *o++ = kCr;
+    }
+  }
+  while (p < end) {
+    CopyPlain(p, end, o, cp437, uint8_t(kCr), uint8_t(kCr));
+    if (p == end) break;
+    if (*p != kCr) {
       const Utf8Of& u = kUtf8OfByte[uint8_t(*p++)];
       std::memcpy(o, u.bytes, 3);
       o += u.length;
+    } else if (p + 1 == end) {
+      heldCr_ = true;  // its LF may come with the next piece
+      ++p;
+    } else if (p[1] == kLf) {
+      if (crlf_) *o++ = kCr;
+      *o++ = kLf;
+      p += 2;
+    } else {
+      *o++ = *p++;
     }
   }
   return size_t(o - out);
