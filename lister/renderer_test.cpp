@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "lister/lossless_spelling.h"
 #include "tests/support/macro_image.h"
 
 namespace lister {
@@ -144,6 +145,31 @@ TEST(RenderWords, LosslessSpelling) {
     EXPECT_EQ(Render(c.words, OutputMode::kDocument, Spelling::kLossless), c.document);
     EXPECT_EQ(Render(c.words, OutputMode::kAscii, Spelling::kLossless), c.ascii);
   }
+}
+
+// The "}" rule sees the text before a "}" across the pieces written down,
+// and never the description line.
+TEST(RenderWords, LosslessCloseBraceLooksBackAcrossPieces) {
+  for (size_t lead = kFlushUnit - 24; lead <= kFlushUnit + 2; ++lead) {
+    for (size_t gap : {14, 15}) {
+      SCOPED_TRACE(testing::Message() << lead << " before, " << gap << " between");
+      std::vector<macro::Word> words(lead, 'x');
+      words.push_back('{');
+      words.insert(words.end(), gap, 'y');
+      words.insert(words.end(), {'}', '}', '}'});
+      const std::string expected = std::string(lead, 'x') + "{{" + std::string(gap, 'y') +
+                                   (gap <= kCloseBraceReach ? "}{125}}" : "{125}}{125}");
+      EXPECT_EQ(Render(words, OutputMode::kAscii, Spelling::kLossless), expected);
+    }
+  }
+  TextOutput out;
+  StringSink sink;
+  out.mode = OutputMode::kAscii;
+  out.sink = &sink;
+  ASSERT_TRUE(out.ObtainBuffer());
+  BeginTextOutput(out, "{{");
+  RenderWords(out, WordTexts(out.mode, Spelling::kLossless), WordBytes({'}', 0}), true);
+  EXPECT_EQ(sink.text, "{{{125}");
 }
 
 TEST(RenderWords, ZeroWordsInsideABlockGiveNothing) {
