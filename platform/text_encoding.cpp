@@ -104,6 +104,13 @@ void CopyPlain(const char*& p, const char* end, char*& o, bool anyByte, uint8_t 
     *o++ = *p++;
 }
 
+// o moved on to next, unless a fault left it nullptr.
+bool Advance(char*& o, char* next) {
+  if (next == nullptr) return false;
+  o = next;
+  return true;
+}
+
 }  // namespace
 
 void CountText(std::string_view piece, TextCounts& counts) {
@@ -156,31 +163,77 @@ bool TextDecoder::Fail(Fault fault) {
   return false;
 }
 
-bool TextDecoder::Character(char32_t c, char*& o) {
+char* TextDecoder::Character(char32_t c, char* o) {
   if (c == char32_t(kLf)) {
     if (!afterCr_) *o++ = kCr;
     *o++ = kLf;
     afterCr_ = false;
     ++position_.line;
     position_.column = 1;
-    return true;
+    return o;
   }
   afterCr_ = c == char32_t(kCr);
   if (c < 0x80 || encoding_ == TextEncoding::kCp437) {
     *o++ = char(c);
     ++position_.column;
-    return true;
+    return o;
   }
   return Glyph(c, o);
 }
 
-bool TextDecoder::Glyph(char32_t c, char*& o) {
+char* TextDecoder::Glyph(char32_t c, char* o) {
   const uint8_t byte = c < kByteOfGlyph.size() ? kByteOfGlyph[c] : 0;
-  if (byte == 0) return Fail(Fault::kNotInCodePage);
+  if (byte == 0) {
+    Fail(Fault::kNotInCodePage);
+    return nullptr;
+  }
   *o++ = char(byte);
   afterCr_ = false;
   ++position_.column;
-  return true;
+  return o;
+}
+
+const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
+  // Held here: the stores through out could reach the members and the table.
+  char* out = o;
+  bool afterCr = afterCr_;
+  TextPosition position = position_;
+  const uint8_t* const byteOfGlyph = kByteOfGlyph.data();
+  const size_t glyphs = kByteOfGlyph.size();
+  const bool cp437 = encoding_ == TextEncoding::kCp437;
+  while (p != end) {
+    // A run of plain characters goes across as it is.
+    const char* from = p;
+    CopyPlain(p, end, out, cp437, uint8_t(kLf), uint8_t(kLf));
+    if (p != from) {
+      position.column += p - from;
+      afterCr = p[-1] == kCr;
+      if (p == end) break;
+    }
+    if (*p == kLf) {
+      if (!afterCr) *out++ = kCr;
+      *out++ = kLf;
+      ++p;
+      afterCr = false;
+      ++position.line;
+      position.column = 1;
+      continue;
+    }
+    // A whole two-byte sequence of a glyph that code page 437 has.
+    const uint8_t b = uint8_t(*p);
+    if (cp437 || b < 0xC2 || b > 0xDF || end - p < 2 || (uint8_t(p[1]) & 0xC0) != 0x80) break;
+    const char32_t c = char32_t(b & 0x1F) << 6 | (uint8_t(p[1]) & 0x3F);
+    const uint8_t byte = c < glyphs ? byteOfGlyph[c] : 0;
+    if (byte == 0) break;
+    *out++ = char(byte);
+    p += 2;
+    afterCr = false;
+    ++position.column;
+  }
+  o = out;
+  afterCr_ = afterCr;
+  position_ = position;
+  return p;
 }
 
 bool TextDecoder::Decode(std::string_view in, char* out, size_t& written) {
@@ -193,14 +246,8 @@ bool TextDecoder::Decode(std::string_view in, char* out, size_t& written) {
   bool ok = true;
   while (p < end && ok) {
     if (needed_ == 0) {
-      // A run of plain characters goes across as it is.
-      const char* from = p;
-      CopyPlain(p, end, o, cp437, uint8_t(kLf), uint8_t(kLf));
-      if (p != from) {
-        position_.column += p - from;
-        afterCr_ = p[-1] == kCr;
-        continue;
-      }
+      p = DecodeRuns(p, end, o);
+      if (p == end) break;
     }
     const uint8_t b = uint8_t(*p++);
     // A whole two- or three-byte sequence at once.
@@ -215,13 +262,13 @@ bool TextDecoder::Decode(std::string_view in, char* out, size_t& written) {
           ok = Fail(Fault::kNotUtf8);
         } else {
           p += two ? 1 : 2;
-          ok = Glyph(c, o);
+          ok = Advance(o, Glyph(c, o));
         }
         continue;
       }
     }
     if (cp437 || (needed_ == 0 && b < 0x80)) {
-      ok = Character(b, o);
+      ok = Advance(o, Character(b, o));
     } else if (needed_ > 0) {
       if ((b & 0xC0) != 0x80) {
         ok = Fail(Fault::kNotUtf8);
@@ -231,7 +278,7 @@ bool TextDecoder::Decode(std::string_view in, char* out, size_t& written) {
           if (pending_ < least_ || pending_ > 0x10FFFF || (pending_ >= 0xD800 && pending_ <= 0xDFFF))
             ok = Fail(Fault::kNotUtf8);
           else
-            ok = Character(pending_, o);
+            ok = Advance(o, Character(pending_, o));
         }
       }
     } else if (b >= 0xC2 && b <= 0xDF) {

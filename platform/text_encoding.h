@@ -39,10 +39,14 @@ class TextDecoder {
 
  private:
   bool Fail(Fault fault);
-  // One decoded character into o; false when code page 437 lacks it.
-  bool Character(char32_t c, char*& o);
+  // Decodes plain runs, line ends and whole two-byte characters from p up
+  // to the first other byte; where it stopped.
+  const char* DecodeRuns(const char* p, const char* end, char*& o);
+  // One decoded character into o; the byte after it, or nullptr when code
+  // page 437 lacks it.
+  char* Character(char32_t c, char* o);
   // The same for a UTF-8 character from U+0080 up.
-  bool Glyph(char32_t c, char*& o);
+  char* Glyph(char32_t c, char* o);
 
   TextEncoding encoding_;
   Fault fault_ = Fault::kNone;
