@@ -12,15 +12,16 @@ namespace {
 
 using testing_support::WordBytes;
 
-// The text of words rendered as one last block of a file.
+// The text of words rendered as one last block of a file, behind the
+// description line.
 std::string Render(const std::vector<macro::Word>& words, OutputMode mode,
-                   Spelling spelling = Spelling::kDos) {
+                   Spelling spelling = Spelling::kDos, std::string_view descriptionLine = "") {
   TextOutput out;
   StringSink sink;
   out.mode = mode;
   out.sink = &sink;
   EXPECT_TRUE(out.ObtainBuffer());
-  BeginTextOutput(out, "");
+  BeginTextOutput(out, descriptionLine);
   RenderWords(out, WordTexts(mode, spelling), WordBytes(words) + std::string(2, '\0'), true);
   if (mode == OutputMode::kDocument) return sink.text.substr(kDocumentPrefix.size());
   return sink.text;
@@ -162,14 +163,7 @@ TEST(RenderWords, LosslessCloseBraceLooksBackAcrossPieces) {
       EXPECT_EQ(Render(words, OutputMode::kAscii, Spelling::kLossless), expected);
     }
   }
-  TextOutput out;
-  StringSink sink;
-  out.mode = OutputMode::kAscii;
-  out.sink = &sink;
-  ASSERT_TRUE(out.ObtainBuffer());
-  BeginTextOutput(out, "{{");
-  RenderWords(out, WordTexts(out.mode, Spelling::kLossless), WordBytes({'}', 0}), true);
-  EXPECT_EQ(sink.text, "{{{125}");
+  EXPECT_EQ(Render({'}'}, OutputMode::kAscii, Spelling::kLossless, "{{"), "{{{125}");
 }
 
 TEST(RenderWords, ZeroWordsInsideABlockGiveNothing) {
