@@ -124,7 +124,7 @@ void RunCompiler(common::FrontEnd& fe, CompilerState& state) {
   for (;;) {
     common::SelectNextFile(fe, state.text, status);
     if (status == common::kFinished) break;
-    FileIo io(fe.machine, state.report, fe.selection.sourceName, state.gathered);
+    FileIo io(fe.machine, state.report, fe.selection.sourceName);
     if (!ConvertPair(state, io)) {
       common::ReportError(fe);
       state.reader.started = false;

@@ -21,24 +21,15 @@ void FileIo::CloseSource() {
   machine_.files.Close(Files::kSource);
 }
 
-bool FileIo::WriteNow(const uint8_t* bytes, size_t count) {
-  const uint16_t before = machine_.error.Raw();
-  size_t written = machine_.files.Write(Files::kDestination, bytes, count);
-  return written == count && machine_.error.Raw() == before;
-}
-
 bool FileIo::WriteMacro(const uint8_t* bytes, size_t count) {
-  if (gathered_.size() + count > kGather && !FinishMacro()) return false;
-  if (count >= kGather) return WriteNow(bytes, count);
-  gathered_.insert(gathered_.end(), bytes, bytes + count);
-  return true;
+  const uint16_t before = machine_.error.Raw();
+  writer_.ObtainBuffer();  // without it the blocks go out one by one
+  return writer_.Write(bytes, count) && machine_.error.Raw() == before;
 }
 
 bool FileIo::FinishMacro() {
-  if (gathered_.empty()) return true;
-  bool ok = WriteNow(gathered_.data(), gathered_.size());
-  gathered_.clear();
-  return ok;
+  const uint16_t before = machine_.error.Raw();
+  return writer_.Flush() && machine_.error.Raw() == before;
 }
 
 void FileIo::RecordUnknownCode(std::string_view reportText) {

@@ -36,8 +36,7 @@ class FileIoTest : public ::testing::Test {
   std::ostringstream out_;
   platform::Machine machine_{keys_, presenter_, out_};
   ReportState report_;
-  std::vector<uint8_t> gathered_;
-  FileIo io_{machine_, report_, sourceName_, gathered_};
+  FileIo io_{machine_, report_, sourceName_};
 
   std::string Read(const std::string& name) {
     std::ifstream in(dir_ + "/" + name, std::ios::binary);
@@ -77,7 +76,7 @@ TEST_F(FileIoTest, BlocksAreGatheredAndAllWrittenByTheFinish) {
     EXPECT_TRUE(io_.WriteMacro(block.data(), block.size()));
     expected.append(block.begin(), block.end());
   }
-  EXPECT_EQ(Read("OUT.WPM").size(), FileIo::kGather);  // eight blocks in one write
+  EXPECT_EQ(Read("OUT.WPM").size(), platform::GatheringWriter::kSize);  // eight blocks in one write
   const uint8_t last[2] = {0, 0};
   EXPECT_TRUE(io_.WriteMacro(last, sizeof last));
   EXPECT_TRUE(io_.FinishMacro());

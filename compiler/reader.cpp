@@ -1,6 +1,7 @@
 #include "compiler/reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "macro/header.h"
 
@@ -11,10 +12,39 @@ constexpr size_t kLongBlock = 5120;
 constexpr size_t kKeptTail = 1024;
 constexpr size_t kLateTextArea = 3072;  // a text area beyond this offset of a block
 
+// Up to count bytes of the source from the read-ahead, refilled as it runs
+// dry; the bytes delivered.
+size_t ReadAheadInto(ReadAhead& ahead, ConversionIo& io, char* out, size_t count) {
+  size_t got = 0;
+  while (got < count) {
+    if (ahead.next == ahead.end) {
+      if (ahead.unfetched <= 0) break;
+      if (ahead.bytes.size() < ReadAhead::kSize) ahead.bytes.resize(ReadAhead::kSize);
+      const size_t wanted = size_t(std::min<int64_t>(ahead.unfetched, int64_t(ReadAhead::kSize)));
+      ahead.next = 0;
+      ahead.end = io.ReadSource(ahead.bytes.data(), wanted);
+      ahead.unfetched -= int64_t(ahead.end);
+      if (ahead.end == 0) break;
+    }
+    const size_t n = std::min(count - got, ahead.end - ahead.next);
+    std::memcpy(out + got, ahead.bytes.data() + ahead.next, n);
+    ahead.next += n;
+    got += n;
+  }
+  return got;
+}
+
+// The source is read on from offset, of a source of the given length.
+void SeekAhead(ReaderState& reader, ConversionIo& io, int64_t offset) {
+  io.SeekSource(offset);
+  reader.ahead.next = reader.ahead.end = 0;
+  reader.ahead.unfetched = reader.length - offset;
+}
+
 // Reads count bytes into text; what the source did not deliver reads as blanks.
-void ReadBlock(ConversionIo& io, std::string& text, size_t count) {
+void ReadBlock(ReaderState& reader, ConversionIo& io, std::string& text, size_t count) {
   text.resize(count);
-  size_t got = io.ReadSource(text.data(), count);
+  size_t got = ReadAheadInto(reader.ahead, io, text.data(), count);
   std::fill(text.begin() + ptrdiff_t(got), text.end(), ' ');
 }
 
@@ -40,13 +70,13 @@ size_t FirstDocumentChunk(ReaderState& reader, ConversionIo& io, std::string& te
     const int64_t a = pointer - int64_t(d);
     reader.remaining = reader.length - a;
     size_t size = TakeBlock(reader, d > kLateTextArea ? kLongBlock : kBlockSize, endOfSource);
-    if (size > 0) io.SeekSource(a);
-    ReadBlock(io, text, size);
+    if (size > 0) SeekAhead(reader, io, a);
+    ReadBlock(reader, io, text, size);
     return d;
   }
   if (d > kLateTextArea && !endOfSource) {
     std::string kept = text.substr(text.size() - kKeptTail);
-    ReadBlock(io, text, TakeBlock(reader, kBlockSize, endOfSource));
+    ReadBlock(reader, io, text, TakeBlock(reader, kBlockSize, endOfSource));
     text.insert(0, kept);
     return d - kLateTextArea;
   }
@@ -56,11 +86,13 @@ size_t FirstDocumentChunk(ReaderState& reader, ConversionIo& io, std::string& te
 }  // namespace
 
 SourceKind RecogniseSource(ReaderState& reader, ConversionIo& io, std::string& text) {
+  std::vector<char> aheadBytes = std::move(reader.ahead.bytes);  // kept from source to source
   reader = ReaderState{};
-  reader.length = reader.remaining = io.SourceLength();
+  reader.ahead.bytes = std::move(aheadBytes);
+  reader.length = reader.remaining = reader.ahead.unfetched = io.SourceLength();
   text.clear();
   if (reader.length == 0) return SourceKind::kEmpty;
-  ReadBlock(io, text, size_t(std::min<int64_t>(reader.length, int64_t(kBlockSize))));
+  ReadBlock(reader, io, text, size_t(std::min<int64_t>(reader.length, int64_t(kBlockSize))));
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const size_t size = text.size();
   if (text.compare(0, 4, "\xFFWPC") != 0) return SourceKind::kAscii;
@@ -92,7 +124,7 @@ void NextChunk(ReaderState& reader, ScannerState& scanner, ConversionIo& io, std
   }
   for (;;) {
     if (readNext) {
-      ReadBlock(io, text, TakeBlock(reader, kBlockSize, endOfSource));
+      ReadBlock(reader, io, text, TakeBlock(reader, kBlockSize, endOfSource));
       if (!reader.carry.carried.empty()) text.insert(0, reader.carry.carried);
       start = 0;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "compiler/conversion_io.h"
 #include "compiler/scanner.h"
@@ -12,6 +13,16 @@ constexpr size_t kBlockSize = 4096;
 
 enum class SourceKind { kAscii, kDocument, kNotDocument, kEncrypted, kEmpty };
 
+// The source read ahead in pieces larger than a block, which saves most of
+// the system calls; never past the length the source had when it was
+// recognised.
+struct ReadAhead {
+  static constexpr size_t kSize = 64 * 1024;
+  std::vector<char> bytes;     // kSize bytes once the first source is read
+  size_t next = 0, end = 0;    // the part not yet taken
+  int64_t unfetched = 0;       // bytes of the source behind the read-ahead
+};
+
 struct ReaderState {
   bool started = false;
   bool document = false;
@@ -19,6 +30,7 @@ struct ReaderState {
   int64_t remaining = 0;        // bytes not yet read
   int64_t documentPointer = 0;  // offset of a document's text area
   StripCarry carry;             // also the CR an ASCII chunk ended with
+  ReadAhead ahead;
 };
 
 // Prepares the reader for a new source: records its length and, unless it is

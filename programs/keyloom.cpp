@@ -15,7 +15,7 @@ class KeyloomHooks : public common::ProgramHooks {
   void Attach(common::FrontEnd& fe) { fe_ = &fe; }
 
   common::SourceVerdict ExamineSource(std::string& text) override {
-    compiler::FileIo io(fe_->machine, state_.report, fe_->selection.sourceName, state_.gathered);
+    compiler::FileIo io(fe_->machine, state_.report, fe_->selection.sourceName);
     switch (compiler::RecogniseSource(state_.reader, io, text)) {
       case compiler::SourceKind::kEmpty:
         common::RaiseError(*fe_, platform::ErrorState::kEmptyFile);
