@@ -37,19 +37,19 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
 // in byte order that matches without regard to case; else name unchanged. A
 // current kept listing answers alone; a directory is read only when the
 // exact name is not there.
+std::string FromListing(const Listing& listing, const std::string& name) {
+  if (listing.Contains(name)) return name;
+  auto [first, last] = listing.Matching(name);
+  return first != last ? first->second : name;
+}
+
 std::string LookUp(const std::string& hostDir, const std::string& name,
                    DirectoryListings& listings) {
   if (name == "." || name == "..") return name;
-  const Listing* listing = listings.Current(hostDir);
-  if (listing == nullptr) {
-    struct stat st;
-    if (lstat(JoinHost(hostDir, name).c_str(), &st) == 0) return name;
-    listing = &listings.Of(hostDir);
-  } else if (listing->Contains(name)) {
-    return name;
-  }
-  auto [first, last] = listing->Matching(name);
-  return first != last ? first->second : name;
+  if (const Listing* listing = listings.Current(hostDir)) return FromListing(*listing, name);
+  struct stat st;
+  if (lstat(JoinHost(hostDir, name).c_str(), &st) == 0) return name;
+  return FromListing(listings.Of(hostDir), name);
 }
 
 bool HasWildcard(const std::string& pattern) {
@@ -160,12 +160,21 @@ std::string HostPath(const std::string& dosName, DirectoryListings& listings) {
   }
   if (rest.empty()) return host;
   std::vector<std::string> parts = Split(rest, '\\');
+  const std::string& last = parts.back();
+  // A file in a folder resolved before: only its own name is looked up.
+  const bool inFolder = !last.empty() && last != "." && last != "..";
+  const std::string folderKey = inFolder ? host + '\0' + rest.substr(0, rest.size() - last.size()) : "";
+  if (inFolder) {
+    if (auto folder = listings.ResolvedFolder(folderKey))
+      return JoinHost(folder->hostDir, FromListing(folder->listing, last));
+  }
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     if (part.empty()) {
       if (i + 1 == parts.size() && host != "/") host += "/";
       continue;
     }
+    if (inFolder && i + 1 == parts.size()) listings.RememberFolder(folderKey, host);
     host = JoinHost(host, LookUp(host, part, listings));
   }
   return host;
