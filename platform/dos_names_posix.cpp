@@ -43,10 +43,11 @@ std::string FromListing(const Listing& listing, const std::string& name) {
   return first != last ? first->second : name;
 }
 
-std::string LookUp(const std::string& hostDir, const std::string& name,
-                   DirectoryListings& listings) {
+std::string LookUp(const std::string& hostDir, const std::string& name, DirectoryListings& listings,
+                   const Listing*& current) {
+  current = nullptr;
   if (name == "." || name == "..") return name;
-  if (const Listing* listing = listings.Current(hostDir)) return FromListing(*listing, name);
+  if ((current = listings.Current(hostDir))) return FromListing(*current, name);
   struct stat st;
   if (lstat(JoinHost(hostDir, name).c_str(), &st) == 0) return name;
   return FromListing(listings.Of(hostDir), name);
@@ -145,6 +146,13 @@ int RemovableFlagOfDevice(const std::string& hostPath) {
 }  // namespace
 
 std::string HostPath(const std::string& dosName, DirectoryListings& listings) {
+  const Listing* folderListing;
+  return HostPath(dosName, listings, folderListing);
+}
+
+std::string HostPath(const std::string& dosName, DirectoryListings& listings,
+                     const Listing*& folderListing) {
+  folderListing = nullptr;
   std::string rest = dosName;
   if (rest.size() >= 2 && rest[1] == ':') {
     if (Upper(rest[0]) != 'C') return "/nonexistent-drive/" + rest.substr(0, 1);
@@ -165,8 +173,10 @@ std::string HostPath(const std::string& dosName, DirectoryListings& listings) {
   const bool inFolder = !last.empty() && last != "." && last != "..";
   const std::string folderKey = inFolder ? host + '\0' + rest.substr(0, rest.size() - last.size()) : "";
   if (inFolder) {
-    if (auto folder = listings.ResolvedFolder(folderKey))
+    if (auto folder = listings.ResolvedFolder(folderKey)) {
+      folderListing = &folder->listing;
       return JoinHost(folder->hostDir, FromListing(folder->listing, last));
+    }
   }
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
@@ -175,7 +185,7 @@ std::string HostPath(const std::string& dosName, DirectoryListings& listings) {
       continue;
     }
     if (inFolder && i + 1 == parts.size()) listings.RememberFolder(folderKey, host);
-    host = JoinHost(host, LookUp(host, part, listings));
+    host = JoinHost(host, LookUp(host, part, listings, folderListing));
   }
   return host;
 }

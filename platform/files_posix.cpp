@@ -82,11 +82,12 @@ bool Files::IsOpenElsewhere(uint64_t device, uint64_t inode, int slot) const {
 bool Files::Open(int slot, const std::string& dosName, int flags) {
   if (!Valid(slot)) return false;
   Close(slot);
-  std::string host = HostPath(dosName, listings_);
+  const Listing* listing;
+  std::string host = HostPath(dosName, listings_, listing);
   const bool writes = (flags & O_ACCMODE) != O_RDONLY;
   // A current listing of the directory that lacks the name tells without a
   // look that the file is not there.
-  const Listing* listing = writes ? listings_.Current(ParentOf(host)) : nullptr;
+  if (writes && listing == nullptr) listing = listings_.Current(ParentOf(host));
   const std::string name = host.substr(host.rfind('/') + 1);
   const bool listed =
       listing == nullptr || name.empty() || name == "." || name == ".." || listing->Contains(name);
