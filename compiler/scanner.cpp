@@ -95,6 +95,20 @@ unsigned FoldToken16(const uint8_t* p, uint8_t* token) {
 #endif
 }
 
+// The first byte c from from on, or null: most comments are short, so the
+// first 16 bytes are looked at in one go.
+const uint8_t* FindByte(const uint8_t* from, const uint8_t* end, uint8_t c) {
+#if defined(__SSE2__)
+  if (end - from >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(c)))));
+    if (found != 0) return from + std::countr_zero(found);
+    from += 16;
+  }
+#endif
+  return static_cast<const uint8_t*>(std::memchr(from, c, size_t(end - from)));
+}
+
 }  // namespace
 
 void SelectVariant(ScannerState& scanner, bool document) { scanner.document = document; }
@@ -109,7 +123,8 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
   const auto* t = reinterpret_cast<const uint8_t*>(text.data());
   int i = position - 1;  // 0-based index of the next byte
   if (i >= n) return kEndOfText;
-  const ByteTable& table = scanner.document ? kDocumentTable : kAsciiTable;
+  const bool ascii = !scanner.document;
+  const ByteTable& table = ascii ? kAsciiTable : kDocumentTable;
   int wi = wordIndex;
   auto finish = [&](ScanResult result, int last) {
     position = last;
@@ -125,10 +140,23 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
     // that is not plain, the others by one table look-up each.
     while (n - i >= 16 && kBodyCapacity - wi >= 16) {
       const unsigned plain = WidenPlain16(t + i, words + wi);
+      // A whole run steps on by 16 without waiting for the count.
+      if (plain == 0xFFFF) [[likely]] {
+        i += 16;
+        wi += 16;
+        continue;
+      }
       const int run = std::countr_one(plain);
       i += run;
       wi += run;
-      if (run < 16) break;
+      // CR LF, the usual line end, without leaving the loop (the room for
+      // its word is there: wi is still below the 16 words looked at).
+      if (ascii && t[i] == '\r' && i + 1 < n && t[i + 1] == '\n') {
+        words[wi++] = macro::kHardReturn;
+        i += 2;
+        continue;
+      }
+      break;
     }
     if (i >= n || wi >= kBodyCapacity) continue;
     const uint8_t c = t[i];
@@ -168,12 +196,12 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
         }
       }
       if (k == 1 && token[0] == ':') {
-        const void* tilde = std::memchr(t + i + 1, '~', size_t(n - i - 1));
+        const uint8_t* tilde = FindByte(t + i + 1, t + n, '~');
         if (tilde == nullptr) {
           wordIndex = wi;
           return kOpenComment;
         }
-        int at = int(static_cast<const uint8_t*>(tilde) - t);
+        int at = int(tilde - t);
         if (at == n - 1) {
           wordIndex = wi;
           return kEndOfText;

@@ -154,6 +154,11 @@ TEST(Scanner, FullBuffer) {
   EXPECT_EQ(pair.result, kBufferFull);
   EXPECT_EQ(pair.words, std::vector<Word>{0x0A});
   EXPECT_EQ(pair.position, 2);
+  // The same inside a run taken 16 bytes at a time.
+  Scan run = ScanText(std::string(15, 'a') + "\r\n" + std::string(20, 'b'), false, 4080);
+  EXPECT_EQ(run.result, kBufferFull);
+  EXPECT_EQ(run.words, Words(15, 'a') + Words{0x0A});
+  EXPECT_EQ(run.position, 17);
 }
 
 }  // namespace
