@@ -107,10 +107,10 @@ std::optional<Word> NumericForm(std::string_view token) {
   const char* stop;
   int64_t n = ReadDigits(token.data(), token.data() + token.size(), stop);
   if (n > 254) return std::nullopt;
-  const size_t digits = size_t(stop - token.data());
-  size_t comma = digits < token.size() ? token.find(',', digits) : std::string_view::npos;
-  if (comma != std::string_view::npos) {
-    int64_t m = ReadNumber(token.substr(comma + 1));
+  const char* comma = stop;
+  while (comma < token.data() + token.size() && *comma != ',') ++comma;
+  if (comma < token.data() + token.size()) {
+    int64_t m = ReadNumber(token.substr(size_t(comma + 1 - token.data())));
     if (m < 0 || m > 254 || (n == 0 && m == 0)) return std::nullopt;
     return Word(n * 256 + m);
   }
@@ -134,6 +134,9 @@ std::string UnknownTokenReportText(const std::string& text, int p, int length) {
 }  // namespace
 
 int64_t ReadNumber(std::string_view s) {
+  const char* end;
+  if (!s.empty() && s[0] >= '0' && s[0] <= '9')  // the usual spelling
+    return ReadDigits(s.data(), s.data() + s.size(), end);
   size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
   int64_t value = 0;
@@ -148,7 +151,6 @@ int64_t ReadNumber(std::string_view s) {
   }
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  const char* end;
   value = ReadDigits(s.data() + i, s.data() + s.size(), end);
   return negative ? -value : value;
 }

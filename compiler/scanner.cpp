@@ -188,7 +188,8 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
         closed = k < last;
       }
       scanner.tokenLength = k;
-      if (closed && k > 0) {
+      // No name starts with a digit; those are numeric forms.
+      if (closed && k > 0 && (token[0] < '0' || token[0] > '9')) {
         if (auto word = LookUpFoldedToken(token, size_t(k))) {
           words[wi++] = *word;
           i += k + 2;
