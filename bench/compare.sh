@@ -187,25 +187,19 @@ growth() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", 100 * (b - a) / a }';
 
 echo
 echo "Targets"
-target "KL 64 MiB: iconv time / KL time" "$(ratio "${BEST[iconv64M]}" "${BEST[kl64M]}")" ">=" 2
-target "KL 64 MiB codes only: iconv time / KL time" \
-       "$(ratio "${BEST[iconvCODES]}" "${BEST[klCODES]}")" ">=" 2
-target "KL 64 MiB dense: KL time / iconv time" \
-       "$(ratio "${BEST[klDENSE]}" "${BEST[iconvDENSE]}")" "<=" 0.6
-target "KL 64 MiB letter: KL time / iconv time" \
-       "$(ratio "${BEST[klLETTER]}" "${BEST[iconvLETTER]}")" "<=" 0.25
-target "KL 64 MiB letter: KL time / floor time" \
-       "$(ratio "${BEST[klLETTER]}" "${BEST[floorLETTER]}")" "<=" 1.15
+# target_ratio LABEL KEY_A KEY_B COMPARISON LIMIT: the best time of A over B.
+target_ratio() { target "$1" "$(ratio "${BEST[$2]}" "${BEST[$3]}")" "$4" "$5"; }
+target_ratio "KL 64 MiB: iconv time / KL time" iconv64M kl64M ">=" 2
+target_ratio "KL 64 MiB codes only: iconv time / KL time" iconvCODES klCODES ">=" 2
+target_ratio "KL 64 MiB dense: KL time / iconv time" klDENSE iconvDENSE "<=" 0.6
+target_ratio "KL 64 MiB letter: KL time / iconv time" klLETTER iconvLETTER "<=" 0.25
+target_ratio "KL 64 MiB letter: KL time / floor time" klLETTER floorLETTER "<=" 1.15
 for s in "${SIZES[@]}"; do
-  target "UNL document ${SIZE_NAME[$s]}: UNL time / cat time" \
-         "$(ratio "${BEST[unl$s]}" "${BEST[catm$s]}")" "<=" 4
-  target "UNL /A ${SIZE_NAME[$s]}: UNL time / cat time" \
-         "$(ratio "${BEST[unla$s]}" "${BEST[catm$s]}")" "<=" 4
+  target_ratio "UNL document ${SIZE_NAME[$s]}: UNL time / cat time" "unl$s" "catm$s" "<=" 4
+  target_ratio "UNL /A ${SIZE_NAME[$s]}: UNL time / cat time" "unla$s" "catm$s" "<=" 4
 done
-target "batch of $BATCH_FILES: KL time / cp time" \
-       "$(ratio "${BEST[batch]}" "${BEST[cp]}")" "<=" 1.1
-target "batch four folders deeper: KL time / cp time" \
-       "$(ratio "${BEST[batchdeep]}" "${BEST[cpdeep]}")" "<=" 1.1
+target_ratio "batch of $BATCH_FILES: KL time / cp time" batch cp "<=" 1.1
+target_ratio "batch four folders deeper: KL time / cp time" batchdeep cpdeep "<=" 1.1
 if [ "$writtendeep" -ne "$BATCH_FILES" ]; then
   echo "  the deep batch wrote $writtendeep macros, not $BATCH_FILES"
   FAILED=1
