@@ -34,7 +34,7 @@ size_t ReadAheadInto(ReadAhead& ahead, ConversionIo& io, char* out, size_t count
   return got;
 }
 
-// The source is read on from offset, of a source of the given length.
+// Reading goes on from offset; the read-ahead starts afresh there.
 void SeekAhead(ReaderState& reader, ConversionIo& io, int64_t offset) {
   io.SeekSource(offset);
   reader.ahead.next = reader.ahead.end = 0;
