@@ -138,7 +138,9 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
 
     // Ordinary bytes straight into the buffer: 16 at a time up to the first
     // that is not plain, the others by one table look-up each.
-    while (n - i >= 16 && kBodyCapacity - wi >= 16) {
+    // The last i from which 16 bytes and 16 words still fit.
+    auto lastBlock = [&] { return std::min(n, kBodyCapacity + (i - wi)) - 16; };
+    for (int last = lastBlock(); i <= last;) {
       const unsigned plain = WidenPlain16(t + i, words + wi);
       // A whole run steps on by 16 without waiting for the count.
       if (plain == 0xFFFF) [[likely]] {
@@ -154,6 +156,7 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
       if (ascii && t[i] == '\r' && i + 1 < n && t[i + 1] == '\n') {
         words[wi++] = macro::kHardReturn;
         i += 2;
+        last = lastBlock();
         continue;
       }
       break;
