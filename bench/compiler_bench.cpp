@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "compiler/driver.h"
+#include "compiler/conversion.h"
 #include "compiler/scanner.h"
 #include "compiler/stripper.h"
+#include "tests/support/memory_io.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ BENCHMARK(BM_StripDocument);
 void ConvertRepeatedly(benchmark::State& state, const std::string& source) {
   for (auto _ : state) {
     compiler::CompilerState compiler;
-    compiler::MemoryIo io(source);
+    testing_support::MemoryIo io(source);
     compiler::ConvertSource(compiler, io);
     benchmark::DoNotOptimize(io.macro.data());
   }

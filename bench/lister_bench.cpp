@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "lister/listing.h"
-#include "lister/macro_image.h"
 #include "lister/renderer.h"
+#include "tests/support/macro_image.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ std::vector<macro::Word> TypicalBody(size_t words) {
 
 void BM_RenderWords(benchmark::State& state) {
   const OutputMode mode = state.range(0) ? OutputMode::kAscii : OutputMode::kDocument;
-  const std::string block = lister::WordBytes(TypicalBody(2048)) + std::string(2, '\0');
+  const std::string block = testing_support::WordBytes(TypicalBody(2048)) + std::string(2, '\0');
   lister::TextOutput out;
   lister::StringSink sink;  // emptied as it fills, so only rendering is timed
   out.mode = mode;
@@ -43,7 +43,8 @@ BENCHMARK(BM_RenderWords)->Arg(0)->Arg(1);
 
 void BM_ListMacro(benchmark::State& state) {
   const OutputMode mode = state.range(1) ? OutputMode::kAscii : OutputMode::kDocument;
-  const std::string macro = lister::MacroImage("Benchmark", TypicalBody(size_t(state.range(0)) / 2));
+  const std::string macro =
+      testing_support::MacroImage("Benchmark", TypicalBody(size_t(state.range(0)) / 2));
   for (auto _ : state) benchmark::DoNotOptimize(lister::ListMacroBytes(macro, mode));
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(macro.size()));
 }

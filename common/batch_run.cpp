@@ -128,7 +128,7 @@ State DestinationPrompt(SelectionCall& call) {
 }
 
 State BatchStart(SelectionCall& call) {
-  call.status = kBatch;
+  call.status = SelectionStatus::kBatch;
   call.fe.selection.batchCounter = 0;
   return State::kBatchStep;
 }
@@ -141,7 +141,7 @@ State BatchStep(SelectionCall& call) {
                    ? sel.search.First(sel.sourceName, fe.machine.files.Listings())
                    : sel.search.Next();
   if (!found) {
-    call.status = kFinished;
+    call.status = SelectionStatus::kFinished;
     return State::kReturn;
   }
   const std::string entry = sel.search.Name();

@@ -3,6 +3,7 @@
 #include "common/front_end.h"
 #include "common/help.h"
 #include "platform/dos_names.h"
+#include "platform/dos_text.h"
 #include "platform/keyboard.h"
 
 namespace common {
@@ -11,8 +12,11 @@ namespace {
 struct Translation {
   uint16_t system, number;
 };
-constexpr Translation kTranslations[] = {{1, 54}, {2, 53}, {3, 76}, {4, 67},
-                                         {5, 75}, {6, 52}, {15, 68}};
+namespace dos_error = platform::dos_error;
+constexpr Translation kTranslations[] = {
+    {1, 54}, {dos_error::kFileNotFound, 53}, {dos_error::kPathNotFound, 76},
+    {dos_error::kTooManyOpenFiles, 67}, {dos_error::kAccessDenied, 75},
+    {dos_error::kInvalidHandle, 52}, {15, 68}};
 
 struct Message {
   uint16_t number;
@@ -25,12 +29,6 @@ constexpr Message kErrorMessages[] = {
     {73, "Feature unavailable"}, {75, "Access denied"},     {76, "Path not found"},
     {77, "Empty file"},
 };
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
 
 std::string DiskFullMessage(FrontEnd& fe) {
   const std::string& destination = fe.selection.destinationName;
@@ -46,7 +44,7 @@ std::string DiskFullMessage(FrontEnd& fe) {
 std::string UnexpectedErrorMessage(FrontEnd& fe, uint16_t n) {
   return "An unexpected error has occurred, which may described by the "
          "following succinct, although possibly cryptic, message: ^" +
-         Upper(ErrorMessage(n)) +
+         platform::UpperAscii(ErrorMessage(n)) +
          "^.  Perhaps, you forgot to close a disk drive door, "
          "you may be trying to overwrite a read only file, or there may be a DOS sharing "
          "violation.  " +
@@ -78,15 +76,15 @@ void ReportError(FrontEnd& fe) {
   fe.box.boxRow = 12;
   fe.box.boxWidth = 50;
   if (n == platform::ErrorState::kShortWrite) {
-    // Only the destination itself, by its literal name.
-    fe.machine.files.Delete(fe.selection.destinationName);
+    // Only the regular file this pair wrote, while its name still holds it.
+    fe.machine.files.DeleteWritten(platform::Files::kDestination);
     fe.recovery.convertAgain = true;
     fe.box.messageText = DiskFullMessage(fe);
   } else {
     fe.box.messageText = UnexpectedErrorMessage(fe, n);
   }
   if (AskBox(fe) == platform::key::kEsc) ConfirmQuit(fe);
-  fe.hooks.AfterFilesClosed();
+  fe.hooks.AfterFilesClosed(fe);
 }
 
 }  // namespace common

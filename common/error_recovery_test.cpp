@@ -20,8 +20,8 @@ using testing_support::ScratchDir;
 
 class CountingHooks : public ProgramHooks {
  public:
-  SourceVerdict ExamineSource(std::string&) override { return {}; }
-  void AfterFilesClosed() override { ++filesClosed; }
+  SourceVerdict ExamineSource(FrontEnd&, std::string&) override { return {}; }
+  void AfterFilesClosed(FrontEnd&) override { ++filesClosed; }
   int filesClosed = 0;
 };
 
@@ -162,8 +162,9 @@ TEST(ErrorState, TwoFailuresInOneBlock) {
   const std::function<void(Recovering&)> missingPath = [](Recovering& r) {
     r.files.Create(Files::kReport, "NODIR\\X.ERR");
   };
-  const std::function<void(Recovering&)> fullDevice = [](Recovering& r) {
-    ASSERT_TRUE(r.files.Create(Files::kDestination, "C:\\DEV\\FULL"));
+  testing_support::FullDisk disk;
+  const std::function<void(Recovering&)> fullDisk = [&](Recovering& r) {
+    ASSERT_TRUE(r.files.Create(Files::kDestination, disk.DosName("X.WPM")));
     r.files.Write(Files::kDestination, "abc", 3);
   };
   const std::function<void(Recovering&)> emptySource = [](Recovering& r) {
@@ -180,11 +181,13 @@ TEST(ErrorState, TwoFailuresInOneBlock) {
   } cases[] = {
       {"missing file, then missing path", {missingFile, missingPath}, 53},
       {"missing path, then missing file", {missingPath, missingFile}, 76},
-      {"missing file, then a short write", {missingFile, fullDevice}, 61},
-      {"short write, then missing file", {fullDevice, missingFile}, 61},
       {"missing file, then an empty source", {missingFile, emptySource}, 77},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
+  if (disk.Mounted()) {
+    all.push_back({"missing file, then a short write", {missingFile, fullDisk}, 61});
+    all.push_back({"short write, then missing file", {fullDisk, missingFile}, 61});
+  }
   if (readOnly.Mounted())
     all.push_back({"missing file, then a read-only file system", {missingFile, readOnlyDisk}, 71});
   for (const Case& c : all) {
@@ -192,7 +195,8 @@ TEST(ErrorState, TwoFailuresInOneBlock) {
     for (const auto& step : c.steps) step(r);
     EXPECT_EQ(ErrorNumber(r.fe), c.shown) << c.what;
   }
-  if (!readOnly.Mounted()) GTEST_SKIP() << "the read-only case: " << readOnly.Error();
+  if (!readOnly.Mounted() || !disk.Mounted())
+    GTEST_SKIP() << "the full and read-only cases: " << readOnly.Error() << disk.Error();
 }
 
 }  // namespace

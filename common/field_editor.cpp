@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/front_end.h"
+#include "platform/dos_text.h"
 #include "platform/keyboard.h"
 
 namespace common {
@@ -17,8 +18,6 @@ struct CursorShape {
 };
 constexpr CursorShape kOverwriteMono{12, 13}, kInsertMono{6, 13};
 constexpr CursorShape kOverwriteColour{6, 7}, kInsertColour{3, 7};
-
-uint8_t Upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 'a' + 'A') : c; }
 
 // The field is a run of cells of the screen buffer: a field that passes
 // column 80 goes on in the next row, as text written there does. Columns
@@ -42,7 +41,7 @@ class Field {
     return text;
   }
   void Write(const std::string& text) {
-    for (int i = 0; i < Width(); ++i) Put(i, Upper(uint8_t(text[size_t(i)])));
+    for (int i = 0; i < Width(); ++i) Put(i, uint8_t(platform::UpperAscii(text[size_t(i)])));
   }
   void Paint(uint8_t attr) {
     for (int i = 0; i < Width(); ++i) At(i).attr = attr;
@@ -124,7 +123,7 @@ void EditField(FrontEnd& fe, std::string& text, int& fieldMode, uint8_t exitAttr
     int at = f.Cursor();
     if (k >= 32 && k <= 255) {
       if (e.insert) f.OpenAt(at);
-      f.Put(at, Upper(uint8_t(k)));
+      f.Put(at, uint8_t(platform::UpperAscii(char(k))));
       if (f.OnLast())
         exitKey = k;
       else

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "common/front_end.h"
-#include "tests/support/no_hooks.h"
 #include "platform/keyboard.h"
+#include "tests/support/no_hooks.h"
+#include "tests/support/script_keyboard.h"
+#include "tests/support/test_machine.h"
 
 namespace common {
 namespace {
@@ -25,36 +27,23 @@ const ProgramTexts kTexts = TestTexts();
 constexpr int kRow = 6, kColumn = 18;
 constexpr uint8_t kExit = 0x17, kEdit = 0x71;
 
-// What the field looked like each time the editor waited for a key.
-class Recorder : public platform::Presenter {
- public:
-  struct Snapshot {
-    std::pair<int, int> shape;
-    std::string text, attrs;  // of the field's row
-  };
-  void Show(const platform::Screen& s) override {
-    shots.push_back({{s.cursorStart, s.cursorEnd}, s.RowText(kRow), s.RowAttributes(kRow)});
-  }
-  std::vector<Snapshot> shots;
-};
+// The cursor shape of a screen as it was shown.
+std::pair<int, int> Shape(const platform::Screen& s) { return {s.cursorStart, s.cursorEnd}; }
 
 struct Editor {
-  platform::ScriptKeyboard keys;
-  Recorder view;
-  std::ostringstream out;
-  platform::Machine machine{keys, view, out};
+  testing_support::TestMachine tm;
   NoHooks hooks;
-  FrontEnd fe{machine, kTexts, hooks};
+  FrontEnd fe{tm.machine, kTexts, hooks};
 
   // Edits text with the given keys; returns the exit key.
   int Edit(std::string& text, std::initializer_list<int> typed, int mode = 0) {
-    for (int k : typed) keys.Type(k);
+    for (int k : typed) tm.keys.Type(k);
     EditField(fe, text, mode, kExit, kEdit, kRow, kColumn);
     return mode;
   }
-  int CursorOffset() const { return machine.screen.cursorColumn - kColumn; }
+  int CursorOffset() const { return tm.machine.screen.cursorColumn - kColumn; }
   std::string Shown(size_t width) const {
-    return machine.screen.RowText(kRow).substr(kColumn - 1, width);
+    return tm.machine.screen.RowText(kRow).substr(kColumn - 1, width);
   }
 };
 
@@ -107,8 +96,8 @@ const EditCase kEditCases[] = {
 TEST(EditField, Keys) {
   for (const EditCase& c : kEditCases) {
     Editor ed;
-    if (c.insertCursor) ed.machine.screen.cursorStart = 0;
-    for (int k : c.keys) ed.keys.Type(k);
+    if (c.insertCursor) ed.tm.machine.screen.cursorStart = 0;
+    for (int k : c.keys) ed.tm.keys.Type(k);
     std::string text = c.text;
     int mode = 0;
     EditField(ed.fe, text, mode, kExit, kEdit, kRow, kColumn);
@@ -116,19 +105,20 @@ TEST(EditField, Keys) {
     EXPECT_EQ(text, c.result) << c.name;
     EXPECT_EQ(ed.Shown(5), c.result) << c.name;
     EXPECT_EQ(ed.CursorOffset(), c.cursor) << c.name;
-    EXPECT_EQ(ed.machine.screen.cursorRow, kRow) << c.name;
+    EXPECT_EQ(ed.tm.machine.screen.cursorRow, kRow) << c.name;
   }
 }
 
 TEST(EditField, DrawsUpperCaseInTheEditAttributeAndLeavesTheExitAttribute) {
   Editor ed;
-  platform::Screen& s = ed.machine.screen;
+  platform::Screen& s = ed.tm.machine.screen;
   s.CellAt(kRow, kColumn + 3).attr = 0x44;  // just past the field
   std::string text = "abc";
   ed.Edit(text, {13});
-  ASSERT_EQ(ed.view.shots.size(), 1u);
-  EXPECT_EQ(ed.view.shots[0].text.substr(kColumn - 1, 3), "ABC");
-  EXPECT_EQ(ed.view.shots[0].attrs.substr(kColumn - 1, 4), "\x71\x71\x71\x44");
+  ASSERT_EQ(ed.tm.presenter.screens.size(), 1u);
+  EXPECT_EQ(ed.tm.presenter.screens[0].RowText(kRow).substr(kColumn - 1, 3), "ABC");
+  EXPECT_EQ(ed.tm.presenter.screens[0].RowAttributes(kRow).substr(kColumn - 1, 4),
+            "\x71\x71\x71\x44");
   EXPECT_EQ(s.RowAttributes(kRow).substr(kColumn - 1, 4), "\x17\x17\x17\x44");
 }
 
@@ -168,15 +158,15 @@ TEST(EditField, CursorShapes) {
   };
   for (const ShapeCase& c : cases) {
     Editor ed;
-    platform::Screen& s = ed.machine.screen;
+    platform::Screen& s = ed.tm.machine.screen;
     s.monochrome = c.monochrome;
     s.cursorStart = uint8_t(c.startLine);
     s.cursorEnd = uint8_t(c.endLine);
     std::string text = "ABCDE";
     ed.Edit(text, {key::kIns, 13});
-    ASSERT_EQ(ed.view.shots.size(), 2u) << c.name;
-    EXPECT_EQ(ed.view.shots[0].shape, c.first) << c.name;
-    EXPECT_EQ(ed.view.shots[1].shape, c.afterIns) << c.name;
+    ASSERT_EQ(ed.tm.presenter.screens.size(), 2u) << c.name;
+    EXPECT_EQ(Shape(ed.tm.presenter.screens[0]), c.first) << c.name;
+    EXPECT_EQ(Shape(ed.tm.presenter.screens[1]), c.afterIns) << c.name;
     EXPECT_EQ(s.cursorStart, c.startLine) << c.name << ": restored on return";
     EXPECT_EQ(s.cursorEnd, c.endLine) << c.name;
   }
@@ -187,10 +177,10 @@ TEST(EditField, AFieldPastColumn80GoesOnInTheNextRow) {
   std::string text(60, 'A');
   text += "TAIL.TXT";  // 68 characters from column 18: the last 5 on row 7
   EXPECT_EQ(ed.Edit(text, {key::kEnd, key::kLeft, key::kDel, 13}), 13);
-  EXPECT_EQ(ed.machine.screen.RowText(7).substr(0, 5), "L.TT ");
+  EXPECT_EQ(ed.tm.machine.screen.RowText(7).substr(0, 5), "L.TT ");
   EXPECT_EQ(text, std::string(60, 'A') + "TAIL.TT ");
-  EXPECT_EQ(ed.machine.screen.cursorRow, 7);
-  EXPECT_EQ(ed.machine.screen.cursorColumn, 4);
+  EXPECT_EQ(ed.tm.machine.screen.cursorRow, 7);
+  EXPECT_EQ(ed.tm.machine.screen.cursorColumn, 4);
 }
 
 TEST(EditField, TextLongerThanTheScreenKeepsItsEnd) {
@@ -199,15 +189,15 @@ TEST(EditField, TextLongerThanTheScreenKeepsItsEnd) {
   // 1583 cells from (6, 18) to the end of the screen.
   EXPECT_EQ(ed.Edit(text, {key::kEnd, 'x'}), 'x');
   EXPECT_EQ(text, std::string(1582, 'B') + "X" + std::string(417, 'b'));
-  EXPECT_EQ(ed.machine.screen.cursorRow, 25);
-  EXPECT_EQ(ed.machine.screen.cursorColumn, 80);
+  EXPECT_EQ(ed.tm.machine.screen.cursorRow, 25);
+  EXPECT_EQ(ed.tm.machine.screen.cursorColumn, 80);
 }
 
 TEST(EditLoop, ResumesUntilAcceptedThenSqueezes) {
   Editor ed;
   std::vector<int> seen;
   std::string text = "ab";
-  for (int k : {key::kEnd, key::kUp, int(' '), key::kF1, int('c'), 13}) ed.keys.Type(k);
+  for (int k : {key::kEnd, key::kUp, int(' '), key::kF1, int('c'), 13}) ed.tm.keys.Type(k);
   int accepted = EditLoop(ed.fe, text, 6, kRow, kColumn, [&](int k) {
     seen.push_back(k);
     return k == 13;
@@ -234,14 +224,14 @@ TEST(EditLoop, ANameLongerThanTheFieldIsEditedByItsEnd) {
   };
   for (const Case& c : cases) {
     Editor ed;
-    for (int k : c.keys) ed.keys.Type(k);
+    for (int k : c.keys) ed.tm.keys.Type(k);
     std::string text = name;
     EditLoop(ed.fe, text, 20, kRow, kColumn, [](int k) { return k == 13; });
     EXPECT_EQ(text, c.result) << c.what;
   }
   Editor ed;
   std::string text = name;
-  ed.keys.Type(13);
+  ed.tm.keys.Type(13);
   EditLoop(ed.fe, text, 20, kRow, kColumn, [](int k) { return k == 13; });
   EXPECT_EQ(ed.Shown(20), "\x11" + name.substr(name.size() - 19));
 }

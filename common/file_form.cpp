@@ -61,10 +61,6 @@ bool FileExists(FrontEnd& fe, const std::string& fileSpec) {
   return platform::AnyFileMatches(fileSpec, fe.machine.files.Listings());
 }
 
-bool HasWildcard(const std::string& name) {
-  return name.find_first_of("*?") != std::string::npos;
-}
-
 int Ask(FrontEnd& fe, const std::string& text, int width) {
   fe.box.messageText = text;
   fe.box.boxWidth = width;

@@ -31,7 +31,6 @@ bool EndsNameEdit(int key);
 
 // The existence test: a regular file matches fileSpec (wildcards allowed).
 bool FileExists(FrontEnd& fe, const std::string& fileSpec);
-bool HasWildcard(const std::string& name);
 
 // Shows text in a box of width and returns the key.
 int Ask(FrontEnd& fe, const std::string& text, int width);

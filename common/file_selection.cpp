@@ -6,6 +6,7 @@
 #include "common/help.h"
 #include "common/name_check.h"
 #include "common/selection_states.h"
+#include "platform/dos_text.h"
 #include "platform/keyboard.h"
 
 namespace common {
@@ -25,14 +26,14 @@ State Entry(SelectionCall& call) {
     fe.recovery.convertAgain = false;
     return State::kOpenFiles;
   }
-  if (call.status != kSingle) return State::kBatchStep;
+  if (call.status != SelectionStatus::kSingle) return State::kBatchStep;
   if (!sel.commandLineTaken) {
     sel.commandLineTaken = true;
     sel.sourceName = fe.options.sourceName;
     sel.destinationName = fe.options.destinationName;
   }
   fe.box.boxRow = 9;
-  call.status = kSingle;
+  call.status = SelectionStatus::kSingle;
   DrawFileForm(fe);
   ShowField(fe, sel.sourceName, kSourceRow, kNameColumn, kNameWidth);
   return sel.sourceName.empty() ? State::kSourcePrompt : State::kSourceCheck;
@@ -56,7 +57,7 @@ std::string NotFoundMessage(FrontEnd& fe) {
   std::string text;
   if (sel.sourceFilePart.empty())
     text = std::string(fe.texts.emptyFilePart);
-  else if (HasWildcard(sel.sourceFilePart))
+  else if (platform::HasWildcard(sel.sourceFilePart))
     text = "I am sorry, I cannot find any files matching the file specification: " +
            sel.sourceName + ".  ";
   else
@@ -86,7 +87,7 @@ State SourceCheck(SelectionCall& call) {
     if (Ask(fe, NotFoundMessage(fe), length > 26 ? length + 2 : 53) == key::kEsc) ConfirmQuit(fe);
     return State::kSourcePrompt;
   }
-  return HasWildcard(sel.sourceFilePart) ? State::kWildcardSetUp : State::kSingleSetUp;
+  return platform::HasWildcard(sel.sourceFilePart) ? State::kWildcardSetUp : State::kSingleSetUp;
 }
 
 State SingleSetUp(SelectionCall& call) {
@@ -217,7 +218,7 @@ std::string DefaultOutputName(const std::string& name, std::string_view extensio
   return base + std::string(extension);
 }
 
-void SelectNextFile(FrontEnd& fe, std::string& text, int& status) {
+void SelectNextFile(FrontEnd& fe, std::string& text, SelectionStatus& status) {
   SelectionCall call{fe, text, status};
   for (State state = State::kEntry; state != State::kReturn;) state = Step(call, state);
 }

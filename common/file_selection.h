@@ -8,10 +8,9 @@ namespace common {
 
 struct FrontEnd;
 
-// Selection status shared with the drivers.
-constexpr int kSingle = 0;
-constexpr int kBatch = -1;
-constexpr int kFinished = 2;
+// Selection status shared with the drivers: one pair and the run ends after
+// it, one pair of a wildcard run, or nothing left.
+enum class SelectionStatus { kSingle = 0, kBatch = -1, kFinished = 2 };
 
 // Names and state of the file form, kept between calls.
 struct Selection {
@@ -31,7 +30,7 @@ struct Selection {
 // Hands the driver its next pair: on status 0 or -1 the source is open as
 // file 1 with its first block in text and the destination is open as file 2;
 // on status 2 nothing is left.
-void SelectNextFile(FrontEnd& fe, std::string& text, int& status);
+void SelectNextFile(FrontEnd& fe, std::string& text, SelectionStatus& status);
 
 // The name without its extension, followed by extension (".WPM", ".TXT").
 std::string DefaultOutputName(const std::string& name, std::string_view extension);

@@ -30,17 +30,19 @@ struct SourceVerdict {
   std::string reason;  // for a refusal: " does not appear to be ..."
 };
 
-// The program behind the front end.
+struct FrontEnd;
+
+// The program behind the front end; every call names the front end it serves.
 class ProgramHooks {
  public:
   virtual ~ProgramHooks() = default;
   // Start-up, before the memory check: reserve what the whole run needs.
-  virtual bool ReserveBuffers() { return true; }
+  virtual bool ReserveBuffers(FrontEnd&) { return true; }
   // Examines the source just opened as file 1: records its length, reads its
   // first block into text; an empty file raises 77.
-  virtual SourceVerdict ExamineSource(std::string& text) = 0;
+  virtual SourceVerdict ExamineSource(FrontEnd& fe, std::string& text) = 0;
   // ReportError has closed every file.
-  virtual void AfterFilesClosed() {}
+  virtual void AfterFilesClosed(FrontEnd&) {}
 };
 
 // The front end's state for one program run.

@@ -7,6 +7,10 @@
 namespace common {
 namespace {
 
+// The widest text area that keeps the box and its shadow on the screen; a
+// line may hold one character more, in the blank column before the border.
+constexpr int kWidestArea = platform::Screen::kColumns - 6;
+
 bool IsBlank(char c) { return c == ' ' || c == '\0'; }
 
 // Visible width of a wrapped line: carets and trailing blanks do not count.
@@ -14,6 +18,18 @@ int VisibleWidth(const std::string& line) {
   std::string plain = WithoutCarets(line);
   while (!plain.empty() && plain.back() == ' ') plain.pop_back();
   return int(plain.size());
+}
+
+// The length of the first word of text, cut before its character number
+// visible + 1 (carets do not count).
+size_t WordLength(const std::string& text, int visible) {
+  size_t end = 0;
+  for (int seen = 0; end < text.size() && text[end] != ' '; ++end) {
+    if (text[end] == '^') continue;
+    if (seen == visible) break;
+    ++seen;
+  }
+  return end;
 }
 
 void DrawBox(FrontEnd& fe) {
@@ -27,13 +43,14 @@ void DrawBox(FrontEnd& fe) {
 
   std::vector<std::string> lines = WrapMessage(box.messageText, box.boxWidth);
   box.messageText.clear();
-  // A single word wider than the text area widens the box to hold it.
-  int w = box.boxWidth;
-  for (const std::string& line : lines) w = std::max(w, VisibleWidth(line));
-  w = std::min(w, platform::Screen::kColumns - 6);
+  // A line fills at most the column before the right border; only a word
+  // wider than that widens the box, as far as it needs.
+  int w = std::min(box.boxWidth, kWidestArea);
+  for (const std::string& line : lines) w = std::max(w, VisibleWidth(line) - 1);
 
-  int top = std::clamp(box.boxRow, 1, platform::Screen::kRows - 2);
   int n = int(lines.size());
+  // A box that would run past row 24 moves up.
+  int top = std::clamp(std::min(box.boxRow, 23 - n), 1, platform::Screen::kRows - 2);
   int bottom = std::min(top + n + 1, 24);
   box.saved = {top, 1, bottom + 1, platform::Screen::kColumns};
   box.savedCells = SaveRect(s, box.saved);
@@ -44,13 +61,7 @@ void DrawBox(FrontEnd& fe) {
   PrintAtColour(s, char(201) + rule + char(187), top, l, frameAttr);
   for (int i = 1; top + i < bottom; ++i) {
     PrintAtColour(s, char(186) + std::string(size_t(w + 2), ' ') + char(186), top + i, l, frameAttr);
-    std::string line = lines[size_t(i - 1)];
-    std::string shown;
-    for (char c : line) {  // keep the line inside the frame
-      if (int(WithoutCarets(shown).size()) >= w + 1 && c != '^') break;
-      shown += c;
-    }
-    PrintCaret(s, shown, top + i, l + 2, textAttr, fe.palette[kScreenColour]);
+    PrintCaret(s, lines[size_t(i - 1)], top + i, l + 2, textAttr, fe.palette[kScreenColour]);
   }
   PrintAtColour(s, char(200) + rule + char(188), bottom, l, frameAttr);
   int right = std::min(l + e + 1, platform::Screen::kColumns);
@@ -71,6 +82,7 @@ void RemoveBox(FrontEnd& fe) {
 }  // namespace
 
 std::vector<std::string> WrapMessage(std::string text, int width) {
+  width = std::min(width, kWidestArea);
   std::vector<std::string> lines;
   for (;;) {
     size_t start = 0;
@@ -81,9 +93,20 @@ std::vector<std::string> WrapMessage(std::string text, int width) {
     int carets = int(std::count(text.begin(), text.begin() + std::min(width, len), '^'));
     int p = carets + width + 1;  // 1-based
     while (p >= 1 && p < len && text[size_t(p - 1)] != ' ') --p;
-    if (p < 1 || p > len) p = len;
-    lines.push_back(text.substr(0, size_t(p)));
-    text.erase(0, size_t(p));
+    size_t cut = size_t(std::min(p, len));
+    bool carriesHighlight = false;
+    if (p < 1) {
+      // No blank within reach: the word alone, broken where the screen ends.
+      cut = WordLength(text, kWidestArea + 1);
+      carriesHighlight = cut < text.size() && text[cut] != ' ' &&
+                         std::count(text.begin(), text.begin() + long(cut), '^') % 2 == 1;
+    }
+    lines.push_back(text.substr(0, cut));
+    text.erase(0, cut);
+    if (carriesHighlight) {  // a highlight cut in two goes on in the next line
+      lines.back() += '^';
+      text.insert(0, 1, '^');
+    }
   }
   return lines;
 }

@@ -26,7 +26,8 @@ void ShowBox(FrontEnd& fe);
 int AskBox(FrontEnd& fe);
 
 // The lines the message would be wrapped into for a text area of width
-// characters (carets kept).
+// characters (carets kept). A word too long for its line stands alone on
+// one, broken where the screen ends.
 std::vector<std::string> WrapMessage(std::string text, int width);
 
 }  // namespace common

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "common/front_end.h"
+#include "tests/support/drawn_box.h"
 #include "tests/support/no_hooks.h"
 #include "tests/support/test_machine.h"
 
 namespace common {
 namespace {
 
+using testing_support::DrawnBox;
 using testing_support::NoHooks;
+using testing_support::ReadBox;
+using testing_support::ShownCharacters;
 
 const ProgramTexts kTexts = {.productName = "Keyloom",
                              .keyHintPrefix = "Press ^ESC^ to Quit or any other key to "};
@@ -28,7 +32,7 @@ struct BoxTest : ::testing::Test {
 
 TEST(WrapMessage, Table) {
   struct Case {
-    const char* text;
+    std::string text;
     int width;
     std::vector<std::string> lines;
   } cases[] = {
@@ -38,8 +42,18 @@ TEST(WrapMessage, Table) {
       {"  lead  blanks", 20, {"lead  blanks"}},
       {"^ESC^ to quit now", 8, {"^ESC^ to ", "quit now"}},  // carets within w lengthen the line
       {"go ^ENTER^ xy", 9, {"go ^ENTER^ ", "xy"}},
-      {"abcdefghijkl mn", 5, {"abcdefghijkl mn"}},          // no blank within reach: all of it
+      {"abcdef gh", 5, {"abcdef", "gh"}},  // no blank within reach: the word alone
+      {"abcdefghijkl mn op", 5, {"abcdefghijkl", "mn op"}},
+      {"ab ^LONGNAME^ is bad", 5, {"ab ", "^LONGNAME^", "is bad"}},
       {"oneverylongword", 5, {"oneverylongword"}},
+      // A word longer than the screen allows is broken after 75 characters, a
+      // highlight going on in the next line.
+      {"x " + std::string(80, 'y'), 10, {"x ", std::string(75, 'y'), "yyyyy"}},
+      {"^" + std::string(76, 'z') + "^ ok", 10, {"^" + std::string(75, 'z') + "^", "^z^ ok"}},
+      {"^" + std::string(75, 'z') + "^ ok", 10, {"^" + std::string(75, 'z') + "^", "ok"}},
+      // A text area wider than the screen allows wraps as the widest one.
+      {std::string(74, 'a') + " " + std::string(70, 'b'), 90,
+       {std::string(74, 'a') + " ", std::string(70, 'b')}},
   };
   for (const Case& c : cases) EXPECT_EQ(WrapMessage(c.text, c.width), c.lines) << c.text;
 }
@@ -103,20 +117,47 @@ TEST_F(BoxTest, AskBoxRestoresEveryCellAndIgnoresKeysPressedBefore) {
   EXPECT_EQ(tm.keys.PollKey(), 0);
 }
 
-TEST_F(BoxTest, AWordWiderThanTheTextAreaWidensTheBox) {
+// Lines that fit the text area or the column beside it keep the width; a
+// longer word widens the box as far as it needs, up to the screen's width.
+TEST_F(BoxTest, WidthOfTheBoxAndEveryCharacterShown) {
+  struct Case {
+    std::string text;
+    int width, left, right;
+  } cases[] = {
+      {"abcdefghij", 10, 33, 46},                              // w + 4 = 14 columns
+      {"abcdefghijk", 10, 33, 46},                             // w + 1 still fits
+      {"abcde fghijk", 10, 33, 46},                            // as a last line, too
+      {"abcdefghijkl", 10, 33, 47},                            // one column more
+      {"Name C:\\A\\VERY\\LONG\\NAME.TXT and more", 10, 27, 52},  // 23 characters
+      {std::string(75, 'x'), 10, 1, 78},                       // the widest box
+      {std::string(100, 'x') + " end", 10, 1, 78},             // broken in two
+      {std::string(140, 'x'), 90, 1, 78},
+  };
+  for (const Case& c : cases) {
+    fe.box.boxWidth = c.width;
+    fe.box.messageText = c.text;
+    ShowBox(fe);
+    DrawnBox box = ReadBox(s);
+    EXPECT_TRUE(box.frameWhole) << c.text;
+    EXPECT_EQ(box.left, c.left) << c.text;
+    EXPECT_EQ(box.right, c.right) << c.text;
+    EXPECT_EQ(box.text, ShownCharacters(c.text)) << c.text;
+    EXPECT_EQ(s.CellAt(box.top + 1, box.left + 1).ch, ' ') << c.text;  // text from l + 2
+    ShowBox(fe);
+  }
+}
+
+TEST_F(BoxTest, ABoxThatWouldRunPastRow24MovesUp) {
+  fe.box.boxRow = 12;
   fe.box.boxWidth = 10;
-  fe.box.messageText = "Name C:\\A\\VERY\\LONG\\NAME.TXT";
+  std::string text;
+  for (int i = 0; i < 14; ++i) text += "line" + std::to_string(i % 10) + "wide ";
+  fe.box.messageText = text;
   ShowBox(fe);
-  int w = 23;  // the name
-  int l = 40 - (w + 4) / 2;
-  EXPECT_EQ(s.CellAt(9, l).ch, 201);
-  EXPECT_EQ(s.CellAt(9, l + w + 3).ch, 187);
-  EXPECT_EQ(s.CellAt(11, l + w + 3).ch, 186);
-  EXPECT_EQ(s.CellAt(11, l + 2 + w - 1).ch, 'T');
-  fe.box.messageText = std::string(100, 'x');  // at most the whole screen
-  ShowBox(fe);
-  EXPECT_EQ(s.CellAt(9, 1).ch, 201);
-  EXPECT_EQ(s.CellAt(9, 78).ch, 187);
+  DrawnBox box = ReadBox(s);
+  EXPECT_EQ(box.top, 9);
+  EXPECT_EQ(box.bottom, 24);
+  EXPECT_EQ(box.text, ShownCharacters(text));
 }
 
 TEST(DrawFrame, Styles) {

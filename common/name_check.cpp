@@ -5,6 +5,7 @@
 #include "common/front_end.h"
 #include "common/help.h"
 #include "platform/dos_names.h"
+#include "platform/dos_text.h"
 #include "platform/keyboard.h"
 
 namespace common {
@@ -15,7 +16,6 @@ constexpr std::string_view kApology = "I am sorry";
 constexpr std::string_view kForbidden = "\"/[]|<>+=;,";
 constexpr std::string_view kReservedDevices[] = {"CON", "PRN", "AUX"};
 
-bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool EndsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -113,7 +113,7 @@ CheckedName CheckName(FrontEnd& fe, const std::string& fileSpec) {
 
   if (dir.size() >= 2) {
     if (EndsWith(dir, "\\") && !EndsWith(dir, "\\\\")) dir.pop_back();
-    if (!IsValidPathName(dir) || HasWildcard(dir))
+    if (!IsValidPathName(dir) || platform::HasWildcard(dir))
       return Reject(fe, fileSpec, sorry + ", ^" + dir + "^ is not an acceptable path name.  " + revise,
                     DirectoryBoxWidth(dir));
     if (dir[0] != '\\') dir = WithBackslash(current) + dir;
@@ -135,9 +135,9 @@ CheckedName CheckName(FrontEnd& fe, const std::string& fileSpec) {
 
   // A file part that names a subdirectory joins the directory.
   dir = WithBackslash(dir);
-  if (!name.filePart.empty() && !HasWildcard(name.filePart) &&
+  if (!name.filePart.empty() && !platform::HasWildcard(name.filePart) &&
       platform::CountSubdirectories(name.drive + dir + name.filePart,
-                                      fe.machine.files.Listings()) == 1) {
+                                    fe.machine.files.Listings()) == 1) {
     dir += name.filePart + "\\";
     name.filePart.clear();
   }

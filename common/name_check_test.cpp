@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "common/front_end.h"
-#include "tests/support/no_hooks.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
+#include "tests/support/no_hooks.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/script_keyboard.h"
+#include "tests/support/test_machine.h"
 
 namespace common {
 namespace {
@@ -31,38 +34,20 @@ ProgramTexts TestTexts() {
 }
 const ProgramTexts kTexts = TestTexts();
 
-// Every box text, and row 9 as it was while a box waited for its key.
-class BoxRecorder : public platform::Presenter {
- public:
-  void BoxText(const std::string& text) override { boxes.push_back(text); }
-  void Show(const platform::Screen& s) override { row9 = s.RowText(9); }
-  std::vector<std::string> boxes;
-  std::string row9;
-};
-
 // A scratch tree as the working directory: the directories SUB, SUB/INNER
 // and ABCDEFGHIJKLMNOPQRSTUVWXYZ, the file FILE.TXT.
 class CheckNameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = fs::current_path();
-    char tmpl[] = "/tmp/nc.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    scratch_ = tmpl;
+    scratch_ = dir_.path();
     fs::create_directories(scratch_ / "SUB" / "INNER");
     fs::create_directories(scratch_ / "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     std::ofstream(scratch_ / "FILE.TXT") << "x";
-    fs::current_path(scratch_);
-    // The working directory the DOS way: "\TMP\NC.AB12CD".
+    // The working directory the DOS way: "\TMP\KLAB12CD".
     current_ = "";
     for (char c : fs::current_path().string())
       current_ += c == '/' ? '\\' : char(std::toupper(static_cast<unsigned char>(c)));
   }
-  void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(scratch_);
-  }
-
   // "@" stands for the working directory, "^" stays a caret.
   std::string Expand(const std::string& text) const {
     std::string out;
@@ -71,18 +56,16 @@ class CheckNameTest : public ::testing::Test {
   }
 
   CheckedName Check(const std::string& fileSpec, std::initializer_list<int> typed = {13}) {
-    for (int k : typed) keys.Type(k);
+    for (int k : typed) tm.keys.Type(k);
     return CheckName(fe, fileSpec);
   }
 
-  fs::path saved_, scratch_;
+  testing_support::ScratchDir dir_;  // the working directory
+  fs::path scratch_;
   std::string current_;
-  platform::ScriptKeyboard keys;
-  BoxRecorder view;
-  std::ostringstream out;
-  platform::Machine machine{keys, view, out};
+  testing_support::TestMachine tm;
   NoHooks hooks;
-  FrontEnd fe{machine, kTexts, hooks};
+  FrontEnd fe{tm.machine, kTexts, hooks};
 };
 
 const char kRevise[] = "Press ^ESC^ to Quit or any other key to revise your entry.";
@@ -124,7 +107,7 @@ TEST_F(CheckNameTest, AcceptsAndSplits) {
     EXPECT_EQ(n.filePart, c.filePart) << c.fileSpec;
     EXPECT_EQ(n.fullName, "C:" + dir + c.filePart) << c.fileSpec;
   }
-  EXPECT_TRUE(view.boxes.empty());
+  EXPECT_TRUE(tm.presenter.boxes.empty());
 }
 
 TEST_F(CheckNameTest, RejectsWithItsMessage) {
@@ -161,13 +144,13 @@ TEST_F(CheckNameTest, RejectsWithItsMessage) {
       {"A+B.TXT", std::string("I am sorry; ^A+B.TXT^ is not a valid file name.  ") + kTryAgain, 30},
   };
   for (const Case& c : cases) {
-    view.boxes.clear();
+    tm.presenter.boxes.clear();
     CheckedName n = Check(c.fileSpec);
     std::string box = Expand(c.box);
     EXPECT_TRUE(n.error) << c.fileSpec;
     EXPECT_EQ(n.fullName, c.fileSpec) << c.fileSpec << ": the input comes back unchanged";
-    ASSERT_EQ(view.boxes.size(), 1u) << c.fileSpec;
-    EXPECT_EQ(view.boxes[0], box) << c.fileSpec;
+    ASSERT_EQ(tm.presenter.boxes.size(), 1u) << c.fileSpec;
+    EXPECT_EQ(tm.presenter.boxes[0], box) << c.fileSpec;
     int width = c.width;
     if (width == 0) {
       size_t from = box.find('^') + 1;
@@ -177,7 +160,9 @@ TEST_F(CheckNameTest, RejectsWithItsMessage) {
     EXPECT_EQ(fe.box.boxWidth, width) << c.fileSpec;
     EXPECT_EQ(fe.box.boxRow, 9) << c.fileSpec;
     // The top border on row 9, centred for that width.
-    EXPECT_EQ(view.row9.find('\xC9'), size_t(40 - (width + 4) / 2 - 1)) << c.fileSpec;
+    ASSERT_FALSE(tm.presenter.screens.empty()) << c.fileSpec;
+    EXPECT_EQ(tm.presenter.screens.back().RowText(9).find('\xC9'), size_t(40 - (width + 4) / 2 - 1))
+        << c.fileSpec;
   }
 }
 
@@ -185,8 +170,8 @@ TEST_F(CheckNameTest, EscAtTheBoxAsksWhetherToQuit) {
   CheckedName n = Check("CON", {key::kEsc, 'N'});
   EXPECT_TRUE(n.error);
   EXPECT_EQ(n.fullName, "CON");
-  ASSERT_EQ(view.boxes.size(), 2u);
-  EXPECT_EQ(view.boxes[1], "Press ^ESC^ to Quit or any other key to continue.");
+  ASSERT_EQ(tm.presenter.boxes.size(), 2u);
+  EXPECT_EQ(tm.presenter.boxes[1], "Press ^ESC^ to Quit or any other key to continue.");
 
   EXPECT_THROW(Check("CON", {key::kEsc, key::kEsc}), platform::ProgramEnd);
 }

@@ -28,14 +28,16 @@ SelectionState OpenFiles(SelectionCall& call) {
   CursorHidden(screen, true);
   ClearRect(screen, {10, 5, 14, 75}, fe.palette[kScreenColour]);
   PrintAtColour(screen, "Creating " + sel.destinationName, 10, 5, fe.palette[kHighlightColour]);
-  if (call.status != kSingle)
+  if (call.status != SelectionStatus::kSingle)
     PrintCaret(screen, "Press ^ESC^ to Stop", 14, 5, fe.palette[kScreenColour],
                fe.palette[kHighlightColour]);
+  // A long conversion waits for no key: the "Creating" line shows now.
+  fe.machine.presenter.Show(screen);
   if (!files.OpenRead(platform::Files::kSource, sel.sourceName)) {
     ReportError(fe);
     return SelectionState::kAfterFailure;
   }
-  SourceVerdict verdict = fe.hooks.ExamineSource(call.text);
+  SourceVerdict verdict = fe.hooks.ExamineSource(fe, call.text);
   if (verdict.kind == SourceVerdict::kEmpty) {
     ReportError(fe);
     return SelectionState::kAfterFailure;

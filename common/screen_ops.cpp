@@ -95,11 +95,4 @@ void CursorHidden(platform::Screen& s, bool hidden) {
     s.cursorStart &= uint8_t(~platform::Screen::kCursorHiddenBit);
 }
 
-std::string WithoutCarets(const std::string& text) {
-  std::string plain;
-  for (char c : text)
-    if (c != '^') plain += c;
-  return plain;
-}
-
 }  // namespace common

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_text.h"
 #include "platform/screen.h"
 
 namespace common {
@@ -33,7 +34,6 @@ void RestoreRect(platform::Screen& s, Rect r, const SavedRect& saved);
 
 void CursorHidden(platform::Screen& s, bool hidden);
 
-// Text without its carets.
-std::string WithoutCarets(const std::string& text);
+using platform::WithoutCarets;
 
 }  // namespace common

@@ -3,6 +3,8 @@
 // SelectNextFile runs them from Entry until one returns kReturn.
 #include <string>
 
+#include "common/file_selection.h"
+
 namespace common {
 
 struct FrontEnd;
@@ -31,7 +33,7 @@ enum class SelectionState {
 struct SelectionCall {
   FrontEnd& fe;
   std::string& text;
-  int& status;
+  SelectionStatus& status;
 };
 
 // Wildcard runs (batch_run.cpp).

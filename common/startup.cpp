@@ -2,6 +2,7 @@
 
 #include "common/front_end.h"
 #include "common/help.h"
+#include "platform/dos_text.h"
 #include "platform/program_end.h"
 
 namespace common {
@@ -10,15 +11,9 @@ const char* const kAuthorCredit = "the Keyloom and Unloom developers";
 
 namespace {
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
-
 void CheckMemory(FrontEnd& fe) {
   platform::Machine& m = fe.machine;
-  if (fe.hooks.ReserveBuffers() && m.canAllocate(fe.texts.memoryNeeded)) return;
+  if (fe.hooks.ReserveBuffers(fe) && m.canAllocate(fe.texts.memoryNeeded)) return;
   m.standardOutput << "Sorry, insufficient memory to run the " << fe.texts.productName << ".\r\n";
   m.standardOutput.flush();
   throw platform::ProgramEnd{};
@@ -84,8 +79,8 @@ void StartUp(FrontEnd& fe) {
   std::string tail = m.commandTail;
   size_t start = tail.find_first_not_of(" \t");
   tail = start == std::string::npos ? "" : tail.substr(start);
-  ParseCommandLine(fe, UpperAscii(tail));
-  m.programDirectory = UpperAscii(m.programDirectory);
+  ParseCommandLine(fe, platform::UpperAscii(tail));
+  m.programDirectory = platform::UpperAscii(m.programDirectory);
   DrawOpeningScreen(fe);
 }
 

@@ -9,12 +9,13 @@
 namespace compiler {
 
 // What a brace token or a stray "}" compiles to. Positions are 1-based in the
-// text; position is the next character to scan. reportText is empty unless
-// the code is unknown and must be recorded.
+// text; position is the next character to scan. reportText is set when the
+// code is unknown and must be recorded; a "{" that ends the text records an
+// empty one.
 struct Resolution {
   macro::Word word = 0;
   int position = 0;
-  std::string reportText;
+  std::optional<std::string> reportText;
 };
 
 // The token (folded, without braces) behind the "{" at position p.

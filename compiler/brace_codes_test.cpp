@@ -87,7 +87,8 @@ TEST(BraceCodes, GenericForms) {
     Resolution r = ResolveAt(c.text);
     EXPECT_EQ(r.word, c.word) << c.text;
     EXPECT_EQ(r.position, c.position) << c.text;
-    EXPECT_EQ(r.reportText, c.report) << c.text;
+    EXPECT_EQ(r.reportText.has_value(), !c.report.empty()) << c.text;
+    EXPECT_EQ(r.reportText.value_or(""), c.report) << c.text;
     // Followed by more text, a form that compiles is resolved by the scanner
     // itself, to the same word.
     if (c.word == '{') continue;
@@ -123,7 +124,8 @@ TEST(BraceCodes, ClosingBraceRule) {
     Resolution r = ResolveClosingBrace(c.text, c.p);
     EXPECT_EQ(r.word, '}') << c.text;
     EXPECT_EQ(r.position, c.position) << c.text;
-    EXPECT_EQ(r.reportText, c.report) << c.text;
+    EXPECT_EQ(r.reportText.has_value(), !c.report.empty()) << c.text;
+    EXPECT_EQ(r.reportText.value_or(""), c.report) << c.text;
   }
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace compiler {
 
@@ -22,31 +20,6 @@ class ConversionIo {
   // The macro file is complete: writes what is still held; false on failure.
   virtual bool FinishMacro() { return true; }
   virtual void RecordUnknownCode(std::string_view reportText) = 0;
-};
-
-// A source held in memory and a macro file collected in memory.
-class MemoryIo : public ConversionIo {
- public:
-  explicit MemoryIo(std::string source) : source_(std::move(source)) {}
-
-  int64_t SourceLength() override { return int64_t(source_.size()); }
-  size_t ReadSource(char* buffer, size_t count) override;
-  void SeekSource(int64_t offset) override { offset_ = size_t(offset); }
-  void CloseSource() override { closed = true; }
-  bool WriteMacro(const uint8_t* bytes, size_t count) override;
-  void RecordUnknownCode(std::string_view reportText) override {
-    unknownCodes.emplace_back(reportText);
-  }
-
-  std::string macro;                      // the bytes written
-  std::vector<size_t> writes;             // the size of each write
-  std::vector<std::string> unknownCodes;  // the report texts recorded
-  bool closed = false;
-  size_t failWritesFrom = SIZE_MAX;       // a write that would pass this size fails
-
- private:
-  std::string source_;
-  size_t offset_ = 0;
 };
 
 }  // namespace compiler

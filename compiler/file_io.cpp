@@ -7,17 +7,24 @@ using platform::Files;
 int64_t FileIo::SourceLength() { return machine_.files.Length(Files::kSource); }
 
 size_t FileIo::ReadSource(char* buffer, size_t count) {
-  ErrorKept kept(machine_.error);
-  return machine_.files.Read(Files::kSource, buffer, count);
+  const uint16_t before = machine_.error.Raw();
+  size_t got = machine_.files.Read(Files::kSource, buffer, count);
+  if (machine_.error.Raw() == platform::ErrorState::kCritical &&
+      before != platform::ErrorState::kCritical) {
+    sourceFailed_ = true;  // the bytes "read" are zeros, not the source's
+    return 0;
+  }
+  machine_.error.Override(before);
+  return got;
 }
 
 void FileIo::SeekSource(int64_t offset) {
-  ErrorKept kept(machine_.error);
+  platform::ErrorKept kept(machine_.error);
   machine_.files.Seek(Files::kSource, offset);
 }
 
 void FileIo::CloseSource() {
-  ErrorKept kept(machine_.error);
+  platform::ErrorKept kept(machine_.error);
   machine_.files.Close(Files::kSource);
 }
 
@@ -29,7 +36,7 @@ bool FileIo::WriteMacro(const uint8_t* bytes, size_t count) {
 
 bool FileIo::FinishMacro() {
   const uint16_t before = machine_.error.Raw();
-  return writer_.Flush() && machine_.error.Raw() == before;
+  return writer_.Flush() && machine_.error.Raw() == before && !sourceFailed_;
 }
 
 void FileIo::RecordUnknownCode(std::string_view reportText) {

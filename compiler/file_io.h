@@ -9,26 +9,13 @@
 
 namespace compiler {
 
-// Keeps the program's error number as it was around operations whose
-// failures are not reported.
-class ErrorKept {
- public:
-  explicit ErrorKept(platform::ErrorState& error) : error_(error), saved_(error.Raw()) {}
-  ~ErrorKept() { error_.Override(saved_); }
-  ErrorKept(const ErrorKept&) = delete;
-  ErrorKept& operator=(const ErrorKept&) = delete;
-
- private:
-  platform::ErrorState& error_;
-  uint16_t saved_;
-};
-
 // The pair the file selection opened: the source as file 1, the macro file
 // as file 2; unknown codes go to the report under the current source name.
-// Source read errors are not reported; a macro write fails when it stores
-// fewer bytes than asked or records an error. Blocks are gathered into
-// larger writes, so a failure shows at the block that fills the gathering,
-// at the latest at FinishMacro.
+// A short source read is no error (the source ends there); a device failure
+// while reading delivers nothing, stays recorded and fails FinishMacro. A
+// macro write fails when it stores fewer bytes than asked or records an
+// error. Blocks are gathered into larger writes, so a failure shows at the
+// block that fills the gathering, at the latest at FinishMacro.
 class FileIo : public ConversionIo {
  public:
   FileIo(platform::Machine& machine, ReportState& report, const std::string& sourceName)
@@ -46,6 +33,8 @@ class FileIo : public ConversionIo {
   void RecordUnknownCode(std::string_view reportText) override;
 
  private:
+  bool sourceFailed_ = false;
+
   platform::Machine& machine_;
   ReportState& report_;
   const std::string& sourceName_;

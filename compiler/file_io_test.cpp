@@ -7,9 +7,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "compiler/conversion.h"
 #include "platform/dos_names.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
+#include "tests/support/memory_io.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/script_keyboard.h"
+#include "tests/support/small_mount.h"
+#include "tests/support/test_machine.h"
 
 namespace compiler {
 namespace {
@@ -17,31 +23,20 @@ namespace {
 class FileIoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/klfXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    dosDir_ = platform::DosFromHost(dir_) + "\\";
-    std::ofstream(dir_ + "/src.txt", std::ios::binary) << "0123456789";
+    dir_.Write("src.txt", "0123456789");
     ASSERT_TRUE(machine_.files.OpenRead(platform::Files::kSource, dosDir_ + "SRC.TXT"));
     ASSERT_TRUE(machine_.files.Create(platform::Files::kDestination, dosDir_ + "OUT.WPM"));
   }
-  void TearDown() override {
-    machine_.files.CloseAll();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { machine_.files.CloseAll(); }
 
-  std::string dir_, dosDir_, sourceName_ = "SRC.TXT";
-  platform::ScriptKeyboard keys_;
-  platform::Presenter presenter_;
-  std::ostringstream out_;
-  platform::Machine machine_{keys_, presenter_, out_};
+  testing_support::ScratchDir dir_;
+  std::string dosDir_ = platform::DosFromHost(dir_.path()) + "\\", sourceName_ = "SRC.TXT";
+  testing_support::TestMachine tm_;
+  platform::Machine& machine_ = tm_.machine;
   ReportState report_;
   FileIo io_{machine_, report_, sourceName_};
 
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) { return dir_.Read(name); }
 };
 
 TEST_F(FileIoTest, SourceReadsPastTheEndAreNotErrors) {
@@ -84,7 +79,9 @@ TEST_F(FileIoTest, BlocksAreGatheredAndAllWrittenByTheFinish) {
 }
 
 TEST_F(FileIoTest, AFullDiskIsSeenAtTheFinishAtTheLatest) {
-  ASSERT_TRUE(machine_.files.Create(platform::Files::kDestination, "C:\\DEV\\FULL"));
+  testing_support::FullDisk disk;
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Error();
+  ASSERT_TRUE(machine_.files.Create(platform::Files::kDestination, disk.DosName("OUT.WPM")));
   const uint8_t block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_TRUE(io_.WriteMacro(block, sizeof block));
   EXPECT_FALSE(io_.FinishMacro());
@@ -97,6 +94,64 @@ TEST_F(FileIoTest, AFailedBlockWriteIsSeen) {
   EXPECT_TRUE(io_.WriteMacro(block, sizeof block));  // held back
   EXPECT_FALSE(io_.FinishMacro());
   EXPECT_NE(machine_.error.Raw(), 0);
+}
+
+// A device failure while the source is read (here /proc/self/mem, whose
+// first page is never mapped, answers EIO): the zeros "read" are not taken
+// for the source's bytes, the failure stays recorded, and the macro fails at
+// its finish, so that it is reported.
+TEST_F(FileIoTest, ADeviceFailureReadingTheSourceIsReported) {
+  ASSERT_TRUE(machine_.files.OpenRead(platform::Files::kSource, "C:\\PROC\\SELF\\MEM"));
+  char buffer[16];
+  EXPECT_EQ(io_.ReadSource(buffer, sizeof buffer), 0u);
+  EXPECT_EQ(machine_.error.Raw(), platform::ErrorState::kCritical);
+  EXPECT_FALSE(io_.FinishMacro());
+}
+
+// The pair's own FileIo, with the source file cut short by another program
+// just after its length was taken.
+class ShrinkingSource : public ConversionIo {
+ public:
+  ShrinkingSource(FileIo& io, std::string path, size_t kept)
+      : io_(io), path_(std::move(path)), kept_(kept) {}
+  int64_t SourceLength() override {
+    int64_t length = io_.SourceLength();
+    std::filesystem::resize_file(path_, kept_);
+    return length;
+  }
+  size_t ReadSource(char* buffer, size_t count) override { return io_.ReadSource(buffer, count); }
+  void SeekSource(int64_t offset) override { io_.SeekSource(offset); }
+  void CloseSource() override { io_.CloseSource(); }
+  bool WriteMacro(const uint8_t* bytes, size_t count) override {
+    return io_.WriteMacro(bytes, count);
+  }
+  bool FinishMacro() override { return io_.FinishMacro(); }
+  void RecordUnknownCode(std::string_view text) override { io_.RecordUnknownCode(text); }
+
+ private:
+  FileIo& io_;
+  std::string path_;
+  size_t kept_;
+};
+
+// A source that shrinks while it is compiled ends where its bytes end: the
+// macro holds the words of what is left and nothing for what is gone.
+TEST_F(FileIoTest, ASourceThatShrinksWhileItIsReadEndsWhereItsBytesEnd) {
+  for (size_t kept : {size_t(5000), size_t(4096), size_t(100), size_t(0)}) {
+    SCOPED_TRACE(kept);
+    dir_.Write("src.txt", std::string(20000, 'a'));
+    ASSERT_TRUE(machine_.files.OpenRead(platform::Files::kSource, dosDir_ + "SRC.TXT"));
+    ASSERT_TRUE(machine_.files.Create(platform::Files::kDestination, dosDir_ + "OUT.WPM"));
+    ShrinkingSource source(io_, dir_.path() + "/src.txt", kept);
+    CompilerState state;
+    const SourceKind kind = ConvertSource(state, source);
+    machine_.files.CloseAll();
+    CompilerState expectedState;
+    testing_support::MemoryIo expected(std::string(kept, 'a'));
+    EXPECT_EQ(kind, ConvertSource(expectedState, expected));
+    EXPECT_EQ(Read("OUT.WPM"), expected.macro);
+    EXPECT_EQ(machine_.error.Raw(), 0);
+  }
 }
 
 }  // namespace

@@ -41,11 +41,21 @@ void SeekAhead(ReaderState& reader, ConversionIo& io, int64_t offset) {
   reader.ahead.unfetched = reader.length - offset;
 }
 
-// Reads count bytes into text; what the source did not deliver reads as blanks.
-void ReadBlock(ReaderState& reader, ConversionIo& io, std::string& text, size_t count) {
+// Reads count bytes into text; false when the source delivered fewer (it has
+// shrunk since its length was taken, or failed): text holds what came.
+bool ReadBlock(ReaderState& reader, ConversionIo& io, std::string& text, size_t count) {
   text.resize(count);
   size_t got = ReadAheadInto(reader.ahead, io, text.data(), count);
-  std::fill(text.begin() + ptrdiff_t(got), text.end(), ' ');
+  text.resize(got);
+  return got == count;
+}
+
+// A block of the source; a short one ends the source where the file ends now.
+void ReadNextBlock(ReaderState& reader, ConversionIo& io, std::string& text, size_t count,
+                   bool& endOfSource) {
+  if (ReadBlock(reader, io, text, count)) return;
+  reader.remaining = 0;
+  endOfSource = true;
 }
 
 // The size of the next block, no more than is left; the last one sets
@@ -71,12 +81,12 @@ size_t FirstDocumentChunk(ReaderState& reader, ConversionIo& io, std::string& te
     reader.remaining = reader.length - a;
     size_t size = TakeBlock(reader, d > kLateTextArea ? kLongBlock : kBlockSize, endOfSource);
     if (size > 0) SeekAhead(reader, io, a);
-    ReadBlock(reader, io, text, size);
+    ReadNextBlock(reader, io, text, size, endOfSource);
     return d;
   }
   if (d > kLateTextArea && !endOfSource) {
     std::string kept = text.substr(text.size() - kKeptTail);
-    ReadBlock(reader, io, text, TakeBlock(reader, kBlockSize, endOfSource));
+    ReadNextBlock(reader, io, text, TakeBlock(reader, kBlockSize, endOfSource), endOfSource);
     text.insert(0, kept);
     return d - kLateTextArea;
   }
@@ -92,7 +102,9 @@ SourceKind RecogniseSource(ReaderState& reader, ConversionIo& io, std::string& t
   reader.length = reader.remaining = reader.ahead.unfetched = io.SourceLength();
   text.clear();
   if (reader.length == 0) return SourceKind::kEmpty;
-  ReadBlock(reader, io, text, size_t(std::min<int64_t>(reader.length, int64_t(kBlockSize))));
+  if (!ReadBlock(reader, io, text, size_t(std::min<int64_t>(reader.length, int64_t(kBlockSize)))))
+    reader.length = reader.remaining = int64_t(text.size());
+  if (text.empty()) return SourceKind::kEmpty;
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const size_t size = text.size();
   if (text.compare(0, 4, "\xFFWPC") != 0) return SourceKind::kAscii;
@@ -124,7 +136,7 @@ void NextChunk(ReaderState& reader, ScannerState& scanner, ConversionIo& io, std
   }
   for (;;) {
     if (readNext) {
-      ReadBlock(reader, io, text, TakeBlock(reader, kBlockSize, endOfSource));
+      ReadNextBlock(reader, io, text, TakeBlock(reader, kBlockSize, endOfSource), endOfSource);
       if (!reader.carry.carried.empty()) text.insert(0, reader.carry.carried);
       start = 0;
     }

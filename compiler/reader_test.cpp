@@ -4,8 +4,12 @@
 
 #include <vector>
 
+#include "tests/support/memory_io.h"
+
 namespace compiler {
 namespace {
+
+using testing_support::MemoryIo;
 
 // A WordPerfect 5.x document prefix with its text area at pointer, the bytes
 // up to the pointer filled with printable filler that must never show.

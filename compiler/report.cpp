@@ -28,22 +28,39 @@ int64_t EndOfText(platform::Files& files) {
   return 0;
 }
 
-void WriteLine(platform::Files& files, std::string line) {
+void WriteLine(ReportState& report, platform::Files& files, std::string line) {
   line += "\r\n";
-  files.Write(platform::Files::kReport, line.data(), line.size());
+  report.end += int64_t(files.Write(platform::Files::kReport, line.data(), line.size()));
 }
 
 }  // namespace
 
-bool OpenReportFile(platform::Machine& machine, const std::string& path) {
-  ErrorKept kept(machine.error);
+bool OpenReportFile(ReportState& report, platform::Machine& machine) {
+  platform::ErrorKept kept(machine.error);
   platform::Files& files = machine.files;
-  if (!files.OpenReadWrite(platform::Files::kReport, path)) return false;
-  if (!files.Seek(platform::Files::kReport, EndOfText(files))) {
+  if (!files.OpenReadWrite(platform::Files::kReport, report.path)) return false;
+  report.end = EndOfText(files);
+  if (!files.Seek(platform::Files::kReport, report.end)) {
     files.Close(platform::Files::kReport);
     return false;
   }
+  if (report.pairStart.end < 0) report.pairStart.end = report.end;
   return true;
+}
+
+void BeginPairReport(ReportState& report) {
+  report.pairStart = {report.count, report.lastNamedSource, report.path.empty() ? -1 : report.end};
+}
+
+void CutReportBackToPair(ReportState& report, platform::Machine& machine) {
+  report.count = report.pairStart.count;
+  report.lastNamedSource = report.pairStart.lastNamedSource;
+  if (report.path.empty() || report.pairStart.end < 0) return;
+  platform::ErrorKept kept(machine.error);
+  platform::Files& files = machine.files;
+  if (files.Truncate(platform::Files::kReport, report.pairStart.end) &&
+      files.Seek(platform::Files::kReport, report.pairStart.end))
+    report.end = report.pairStart.end;
 }
 
 void RecordUnknownCode(ReportState& report, platform::Machine& machine,
@@ -52,9 +69,9 @@ void RecordUnknownCode(ReportState& report, platform::Machine& machine,
     ++report.count;
     return;
   }
-  if (report.count == 0) {
+  if (report.path.empty()) {
     report.path = machine.programDirectory + std::string(kReportFileName);
-    if (!OpenReportFile(machine, report.path)) {
+    if (!OpenReportFile(report, machine)) {
       report.path.clear();
       report.noReport = true;
       ++report.count;
@@ -62,10 +79,10 @@ void RecordUnknownCode(ReportState& report, platform::Machine& machine,
     }
   }
   {
-    ErrorKept kept(machine.error);
+    platform::ErrorKept kept(machine.error);
     if (sourceName != report.lastNamedSource)
-      WriteLine(machine.files, std::string(kHeading) + sourceName + ":");
-    WriteLine(machine.files, std::string(reportText));
+      WriteLine(report, machine.files, std::string(kHeading) + sourceName + ":");
+    WriteLine(report, machine.files, std::string(reportText));
   }
   ++report.count;
   report.lastNamedSource = sourceName;

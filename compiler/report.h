@@ -19,7 +19,20 @@ struct ReportState {
   bool noReport = false;        // /N, or the report file could not be opened
   std::string path;             // set when the report file has been opened
   std::string lastNamedSource;  // the source named by the last heading line
+  int64_t end = 0;              // where the next line goes in the open report file
+  // The above as the current pair found them; end -1 until the file is open.
+  struct PairStart {
+    int64_t count = 0;
+    std::string lastNamedSource;
+    int64_t end = -1;
+  } pairStart;
 };
+
+// A pair is about to be converted: marks where its codes begin.
+void BeginPairReport(ReportState& report);
+// The pair is to be converted again: its codes are taken back, and the open
+// report file is cut back to where its lines began.
+void CutReportBackToPair(ReportState& report, platform::Machine& machine);
 
 // Counts an unknown code and, unless reporting is off, writes its report text
 // under a heading naming the source. Failures of the report file switch
@@ -27,9 +40,10 @@ struct ReportState {
 void RecordUnknownCode(ReportState& report, platform::Machine& machine,
                        const std::string& sourceName, std::string_view reportText);
 
-// Opens the report file as file 3, positioned behind its last byte that is not
-// a Ctrl-Z (created when missing). The program's error number is left as it was.
-bool OpenReportFile(platform::Machine& machine, const std::string& path);
+// Opens the report file at report.path as file 3, positioned behind its last
+// byte that is not a Ctrl-Z (created when missing). The program's error
+// number is left as it was.
+bool OpenReportFile(ReportState& report, platform::Machine& machine);
 
 // The end-of-run message for a count that is not 0.
 std::string SummaryText(const ReportState& report, const std::string& programDirectory);

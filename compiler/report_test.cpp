@@ -10,38 +10,26 @@
 #include "platform/dos_names.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/script_keyboard.h"
+#include "tests/support/test_machine.h"
 
 namespace compiler {
 namespace {
 
 class ReportTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/klrXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    machine_.programDirectory = platform::DosFromHost(dir_) + "\\";
-  }
-  void TearDown() override {
-    machine_.files.CloseAll();
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { machine_.programDirectory = platform::DosFromHost(dir_.path()) + "\\"; }
+  void TearDown() override { machine_.files.CloseAll(); }
   std::string ReportBytes() {
     machine_.files.CloseAll();
-    std::ifstream in(dir_ + "/kl.err", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return dir_.Read("kl.err");
   }
-  void WriteReport(const std::string& bytes) {
-    std::ofstream(dir_ + "/kl.err", std::ios::binary) << bytes;
-  }
+  void WriteReport(const std::string& bytes) { dir_.Write("kl.err", bytes); }
 
-  std::string dir_;
-  platform::ScriptKeyboard keys_;
-  platform::Presenter presenter_;
-  std::ostringstream out_;
-  platform::Machine machine_{keys_, presenter_, out_};
+  testing_support::ScratchDir dir_;
+  testing_support::TestMachine tm_;
+  platform::Machine& machine_ = tm_.machine;
 };
 
 const std::string kHeading = "The following possible errorcodes were found in ";
@@ -79,7 +67,7 @@ TEST_F(ReportTest, NoReportOnlyCounts) {
   for (int i = 0; i < 5; ++i) RecordUnknownCode(report, machine_, "S", "{Q}");
   EXPECT_EQ(report.count, 5);
   EXPECT_TRUE(report.path.empty());
-  EXPECT_NE(access((dir_ + "/kl.err").c_str(), F_OK), 0);
+  EXPECT_FALSE(dir_.Exists("kl.err"));
 }
 
 TEST_F(ReportTest, AFileThatCannotBeOpenedSwitchesReportingOff) {
@@ -92,6 +80,37 @@ TEST_F(ReportTest, AFileThatCannotBeOpenedSwitchesReportingOff) {
   EXPECT_TRUE(report.noReport);
   EXPECT_TRUE(report.path.empty());
   EXPECT_EQ(machine_.error.Raw(), 62);
+}
+
+// A pair converted again after a full disk: its lines are cut back out of
+// the report and its codes taken back from the count, so that they are
+// listed and counted once, whether the report was opened by an earlier pair
+// or by this one.
+TEST_F(ReportTest, APairConvertedAgainListsItsCodesOnce) {
+  for (bool earlierPair : {true, false}) {
+    SCOPED_TRACE(earlierPair ? "opened by an earlier pair" : "opened by this pair");
+    WriteReport("old\r\n");
+    ReportState report;
+    std::string expected = "old\r\n";
+    if (earlierPair) {
+      BeginPairReport(report);
+      RecordUnknownCode(report, machine_, "A", "{A}");
+      expected += kHeading + "A:\r\n{A}\r\n";
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (attempt > 0) {  // as the error recovery does before it converts the pair again
+        machine_.files.CloseAll();
+        ASSERT_TRUE(OpenReportFile(report, machine_));
+        CutReportBackToPair(report, machine_);
+      }
+      BeginPairReport(report);
+      RecordUnknownCode(report, machine_, "B", "{B}");
+      RecordUnknownCode(report, machine_, "B", "{C}");
+    }
+    EXPECT_EQ(report.count, earlierPair ? 3 : 2);
+    EXPECT_EQ(ReportBytes(), expected + kHeading + "B:\r\n{B}\r\n{C}\r\n");
+    EXPECT_EQ(machine_.error.Raw(), 0);
+  }
 }
 
 TEST(Summary, ThreeWordings) {

@@ -19,26 +19,19 @@
 #include "common/front_end.h"
 #include "common/name_check.h"
 #include "platform/dos_names.h"
+#include "platform/dos_text.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "programs/keyloom.h"
 #include "programs/unloom.h"
+#include "tests/support/no_hooks.h"
+#include "tests/support/script_keyboard.h"
+#include "tests/support/test_machine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace key = platform::key;
-
-class NoHooks : public common::ProgramHooks {
- public:
-  common::SourceVerdict ExamineSource(std::string&) override { return {}; }
-};
-
-class BoxCounter : public platform::Presenter {
- public:
-  void BoxText(const std::string&) override { ++boxes; }
-  int boxes = 0;
-};
 
 // Made once per process under /tmp, removed at exit: directories SUB,
 // SUB/INNER, lower, D.X, NUL, a long one, files FILE.TXT, SUB/F.TXT, CONX.
@@ -74,9 +67,7 @@ class InTree {
 };
 
 std::string Formed(const std::string& raw) {
-  std::string upper;
-  for (char c : raw) upper += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-  return common::SqueezeBlanks(upper);
+  return common::SqueezeBlanks(platform::UpperAscii(raw));
 }
 
 [[noreturn]] void Fail(const char* what, const std::string& fileSpec) {
@@ -112,17 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int answer = (control >> 1) & 3;
   const bool ends = answer == 2;
 
-  platform::ScriptKeyboard keys;
+  testing_support::ScriptKeyboard keys;
   switch (answer) {
     case 0: keys.Type(key::kEnter); break;
     case 1: keys.Type(key::kEsc); keys.Type('n'); break;
     case 2: keys.Type(key::kEsc); keys.Type(key::kEsc); break;
     default: keys.Type(key::kF1); break;
   }
-  BoxCounter view;
+  testing_support::RecordingPresenter view;
   std::ostringstream out;
   platform::Machine machine(keys, view, out);
-  NoHooks hooks;
+  testing_support::NoHooks hooks;
   common::FrontEnd fe(machine, (control & 8) ? programs::kUnloomTexts : programs::kKeyloomTexts,
                       hooks);
 
@@ -130,9 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     common::CheckedName n = common::CheckName(fe, fileSpec);
     if (n.error)
-      CheckRejected(n, fileSpec, view.boxes);
+      CheckRejected(n, fileSpec, int(view.boxes.size()));
     else
-      CheckAccepted(n, fileSpec, view.boxes);
+      CheckAccepted(n, fileSpec, int(view.boxes.size()));
     if (!n.error) {
       // An accepted name, checked again, is accepted as it stands.
       common::CheckedName again = common::CheckName(fe, n.fullName);
@@ -142,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const platform::ProgramEnd&) {
     if (!ends) Fail("program ended without Esc twice", fileSpec);
-    if (view.boxes < 3) Fail("program ended without reject, quit and farewell boxes", fileSpec);
+    if (view.boxes.size() < 3) Fail("program ended without reject, quit and farewell boxes", fileSpec);
   }
   return 0;
 }

@@ -23,6 +23,8 @@
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "programs/keyloom.h"
+#include "tests/support/no_hooks.h"
+#include "tests/support/script_keyboard.h"
 
 namespace {
 
@@ -31,11 +33,6 @@ using platform::Screen;
 
 constexpr uint8_t kExit = 0x17, kEdit = 0x71;
 constexpr int kCells = Screen::kRows * Screen::kColumns;
-
-class NoHooks : public common::ProgramHooks {
- public:
-  common::SourceVerdict ExamineSource(std::string&) override { return {}; }
-};
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -144,7 +141,7 @@ void CheckReturn(const Screen& s, const Watcher& w, const std::string& text, Spa
       Fail("returned text differs from the field");
 }
 
-void RunEditField(common::FrontEnd& fe, Watcher& w, platform::ScriptKeyboard& keys,
+void RunEditField(common::FrontEnd& fe, Watcher& w, testing_support::ScriptKeyboard& keys,
                   std::string text, int row, int column) {
   Screen& s = fe.screen();
   const std::string given = text;
@@ -198,12 +195,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data + kHeader), textSize);
   std::vector<int> typed = Keys(data + kHeader + textSize, size - kHeader - textSize);
 
-  platform::ScriptKeyboard keys;
+  testing_support::ScriptKeyboard keys;
   for (int k : typed) keys.Type(k);
   Watcher watcher;
   std::ostringstream out;
   platform::Machine machine(keys, watcher, out);
-  NoHooks hooks;
+  testing_support::NoHooks hooks;
   common::FrontEnd fe(machine, programs::kKeyloomTexts, hooks);
   Screen& s = machine.screen;
   FillScreen(s);

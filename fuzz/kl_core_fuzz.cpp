@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "compiler/driver.h"
+#include "compiler/conversion.h"
 #include "macro/header.h"
+#include "tests/support/memory_io.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void CheckMacro(const std::string& macro) {
 
 void Convert(const std::string& source) {
   compiler::CompilerState state;
-  compiler::MemoryIo io(source);
+  testing_support::MemoryIo io(source);
   compiler::SourceKind kind = compiler::ConvertSource(state, io);
   if (kind == compiler::SourceKind::kAscii || kind == compiler::SourceKind::kDocument)
     CheckMacro(io.macro);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "lister/document_check.h"
 #include "lister/listing.h"
+#include "tests/support/document_check.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ void List(Run& run, std::string_view macro) {
   if (text.size() < lister::kDocumentPrefix.size() ||
       std::memcmp(text.data(), lister::kDocumentPrefix.data(), lister::kDocumentPrefix.size()) != 0)
     std::abort();
-  if (lister::FirstStrayHighByte(text.substr(lister::kDocumentPrefix.size())) != std::string_view::npos)
+  if (testing_support::FirstStrayHighByte(text.substr(lister::kDocumentPrefix.size())) !=
+      std::string_view::npos)
     std::abort();
 }
 

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "lister/listing.h"
-#include "lister/macro_image.h"
+#include "macro/header.h"
+#include "tests/support/macro_image.h"
 
 namespace lister {
 namespace {
+
+using testing_support::MacroImage;
+using testing_support::WordBytes;
 
 using macro::Word;
 

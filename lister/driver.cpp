@@ -1,7 +1,7 @@
 #include "lister/driver.h"
 
 #include "common/error_recovery.h"
-#include "common/file_selection.h"
+#include "common/pair_loop.h"
 
 namespace lister {
 
@@ -44,12 +44,7 @@ bool ListMacro(common::FrontEnd& fe, ListerRun& run) {
 }
 
 void RunDriverLoop(common::FrontEnd& fe, ListerRun& run) {
-  int status = common::kSingle;
-  for (;;) {
-    common::SelectNextFile(fe, run.block, status);
-    if (status == common::kFinished) return;
-    if (ListMacro(fe, run) && status != common::kBatch) return;
-  }
+  common::ConvertEveryPair(fe, run.block, [&] { return ListMacro(fe, run); });
 }
 
 }  // namespace lister

@@ -7,12 +7,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "lister/macro_image.h"
 #include "platform/dos_names.h"
 #include "platform/keyboard.h"
+#include "tests/support/macro_image.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/script_keyboard.h"
+#include "tests/support/test_machine.h"
 
 namespace lister {
 namespace {
+
+using testing_support::MacroImage;
 
 namespace fs = std::filesystem;
 
@@ -25,17 +30,12 @@ common::ProgramTexts Texts() {
 }
 const common::ProgramTexts kTexts = Texts();
 
-class BoxRecorder : public platform::Presenter {
- public:
-  void BoxText(const std::string& text) override { boxes += text + "\n"; }
-  std::string boxes;
-};
-
 class Hooks : public common::ProgramHooks {
  public:
   explicit Hooks(ListerRun& run) : run_(run) {}
-  common::SourceVerdict ExamineSource(std::string& text) override { return TestMacro(*fe, run_, text); }
-  common::FrontEnd* fe = nullptr;
+  common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
+    return TestMacro(fe, run_, text);
+  }
 
  private:
   ListerRun& run_;
@@ -53,24 +53,15 @@ class FailingSink : public TextSink {
 
 class ListMacroTest : public testing::Test {
  protected:
-  ListMacroTest() : machine(keyboard, presenter, out), run(machine.files), hooks(run), fe(machine, kTexts, hooks) {
-    hooks.fe = &fe;
+  ListMacroTest() : run(machine.files), hooks(run), fe(machine, kTexts, hooks) {
+    tm.keys.Type('x');
   }
-  void SetUp() override {
-    char pattern[] = "/tmp/unldXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_TRUE(run.ObtainBuffers());
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { ASSERT_TRUE(run.ObtainBuffers()); }
 
-  std::string Dos(const std::string& name) { return platform::DosFromHost(dir / name); }
-  std::string Get(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+  std::string Dos(const std::string& name) {
+    return platform::DosFromHost(dir.path() + "/" + name);
   }
+  std::string Get(const std::string& name) { return dir.Read(name); }
   // Opens a pair as the file selection does.
   void Open(const std::string& source, const std::string& destination) {
     ASSERT_TRUE(machine.files.OpenRead(platform::Files::kSource, Dos(source)));
@@ -78,14 +69,12 @@ class ListMacroTest : public testing::Test {
     ASSERT_TRUE(machine.files.Create(platform::Files::kDestination, Dos(destination)));
   }
 
-  platform::ScriptKeyboard keyboard{'x'};
-  BoxRecorder presenter;
-  std::ostringstream out;
-  platform::Machine machine;
+  testing_support::ScratchDir dir;
+  testing_support::TestMachine tm;
+  platform::Machine& machine = tm.machine;
   ListerRun run;
   Hooks hooks;
   common::FrontEnd fe;
-  fs::path dir;
 };
 
 TEST_F(ListMacroTest, AnErrorAfterABlockIsReportedAndTheNextFileStartsAfresh) {
@@ -94,13 +83,14 @@ TEST_F(ListMacroTest, AnErrorAfterABlockIsReportedAndTheNextFileStartsAfresh) {
   std::string macro = MacroImage("Long", body);
   macro = macro.substr(0, 59) + macro.substr(60);  // an odd body start: bytes carried between blocks
   macro[4] = 59;
-  std::ofstream(dir / "M.WPM", std::ios::binary) << macro;
+  dir.Write("M.WPM", macro);
 
   Open("M.WPM", "FIRST.TXT");
   FailingSink failing(machine.error);
   run.lister.output.sink = &failing;
   EXPECT_FALSE(ListMacro(fe, run));
-  EXPECT_NE(presenter.boxes.find("^DOS ACCESS ERROR^"), std::string::npos) << presenter.boxes;
+  EXPECT_NE(tm.presenter.BoxLines().find("^DOS ACCESS ERROR^"), std::string::npos)
+      << tm.presenter.BoxLines();
   EXPECT_FALSE(run.lister.read.headerDone);
   EXPECT_FALSE(machine.files.IsOpen(platform::Files::kSource));
   EXPECT_FALSE(machine.files.IsOpen(platform::Files::kDestination));
@@ -114,13 +104,13 @@ TEST_F(ListMacroTest, AnErrorAfterABlockIsReportedAndTheNextFileStartsAfresh) {
 }
 
 TEST_F(ListMacroTest, TheMacroTest) {
-  std::ofstream(dir / "EMPTY.WPM", std::ios::binary);
+  dir.Write("EMPTY.WPM", "");
   ASSERT_TRUE(machine.files.OpenRead(platform::Files::kSource, Dos("EMPTY.WPM")));
   EXPECT_EQ(TestMacro(fe, run, run.block).kind, common::SourceVerdict::kEmpty);
   EXPECT_EQ(common::ErrorNumber(fe), 77);
   machine.error.Clear();
 
-  std::ofstream(dir / "SHORT.WPM", std::ios::binary) << std::string("\xFFWPC\x3A\0\0\0\x01", 9);
+  dir.Write("SHORT.WPM", std::string("\xFFWPC\x3A\0\0\0\x01", 9));
   ASSERT_TRUE(machine.files.OpenRead(platform::Files::kSource, Dos("SHORT.WPM")));
   common::SourceVerdict verdict = TestMacro(fe, run, run.block);
   EXPECT_EQ(verdict.kind, common::SourceVerdict::kRefused);

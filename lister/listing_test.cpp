@@ -7,11 +7,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "lister/document_check.h"
-#include "lister/macro_image.h"
+#include "tests/support/document_check.h"
+#include "tests/support/macro_image.h"
 
 namespace lister {
 namespace {
+
+using testing_support::FirstStrayHighByte;
+using testing_support::MacroImage;
 
 const std::string kPrefix(kDocumentPrefix.begin(), kDocumentPrefix.end());
 

@@ -4,10 +4,12 @@
 
 #include <vector>
 
-#include "lister/macro_image.h"
+#include "tests/support/macro_image.h"
 
 namespace lister {
 namespace {
+
+using testing_support::WordBytes;
 
 // The text of words rendered as one last block of a file.
 std::string Render(const std::vector<macro::Word>& words, OutputMode mode) {

@@ -10,6 +10,8 @@
 
 #include "platform/dos_names.h"
 #include "platform/files.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/small_mount.h"
 
 namespace lister {
 namespace {
@@ -71,9 +73,11 @@ TEST(TextOutput, ADescriptionLineLongerThanTheBufferGoesOutInPieces) {
 }
 
 TEST(TextOutput, AShortWriteRecordsDiskFull) {
+  testing_support::FullDisk disk;
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Error();
   platform::ErrorState error;
   platform::Files files(error);
-  ASSERT_TRUE(files.Create(platform::Files::kDestination, "\\DEV\\FULL"));
+  ASSERT_TRUE(files.Create(platform::Files::kDestination, disk.DosName("OUT.TXT")));
   TextOutput out;
   FileSink sink(files, platform::Files::kDestination);
   ASSERT_TRUE(sink.ObtainBuffer());
@@ -86,9 +90,8 @@ TEST(TextOutput, AShortWriteRecordsDiskFull) {
 }
 
 TEST(FileSink, GathersPiecesUntilTheTextIsFinished) {
-  char dir[] = "/tmp/unlsinkXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string name = std::string(dir) + "/OUT.TXT";
+  testing_support::ScratchDir dir;
+  const std::string name = dir.path() + "/OUT.TXT";
   platform::ErrorState error;
   platform::Files files(error);
   ASSERT_TRUE(files.Create(platform::Files::kDestination, platform::DosFromHost(name)));
@@ -106,12 +109,8 @@ TEST(FileSink, GathersPiecesUntilTheTextIsFinished) {
   sink.Discard();
   sink.Finish();
   files.Close(platform::Files::kDestination);
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream written;
-  written << in.rdbuf();
-  EXPECT_EQ(written.str(), text);
+  EXPECT_EQ(dir.Read("OUT.TXT"), text);
   EXPECT_EQ(error.Raw(), 0);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,10 +6,9 @@
 #include <string>
 #include <utility>
 
-namespace platform {
+#include "platform/dos_text.h"
 
-// The name with a-z turned into A-Z, other bytes kept.
-std::string UpperAscii(std::string name);
+namespace platform {
 
 // The entries of one host directory ("." and ".." left out), each with its
 // name in upper case, ordered by (upper-case name, name): the entries that

@@ -19,12 +19,6 @@ int64_t Nanoseconds(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 +
 
 }  // namespace
 
-std::string UpperAscii(std::string name) {
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return name;
-}
-
 std::pair<Listing::Entries::const_iterator, Listing::Entries::const_iterator> Listing::Matching(
     const std::string& name) const {
   std::string upper = UpperAscii(name);

@@ -47,7 +47,9 @@ int CountSubdirectories(const std::string& fileSpec);  // for a single look
 bool WildcardMatch(const std::string& pattern, const std::string& name);
 
 // A directory search for regular files. The entries are taken when the
-// search starts, upper-cased and sorted by byte order.
+// search starts, upper-cased and sorted by byte order. Here and in the other
+// searches an entry whose name holds a backslash is never found: joined to
+// its folder it would name another file.
 class DirectorySearch {
  public:
   // Starts a search; false when nothing matches.

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/dos_text.h"
+
 namespace platform {
 namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> parts;
@@ -33,16 +33,18 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
   return (dir == "/" ? "" : dir) + "/" + name;
 }
 
-// The entry of hostDir that matches name: the exact one first, then the first
-// in byte order that matches without regard to case; else name unchanged. A
-// current kept listing answers alone; a directory is read only when the
-// exact name is not there.
+// The entry of a listing that matches name: the exact one first, then the
+// first in byte order that matches without regard to case; else name
+// unchanged.
 std::string FromListing(const Listing& listing, const std::string& name) {
   if (listing.Contains(name)) return name;
   auto [first, last] = listing.Matching(name);
   return first != last ? first->second : name;
 }
 
+// The entry of hostDir that matches name. A current kept listing answers
+// alone (and becomes current); a directory is read only when the exact name
+// is not there.
 std::string LookUp(const std::string& hostDir, const std::string& name, DirectoryListings& listings,
                    const Listing*& current) {
   current = nullptr;
@@ -51,10 +53,6 @@ std::string LookUp(const std::string& hostDir, const std::string& name, Director
   struct stat st;
   if (lstat(JoinHost(hostDir, name).c_str(), &st) == 0) return name;
   return FromListing(listings.Of(hostDir), name);
-}
-
-bool HasWildcard(const std::string& pattern) {
-  return pattern.find_first_of("*?") != std::string::npos;
 }
 
 bool GlobMatch(const char* p, const char* n) {
@@ -66,7 +64,7 @@ bool GlobMatch(const char* p, const char* n) {
       }
     }
     if (!*n) return false;
-    if (*p != '?' && Upper(*p) != Upper(*n)) return false;
+    if (*p != '?' && UpperAscii(*p) != UpperAscii(*n)) return false;
     ++n;
   }
   return *n == 0;
@@ -104,9 +102,11 @@ void ForEachMatch(const std::string& fileSpec, DirectoryListings& listings, bool
   SplitSpec(fileSpec, listings, &hostDir, &last);
   if (last.empty()) return;
   const Listing& listing = listings.Of(hostDir);
+  // An entry is one name: one with a backslash in it, which a DOS name would
+  // take for a path into another folder, is never a match.
   auto take = [&](const std::string& entry) {
-    return !WildcardMatch(last, entry) || !IsKind(JoinHost(hostDir, entry), directories) ||
-           visit(entry);
+    return entry.find('\\') != std::string::npos || !WildcardMatch(last, entry) ||
+           !IsKind(JoinHost(hostDir, entry), directories) || visit(entry);
   };
   if (HasWildcard(last)) {
     for (const Listing::Entry& entry : listing.All())
@@ -155,7 +155,7 @@ std::string HostPath(const std::string& dosName, DirectoryListings& listings,
   folderListing = nullptr;
   std::string rest = dosName;
   if (rest.size() >= 2 && rest[1] == ':') {
-    if (Upper(rest[0]) != 'C') return "/nonexistent-drive/" + rest.substr(0, 1);
+    if (UpperAscii(rest[0]) != 'C') return "/nonexistent-drive/" + rest.substr(0, 1);
     rest = rest.substr(2);
   }
   std::string host;
@@ -216,10 +216,10 @@ std::string CurrentDirectory() {
 
 char CurrentDrive() { return 'C'; }
 
-bool DriveExists(char letter) { return Upper(letter) == 'C'; }
+bool DriveExists(char letter) { return UpperAscii(letter) == 'C'; }
 
 bool MediumIsRemovable(const std::string& dosName) {
-  if (dosName.size() < 2 || dosName[1] != ':' || Upper(dosName[0]) != 'C') return true;
+  if (dosName.size() < 2 || dosName[1] != ':' || UpperAscii(dosName[0]) != 'C') return true;
   std::string host = HostPath(dosName);
   struct stat st;
   while (host.size() > 1 && stat(host.c_str(), &st) != 0) {

@@ -134,12 +134,11 @@ TEST(CountSubdirectories, CountsDirectoriesButNotDotNames) {
 }
 
 TEST(CountSubdirectories, CountsDirectoriesOnTheNamedDrive) {
-  char tmpl[] = "/tmp/cs.XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::filesystem::path scratch = tmpl;
+  testing_support::ScratchDir dir;
+  std::filesystem::path scratch = dir.path();
   for (const char* dir : {"ONE", "two", "TWO.X", ".DOT"}) std::filesystem::create_directory(scratch / dir);
   std::ofstream(scratch / "TWIN") << "a file";
-  std::string dos = DosFromHost(scratch.string());  // "C:\TMP\CS.AB12CD"
+  std::string dos = DosFromHost(scratch.string());  // "C:\TMP\KLAB12CD"
   std::string longest(64 - dos.size() - 1, 'A');    // makes a name of 64
   std::filesystem::create_directory(scratch / longest);
   std::filesystem::create_directory(scratch / (longest + "A"));
@@ -158,7 +157,6 @@ TEST(CountSubdirectories, CountsDirectoriesOnTheNamedDrive) {
   DirectoryListings listings;
   for (const auto& [fileSpec, count] : cases)
     EXPECT_EQ(CountSubdirectories(fileSpec, listings), count) << fileSpec;
-  std::filesystem::remove_all(scratch);
 }
 
 // Another drive letter is of unknown kind; a file system in memory is fixed,

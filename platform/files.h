@@ -5,14 +5,18 @@
 
 #include "platform/directory_listings.h"
 #include "platform/error_state.h"
+#include "platform/regular_files.h"
 
 namespace platform {
 
 // The program's open files, by slot: 1 the source, 2 the destination,
 // 3 the report file. Every operation records its failure in the error state
 // and returns normally; names are DOS names taken literally (no wildcards).
-// The files keep the listings of the host directories their names were
-// looked up in.
+// Only regular files are opened (anything else is refused with 5), and no
+// open waits. The files keep the listings of the host directories their
+// names were looked up in. When a signal has asked the program to end, the
+// next Read or Write removes the destination being written and ends the
+// program.
 class Files {
  public:
   static constexpr int kSource = 1;
@@ -40,9 +44,14 @@ class Files {
   int64_t Length(int slot);
   void Close(int slot);
   void CloseAll();
+  // Cuts the open file to length bytes.
+  bool Truncate(int slot, int64_t length);
   // Removes the file of exactly this name; one that is not there is no
   // failure.
   bool Delete(const std::string& dosName);
+  // Removes the file the slot's last open created or emptied, if its name
+  // still holds that very regular file; false only when removing it failed.
+  bool DeleteWritten(int slot);
   bool IsOpen(int slot) const { return Valid(slot) && fds_[slot] >= 0; }
   DirectoryListings& Listings() { return listings_; }
 
@@ -53,10 +62,18 @@ class Files {
   void RecordErrno(int err);
   bool Open(int slot, const std::string& dosName, int flags);
   bool IsOpenElsewhere(uint64_t device, uint64_t inode, int slot) const;
+  void EndIfRequested();
+
+  // What a slot's last open for writing made or emptied, kept after it is closed.
+  struct Written {
+    std::string hostPath;  // empty when the last open did not write
+    FileIdentity identity;
+  };
 
   ErrorState& error_;
   DirectoryListings listings_;
   int fds_[kSlots] = {-1, -1, -1, -1};
+  Written written_[kSlots];
 };
 
 // The DOS error code for a host errno: 61 for no room and 71 for a device

@@ -8,12 +8,10 @@
 #include <cstring>
 
 #include "platform/dos_names.h"
+#include "platform/program_end.h"
+#include "platform/signals.h"
 
 namespace platform {
-namespace {
-constexpr uint16_t kGeneralFailure = 31;
-}
-
 // Failures of the device rather than of the request: a disk error, a
 // read-only (write-protected) file system, a device or medium that is gone.
 bool IsCriticalErrno(int err) {
@@ -23,15 +21,15 @@ bool IsCriticalErrno(int err) {
 
 uint16_t DosCodeForErrno(int err) {
   switch (err) {
-    case ENOENT: return 2;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
-    case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EISDIR: case ETXTBSY: return 5;
-    case EBADF: return 6;
+    case ENOENT: return dos_error::kFileNotFound;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return dos_error::kPathNotFound;
+    case EMFILE: case ENFILE: return dos_error::kTooManyOpenFiles;
+    case EACCES: case EPERM: case EISDIR: case ETXTBSY: return dos_error::kAccessDenied;
+    case EBADF: return dos_error::kInvalidHandle;
     case ENOSPC: case EDQUOT: return ErrorState::kShortWrite;
     // Everything else, EFBIG among them (more room would not help), is
     // DOS's general failure, which has no message of its own.
-    default: return IsCriticalErrno(err) ? ErrorState::kCritical : kGeneralFailure;
+    default: return IsCriticalErrno(err) ? ErrorState::kCritical : dos_error::kGeneralFailure;
   }
 }
 
@@ -45,7 +43,7 @@ void Files::RecordErrno(int err) {
 
 int Files::Fd(int slot) {
   if (!IsOpen(slot)) {
-    error_.RecordSystem(6);
+    error_.RecordSystem(dos_error::kInvalidHandle);
     return -1;
   }
   return fds_[slot];
@@ -68,7 +66,41 @@ bool ParentExists(const std::string& hostPath) {
   return stat(ParentOf(hostPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The errno for a path that is there but is not a regular file.
+int NotRegularErrno(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : EACCES; }
+
+FileIdentity IdentityOf(const struct stat& st) {
+  return {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+}
+
 }  // namespace
+
+int OpenRegularFile(const std::string& hostPath, int flags, FileIdentity* identity) {
+  struct stat st;
+  if (stat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = NotRegularErrno(st);
+    return -1;
+  }
+  // O_NONBLOCK keeps a FIFO put in the file's place from holding the open.
+  int fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  int err = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : NotRegularErrno(st);
+  if (err == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
+  if (err != 0) {
+    close(fd);
+    errno = err;
+    return -1;
+  }
+  if (identity) *identity = IdentityOf(st);
+  return fd;
+}
+
+int RemoveSameFile(const std::string& hostPath, const FileIdentity& identity) {
+  struct stat st;
+  if (lstat(hostPath.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  if (!S_ISREG(st.st_mode) || !(IdentityOf(st) == identity)) return 0;
+  return unlink(hostPath.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+}
 
 bool Files::IsOpenElsewhere(uint64_t device, uint64_t inode, int slot) const {
   struct stat open;
@@ -82,6 +114,7 @@ bool Files::IsOpenElsewhere(uint64_t device, uint64_t inode, int slot) const {
 bool Files::Open(int slot, const std::string& dosName, int flags) {
   if (!Valid(slot)) return false;
   Close(slot);
+  written_[slot] = Written{};
   const Listing* listing;
   std::string host = HostPath(dosName, listings_, listing);
   const bool writes = (flags & O_ACCMODE) != O_RDONLY;
@@ -110,7 +143,8 @@ bool Files::Open(int slot, const std::string& dosName, int flags) {
   // A new entry joins the kept listing of its directory (see Created).
   const bool creates = (flags & O_CREAT) && !exists;
   const bool listingCurrent = creates && listing != nullptr;
-  int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
+  FileIdentity identity;
+  int fd = OpenRegularFile(host, flags, &identity);
   if (fd < 0) {
     int err = errno;
     if (err == ENOENT && !ParentExists(host)) err = ENOTDIR;  // DOS: path not found
@@ -118,12 +152,7 @@ bool Files::Open(int slot, const std::string& dosName, int flags) {
     return false;
   }
   if (creates) listings_.Created(ParentOf(host), name, listingCurrent);
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    RecordErrno(EISDIR);
-    return false;
-  }
+  if (writes) written_[slot] = {host, identity};
   fds_[slot] = fd;
   return true;
 }
@@ -140,13 +169,28 @@ bool Files::OpenReadWrite(int slot, const std::string& dosName) {
   return Open(slot, dosName, O_RDWR | O_CREAT);
 }
 
+// Between two blocks: a conversion that a signal has asked to end leaves no
+// partial output behind.
+void Files::EndIfRequested() {
+  if (!EndRequested()) return;
+  if (IsOpen(kDestination)) {
+    Close(kDestination);
+    DeleteWritten(kDestination);
+  }
+  throw ProgramEnd{};
+}
+
 size_t Files::Read(int slot, void* buffer, size_t count) {
+  EndIfRequested();
   int fd = Fd(slot);
   auto* bytes = static_cast<unsigned char*>(buffer);
   size_t done = 0;
   while (fd >= 0 && done < count) {
     ssize_t n = read(fd, bytes + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      EndIfRequested();
+      continue;
+    }
     if (n < 0) {
       int err = errno;
       RecordErrno(err);
@@ -167,12 +211,16 @@ size_t Files::Read(int slot, void* buffer, size_t count) {
 }
 
 size_t Files::Write(int slot, const void* buffer, size_t count) {
+  EndIfRequested();
   int fd = Fd(slot);
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   size_t done = 0;
   while (fd >= 0 && done < count) {
     ssize_t n = write(fd, bytes + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      EndIfRequested();
+      continue;
+    }
     if (n < 0) {
       // No room records 61; any other failure its own code.
       int err = errno;
@@ -215,6 +263,29 @@ void Files::Close(int slot) {
 
 void Files::CloseAll() {
   for (int slot = 1; slot < kSlots; ++slot) Close(slot);
+}
+
+bool Files::Truncate(int slot, int64_t length) {
+  int fd = Fd(slot);
+  if (fd < 0) return false;
+  if (ftruncate(fd, length) != 0) {
+    RecordErrno(errno);
+    return false;
+  }
+  return true;
+}
+
+bool Files::DeleteWritten(int slot) {
+  if (!Valid(slot) || written_[slot].hostPath.empty()) return true;
+  const Written written = written_[slot];
+  written_[slot] = Written{};
+  int failed = RemoveSameFile(written.hostPath, written.identity);
+  listings_.Forget(ParentOf(written.hostPath));
+  if (failed != 0) {
+    RecordErrno(failed);
+    return false;
+  }
+  return true;
 }
 
 bool Files::Delete(const std::string& dosName) {

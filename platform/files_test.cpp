@@ -1,11 +1,19 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_mount.h"
 
 namespace platform {
 namespace {
@@ -39,10 +47,12 @@ TEST(Files, ErrorNumbersOfFailedOpens) {
   EXPECT_EQ(dir.Read("RO.TXT"), "keep");
 }
 
-TEST(Files, ShortWriteToAFullDeviceRecords61) {
+TEST(Files, ShortWriteToAFullDiskRecords61) {
+  testing_support::FullDisk disk;
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Error();
   ErrorState error;
   Files files(error);
-  ASSERT_TRUE(files.Create(Files::kDestination, "C:\\DEV\\FULL"));
+  ASSERT_TRUE(files.Create(Files::kDestination, disk.DosName("OUT.WPM")));
   char block[100] = {};
   EXPECT_LT(files.Write(Files::kDestination, block, sizeof block), sizeof block);
   EXPECT_EQ(error.Raw(), ErrorState::kShortWrite);
@@ -134,6 +144,97 @@ TEST(Files, ErrnoMapping) {
                {ENXIO, 71}, {ENODEV, 71}, {ENOMEDIUM, 71}, {EMEDIUMTYPE, 71},
                {EFBIG, 31}, {EINVAL, 31}};
   for (const Case& c : cases) EXPECT_EQ(DosCodeForErrno(c.err), c.code) << c.err;
+}
+
+mode_t KindOf(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+// Only regular files are opened, and no open waits: a FIFO without a reader
+// or a writer, a device (one that reports a full disk, like /dev/full) and a
+// socket are refused with 5, for reading and for writing, and stay as they
+// were.
+TEST(Files, OnlyRegularFilesAreOpenedAndNoOpenWaits) {
+  ScratchDir dir;
+  const std::string at = dir.path() + "/";
+  ASSERT_EQ(mkfifo((at + "FIFO").c_str(), 0644), 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (at + "SOCKET").c_str());
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::vector<std::string> names = {"FIFO", "SOCKET"};
+  if (mknod((at + "DEVICE").c_str(), S_IFCHR | 0644, makedev(1, 7)) == 0) names.push_back("DEVICE");
+  for (const std::string& name : names) {
+    const mode_t kind = KindOf(at + name);
+    for (bool write : {false, true}) {
+      ErrorState error;
+      Files files(error);
+      bool opened =
+          write ? files.Create(Files::kDestination, name) : files.OpenRead(Files::kSource, name);
+      EXPECT_FALSE(opened) << name << (write ? " for writing" : " for reading");
+      EXPECT_EQ(error.Raw(), 5) << name;
+      EXPECT_EQ(KindOf(at + name), kind) << name;
+    }
+  }
+  close(sock);
+  if (names.size() < 3) GTEST_SKIP() << "the device case: mknod needs root";
+}
+
+// The full-disk recovery removes the file that the slot's last open wrote
+// and nothing else: not a device or another file now under its name, not
+// the target of a link it was written through, not an earlier pair's output
+// when the last open failed.
+TEST(Files, DeleteWrittenRemovesOnlyTheFileTheSlotWrote) {
+  ScratchDir dir;
+  const std::string at = dir.path() + "/";
+  struct Case {
+    const char* what;
+    std::function<void(Files&)> afterWriting;
+    std::vector<std::string> left;  // what is there afterwards
+  } cases[] = {
+      {"the file itself", [](Files&) {}, {}},
+      {"another file put under its name",
+       [&](Files&) {
+         dir.Write("OTHER", "other");
+         std::filesystem::rename(at + "OTHER", at + "OUT.WPM");
+       },
+       {"OUT.WPM"}},
+      {"a later open of the slot that failed",
+       [&](Files& files) {
+         dir.Write("RO.WPM", "read-only");
+         chmod((at + "RO.WPM").c_str(), 0444);
+         EXPECT_FALSE(files.Create(Files::kDestination, "RO.WPM"));
+       },
+       {"OUT.WPM", "RO.WPM"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ErrorState error;
+    Files files(error);
+    ASSERT_TRUE(files.Create(Files::kDestination, "OUT.WPM"));
+    files.Write(Files::kDestination, "half", 4);
+    files.CloseAll();
+    c.afterWriting(files);
+    error.Clear();
+    EXPECT_TRUE(files.DeleteWritten(Files::kDestination));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.left);
+    for (const std::string& name : left) std::filesystem::remove(at + name);
+  }
+  // Written through a link: the link is not the file, and stays.
+  dir.Write("REAL.WPM", "");
+  std::filesystem::create_symlink(at + "REAL.WPM", at + "LINK.WPM");
+  ErrorState error;
+  Files files(error);
+  ASSERT_TRUE(files.Create(Files::kDestination, "LINK.WPM"));
+  files.CloseAll();
+  EXPECT_TRUE(files.DeleteWritten(Files::kDestination));
+  EXPECT_EQ(KindOf(at + "LINK.WPM"), mode_t(S_IFLNK));
 }
 
 }  // namespace

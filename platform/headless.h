@@ -8,7 +8,8 @@
 namespace platform {
 
 // Without a terminal nothing is drawn: the text of every message box goes to
-// standard error, carets removed, one line a box.
+// standard error, carets removed, one line a box, each byte as its code page
+// 437 glyph in UTF-8.
 class HeadlessPresenter : public Presenter {
  public:
   explicit HeadlessPresenter(std::FILE* errors = stderr) : errors_(errors) {}
@@ -21,11 +22,12 @@ class HeadlessPresenter : public Presenter {
 // Keys from standard input, one a byte, in order and never discarded: CR and
 // LF are Enter, 0x7F Backspace, NUL and a scan code an extended key. At the
 // end of input every key is Esc; asked too often past it, it ends the program.
+// A signal that asks the program to end ends it at the next key.
 class HeadlessKeyboard : public Keyboard {
  public:
   explicit HeadlessKeyboard(int fd = 0) : fd_(fd) {}
   int ReadKey() override;
-  int PollKey() override { return 0; }
+  int PollKey() override;
   void DiscardWaiting() override {}
 
  private:

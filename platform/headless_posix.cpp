@@ -2,15 +2,19 @@
 
 #include <cerrno>
 
+#include "platform/cp437.h"
+#include "platform/dos_text.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
+#include "platform/signals.h"
 
 namespace platform {
 
+// Every byte as the screen shows it, so that no byte of a name reaches the
+// terminal behind standard error as a control.
 void HeadlessPresenter::BoxText(const std::string& text) {
   std::string line;
-  for (char c : text)
-    if (c != '^') line += c;
+  for (char c : WithoutCarets(text)) line += Cp437ToUtf8(uint8_t(c));
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), errors_);
   std::fflush(errors_);
@@ -28,13 +32,17 @@ int HeadlessKeyboard::NextByte() {
   while (!ended_) {
     ssize_t n = read(fd_, &c, 1);
     if (n == 1) return c;
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      EndIfRequested();
+      continue;
+    }
     ended_ = true;  // a terminal would deliver more after Ctrl-D; input has ended
   }
   return -1;
 }
 
 int HeadlessKeyboard::ReadKey() {
+  EndIfRequested();
   int byte = NextByte();
   if (byte == 0) {
     int scan = NextByte();
@@ -44,6 +52,11 @@ int HeadlessKeyboard::ReadKey() {
   if (byte >= 0) return HeadlessKeyCode(byte, 0);
   if (++keysPastEnd_ > kKeysPastEndLimit) throw ProgramEnd{};
   return key::kEsc;
+}
+
+int HeadlessKeyboard::PollKey() {
+  EndIfRequested();
+  return 0;
 }
 
 }  // namespace platform

@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 
 namespace platform {
 
@@ -22,29 +21,6 @@ class Keyboard {
   virtual int PollKey() = 0;
   // Discards every key already waiting.
   virtual void DiscardWaiting() = 0;
-};
-
-// Keys for tests. Typed keys arrive when the program waits for one; keys
-// typed ahead are already waiting (PollKey sees them, DiscardWaiting drops
-// them). Once the script is empty every key is Esc, and after a few hundred
-// of those the program is ended.
-class ScriptKeyboard : public Keyboard {
- public:
-  ScriptKeyboard() = default;
-  ScriptKeyboard(std::initializer_list<int> keys) : script_(keys) {}
-  void Type(int key) { script_.push_back(key); }
-  void TypeText(const char* text);
-  void TypeAhead(int key) { waiting_.push_back(key); }
-  bool Exhausted() const { return script_.empty() && waiting_.empty(); }
-
-  int ReadKey() override;
-  int PollKey() override;
-  void DiscardWaiting() override { waiting_.clear(); }
-
- private:
-  std::deque<int> script_;
-  std::deque<int> waiting_;
-  int keysPastEnd_ = 0;
 };
 
 // After this many keys asked for past the end of its input, a keyboard ends

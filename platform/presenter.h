@@ -6,8 +6,8 @@
 namespace platform {
 
 // Mirrors the screen to a person. The program calls Show whenever it waits
-// for or polls a key, BoxText with the text of every message box it draws,
-// and Finish once when it ends.
+// for or polls a key and before it converts a file, BoxText with the text of
+// every message box it draws, and Finish once when it ends.
 class Presenter {
  public:
   virtual ~Presenter() = default;

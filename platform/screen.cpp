@@ -2,6 +2,17 @@
 
 namespace platform {
 
+Cell& Screen::CellAt(int row, int column) {
+  if (OnScreen(row, column)) return cells_[Index(row, column)];
+  offScreen_ = Cell{};
+  return offScreen_;
+}
+
+const Cell& Screen::CellAt(int row, int column) const {
+  static constexpr Cell kBlank{};
+  return OnScreen(row, column) ? cells_[Index(row, column)] : kBlank;
+}
+
 Cell* Screen::CellAfter(int row, int column, int offset) {
   int index = Index(row, column) + offset;
   if (index < 0 || index >= kRows * kColumns) return nullptr;

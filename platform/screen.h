@@ -18,9 +18,10 @@ class Screen {
   static constexpr int kColumns = 80;
   static constexpr uint8_t kCursorHiddenBit = 0x20;
 
-  // Rows and columns count from 1.
-  Cell& CellAt(int row, int column) { return cells_[Index(row, column)]; }
-  const Cell& CellAt(int row, int column) const { return cells_[Index(row, column)]; }
+  // Rows and columns count from 1. Off the screen the cell is a spare one
+  // that reads as a blank: what is written there is never shown.
+  Cell& CellAt(int row, int column);
+  const Cell& CellAt(int row, int column) const;
   // The cell at a linear offset from (row, column): text that runs past
   // column 80 continues on the next row. Null beyond the last cell.
   Cell* CellAfter(int row, int column, int offset);
@@ -38,8 +39,12 @@ class Screen {
   bool CursorVisible() const { return (cursorStart & kCursorHiddenBit) == 0; }
 
  private:
+  static bool OnScreen(int row, int column) {
+    return row >= 1 && row <= kRows && column >= 1 && column <= kColumns;
+  }
   static int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   Cell cells_[kRows * kColumns];
+  Cell offScreen_;
 };
 
 }  // namespace platform

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,8 @@
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/program_end.h"
+#include "platform/signals.h"
+#include "platform/size_notice.h"
 #include "platform/terminal.h"
 #include "platform/terminal_style.h"
 
@@ -35,23 +36,6 @@ static_assert(curses_key::kDown == KEY_DOWN && curses_key::kUp == KEY_UP &&
               curses_key::kFind == KEY_FIND && curses_key::kSelect == KEY_SELECT &&
               curses_key::kResize == KEY_RESIZE,
               "key codes differ from <ncurses.h>");
-
-// Set by SIGTERM and SIGHUP. A signal handler can reach nothing else, so
-// this one flag lives outside the run's state.
-volatile std::sig_atomic_t endRequested = 0;
-
-extern "C" void RequestEnd(int) { endRequested = 1; }
-
-// The first signal asks the program to end; the handler then resets, so a
-// second one ends a program that does not get round to asking for a key.
-void CatchEndSignals() {
-  struct sigaction action {};
-  action.sa_handler = RequestEnd;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;  // no SA_RESTART: a waiting read is interrupted
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-}
 
 // A terminfo string capability, or null when the terminal lacks it.
 const char* Capability(const char* name) {
@@ -91,6 +75,7 @@ class TerminalPresenter : public Presenter {
   TerminalPresenter(TERMINAL* setup, int colours) : setup_(setup), colours_(colours) {}
   ~TerminalPresenter() override {
     if (curses_) {
+      ForgetTerminal();
       endwin();
       delscreen(curses_);
     }
@@ -112,9 +97,6 @@ class TerminalPresenter : public Presenter {
     if (!curses_) Start();
     if (current_) Draw(*current_);
   }
-  void EndIfRequested() const {
-    if (endRequested) throw ProgramEnd{};
-  }
   void Redraw() {
     clear();
     if (current_) Draw(*current_);
@@ -124,11 +106,14 @@ class TerminalPresenter : public Presenter {
     else tcflush(STDIN_FILENO, TCIFLUSH);
   }
   int CtrlEndCode() const { return ctrlEndCode_; }
+  // The whole 80 x 25 screen fits; else the size notice stands in its place.
+  bool ScreenFits() const { return LINES >= Screen::kRows && COLS >= Screen::kColumns; }
 
  private:
   void Start();
   void FindCtrlEnd();
   void Draw(const Screen& screen);
+  void DrawSizeNotice();
   void PutCell(int row, int column, const Cell& cell);
   short PairFor(int foreground, int background);
   void PlaceCursor(const Screen& screen);
@@ -147,10 +132,26 @@ class TerminalPresenter : public Presenter {
   int cursorShape_ = -1;
 };
 
+// What endwin would send, for a signal that ends the program at once:
+// terminfo strings without their padding.
+std::string LeaveBytes() {
+  std::string bytes;
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"})
+    if (const char* value = Capability(name)) bytes += value;
+  if (const char* setShape = Capability("Ss")) bytes += tiparm(setShape, kShapeDefault);
+  for (size_t at; (at = bytes.find("$<")) != std::string::npos;) {
+    size_t end = bytes.find('>', at);
+    bytes.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+  }
+  return bytes;
+}
+
 void TerminalPresenter::Start() {
   SwitchToUtf8();
+  KeepTerminal(STDOUT_FILENO, LeaveBytes());
   curses_ = newterm(nullptr, stdout, stdin);
   if (!curses_) {
+    ForgetTerminal();
     std::fputs("The terminal cannot be started.\n", stderr);
     throw ProgramEnd{};
   }
@@ -207,16 +208,29 @@ void TerminalPresenter::PutCell(int row, int column, const Cell& cell) {
 }
 
 void TerminalPresenter::Draw(const Screen& screen) {
-  int rows = std::min(LINES, Screen::kRows);
-  int width = std::min(COLS, Screen::kColumns);
-  for (int row = 1; row <= rows; ++row)
-    for (int column = 1; column <= width; ++column) PutCell(row, column, screen.CellAt(row, column));
+  if (!ScreenFits()) return DrawSizeNotice();
+  for (int row = 1; row <= Screen::kRows; ++row)
+    for (int column = 1; column <= Screen::kColumns; ++column)
+      PutCell(row, column, screen.CellAt(row, column));
   PlaceCursor(screen);
   refresh();
   if (screen.CursorVisible()) {
     int height = screen.cursorEnd - (screen.cursorStart & ~Screen::kCursorHiddenBit);
     SendCursorShape(height >= 4 ? kShapeBlock : kShapeUnderline);
   }
+}
+
+// Centred in the terminal's colours, the cursor hidden.
+void TerminalPresenter::DrawSizeNotice() {
+  std::vector<std::string> notice = SizeNoticeLines(COLS, LINES);
+  erase();
+  attrset(A_NORMAL);
+  int top = std::max(0, (LINES - int(notice.size())) / 2);
+  for (int i = 0; i < int(notice.size()) && top + i < LINES; ++i)
+    mvaddstr(top + i, (COLS - int(notice[size_t(i)].size())) / 2, notice[size_t(i)].c_str());
+  if (cursorVisibility_ != 0) curs_set(0);
+  cursorVisibility_ = 0;
+  refresh();
 }
 
 void TerminalPresenter::PlaceCursor(const Screen& screen) {
@@ -270,6 +284,7 @@ void TerminalPresenter::LeaveInView(const Screen& screen) const {
 void TerminalPresenter::Finish(const Screen& screen) {
   current_ = nullptr;
   if (curses_) {
+    ForgetTerminal();
     endwin();
     if (cursorShape_ >= 0) SendCursorShape(kShapeDefault);
     LeaveInView(screen);
@@ -307,15 +322,19 @@ int TerminalKeyboard::NextKey(bool wait) {
     wint_t input = 0;
     errno = 0;
     int kind = get_wch(&input);
-    terminal_.EndIfRequested();
+    EndIfRequested();
     if (kind == ERR) {
-      if (int key = decoder_->Flush()) return key;
+      if (int key = decoder_->Flush(); key && terminal_.ScreenFits()) return key;
       if (!wait) return 0;
       if (!block || errno == EINTR) continue;
       throw ProgramEnd{};  // the terminal has gone
     }
     if (kind == KEY_CODE_YES && input == KEY_RESIZE) {
       terminal_.Redraw();
+      continue;
+    }
+    if (!terminal_.ScreenFits()) {  // keys typed at the size notice do nothing
+      decoder_->Reset();
       continue;
     }
     if (int key = decoder_->Feed({kind == KEY_CODE_YES, uint32_t(input)})) return key;
@@ -338,7 +357,6 @@ std::optional<Console> OpenTerminal(std::string& whyNot) {
     del_curterm(setup);
     return std::nullopt;
   }
-  CatchEndSignals();
   auto terminal = std::make_unique<TerminalPresenter>(setup, ColourCount());
   Console console;
   // The keyboard refers to the presenter; Console destroys it first.

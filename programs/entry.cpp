@@ -4,10 +4,12 @@
 
 #include "platform/console.h"
 #include "platform/program_end.h"
+#include "platform/signals.h"
 
 namespace programs {
 
 int RunMain(int argc, char** argv, void (*run)(platform::Machine&)) {
+  platform::InstallSignalHandling();
   platform::Console console = platform::OpenConsole();
   platform::Machine machine(*console.keyboard, *console.presenter, std::cout);
   machine.programDirectory = platform::ProgramDirectoryOfExecutable();

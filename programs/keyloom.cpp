@@ -1,24 +1,22 @@
 #include "programs/keyloom.h"
 
 #include "common/error_recovery.h"
-#include "common/front_end.h"
-#include "common/startup.h"
 #include "compiler/driver.h"
 #include "compiler/file_io.h"
+#include "programs/program.h"
 
 namespace programs {
 namespace {
 
-class KeyloomHooks : public common::ProgramHooks {
+class Keyloom : public Program {
  public:
-  explicit KeyloomHooks(compiler::CompilerState& state) : state_(state) {}
-  void Attach(common::FrontEnd& fe) { fe_ = &fe; }
-
-  common::SourceVerdict ExamineSource(std::string& text) override {
-    compiler::FileIo io(fe_->machine, state_.report, fe_->selection.sourceName);
+  common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
+    compiler::FileIo io(fe.machine, state_.report, fe.selection.sourceName);
     switch (compiler::RecogniseSource(state_.reader, io, text)) {
       case compiler::SourceKind::kEmpty:
-        common::RaiseError(*fe_, platform::ErrorState::kEmptyFile);
+        // A device failure while reading is no proof of an empty file.
+        if (fe.machine.error.Raw() != platform::ErrorState::kCritical)
+          common::RaiseError(fe, platform::ErrorState::kEmptyFile);
         return {common::SourceVerdict::kEmpty, ""};
       case compiler::SourceKind::kNotDocument:
         return {common::SourceVerdict::kRefused,
@@ -32,26 +30,31 @@ class KeyloomHooks : public common::ProgramHooks {
     return {common::SourceVerdict::kAccepted, ""};
   }
 
-  // Later unknown codes are still appended to the report.
-  void AfterFilesClosed() override {
-    if (!state_.report.path.empty()) compiler::OpenReportFile(fe_->machine, state_.report.path);
+  // Later unknown codes are still appended to the report; a pair converted
+  // again after a full disk writes its codes anew.
+  void AfterFilesClosed(common::FrontEnd& fe) override {
+    if (!state_.report.path.empty()) compiler::OpenReportFile(state_.report, fe.machine);
+    if (fe.recovery.convertAgain) compiler::CutReportBackToPair(state_.report, fe.machine);
+  }
+
+  void RunDriver(common::FrontEnd& fe) override {
+    state_.report.noReport = fe.options.noReport;
+    compiler::RunCompiler(fe, state_);
+  }
+  bool Finished() const override { return state_.report.count == 0; }
+  void AfterFarewell(common::FrontEnd& fe) override {
+    compiler::ShowUnknownCodeSummary(fe, state_.report);
   }
 
  private:
-  compiler::CompilerState& state_;
-  common::FrontEnd* fe_ = nullptr;
+  compiler::CompilerState state_;
 };
 
 }  // namespace
 
 void RunKeyloom(platform::Machine& machine) {
-  compiler::CompilerState state;
-  KeyloomHooks hooks(state);
-  common::FrontEnd fe(machine, kKeyloomTexts, hooks);
-  hooks.Attach(fe);
-  common::StartUp(fe);
-  state.report.noReport = fe.options.noReport;
-  compiler::RunCompiler(fe, state);
+  Keyloom keyloom;
+  RunProgram(machine, kKeyloomTexts, keyloom);
 }
 
 }  // namespace programs

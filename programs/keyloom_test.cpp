@@ -12,39 +12,25 @@
 #include "platform/machine.h"
 #include "platform/presenter.h"
 #include "platform/program_end.h"
+#include "tests/support/macro_image.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/script_keyboard.h"
+#include "tests/support/test_machine.h"
 
 namespace programs {
 namespace {
 
-class CapturingPresenter : public platform::Presenter {
- public:
-  void BoxText(const std::string& text) override { boxes.push_back(text); }
-  std::vector<std::string> boxes;
-};
+using testing_support::MacroImage;
 
 class KeyloomRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/klpXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    dosDir_ = platform::DosFromHost(dir_) + "\\";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
+  void Write(const std::string& name, const std::string& bytes) { dir_.Write(name, bytes); }
   std::string Read(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    if (!in) return "<missing>";
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return dir_.Exists(name) ? dir_.Read(name) : "<missing>";
   }
   // Runs KL with the command tail; the keys answer its boxes.
   void Run(const std::string& tail, std::initializer_list<int> keys = {}) {
-    platform::ScriptKeyboard keyboard(keys);
+    testing_support::ScriptKeyboard keyboard(keys);
     std::ostringstream out;
     platform::Machine machine(keyboard, presenter_, out);
     machine.programDirectory = dosDir_;
@@ -53,27 +39,29 @@ class KeyloomRun : public ::testing::Test {
     screenRow12_ = machine.screen.RowText(12);
   }
 
-  std::string dir_, dosDir_, screenRow12_;
-  CapturingPresenter presenter_;
+  testing_support::ScratchDir dir_;
+  std::string dosDir_ = platform::DosFromHost(dir_.path()) + "\\";
+  std::string screenRow12_;
+  testing_support::RecordingPresenter presenter_;
 };
-
-std::string Macro(const std::vector<uint16_t>& body) {
-  std::string bytes("\xFFWPC\x3A\0\0\0\x01\x01\x01\x01\0\0\0\0\xFB\xFF\x04\0\x28\0\0\0\0\0\x01\0\x02\0\0\0\x38\0\0\0",
-                    36);
-  bytes += std::string(22, '\0');
-  for (uint16_t w : body) {
-    bytes += char(w & 0xFF);
-    bytes += char(w >> 8);
-  }
-  return bytes + std::string(2, '\0');
-}
 
 TEST_F(KeyloomRun, CompilesTheNamedPairAndReportsUnknownCodes) {
   Write("src.txt", "Hi{HOME}{FOO}\r\n");
   Run(dosDir_ + "SRC.TXT");
-  EXPECT_EQ(Read("SRC.WPM"), Macro({'H', 'i', 0x8008, '{', 'F', 'O', 'O', '}', 0x0A}));
+  EXPECT_EQ(Read("SRC.WPM"), MacroImage("", {'H', 'i', 0x8008, '{', 'F', 'O', 'O', '}', 0x0A}));
   EXPECT_EQ(Read("kl.err"), "The following possible errorcodes were found in " + dosDir_ +
                                 "SRC.TXT:\r\n{FOO}\r\n");
+  ASSERT_FALSE(presenter_.boxes.empty());
+  EXPECT_EQ(presenter_.boxes.back(), "Please check your source code.  An unknown code was found.  See " +
+                                         dosDir_ + "KL.ERR for details.");
+}
+
+TEST_F(KeyloomRun, ABraceThatEndsTheSourceIsReportedWithAnEmptyLine) {
+  Write("src.txt", "abc{");
+  Run(dosDir_ + "SRC.TXT");
+  EXPECT_EQ(Read("SRC.WPM"), MacroImage("", {'a', 'b', 'c', '{'}));
+  EXPECT_EQ(Read("kl.err"), "The following possible errorcodes were found in " + dosDir_ +
+                                "SRC.TXT:\r\n\r\n");
   ASSERT_FALSE(presenter_.boxes.empty());
   EXPECT_EQ(presenter_.boxes.back(), "Please check your source code.  An unknown code was found.  See " +
                                          dosDir_ + "KL.ERR for details.");
@@ -82,7 +70,7 @@ TEST_F(KeyloomRun, CompilesTheNamedPairAndReportsUnknownCodes) {
 TEST_F(KeyloomRun, CleanSourceWithDestinationAndNoReport) {
   Write("a.txt", "x\x1A");
   Run("/N " + dosDir_ + "A.TXT " + dosDir_ + "OUT.WPM");
-  EXPECT_EQ(Read("OUT.WPM"), Macro({'x'}));
+  EXPECT_EQ(Read("OUT.WPM"), MacroImage("", {'x'}));
   EXPECT_EQ(Read("kl.err"), "<missing>");
   EXPECT_TRUE(presenter_.boxes.empty());
   EXPECT_NE(screenRow12_.find(" FINISHED! "), std::string::npos);
@@ -102,7 +90,7 @@ TEST_F(KeyloomRun, RefusalsAndEmptyFiles) {
     std::string bytes;
     std::string inBox;
   } cases[] = {
-      {"MAC.DAT", Macro({'x'}), " does not appear to be a WordPerfect 5.x document.  "},
+      {"MAC.DAT", MacroImage("", {'x'}), " does not appear to be a WordPerfect 5.x document.  "},
       {"SECRET.WP", std::string("\xFFWPC\x10\0\0\0\x01\x0A\0\0\x07\0\0\0x", 17),
        " has been encrypted and I can't read it.  "},
       {"EMPTY.TXT", "", "EMPTY FILE"},
@@ -117,14 +105,14 @@ TEST_F(KeyloomRun, RefusalsAndEmptyFiles) {
     std::string output = std::filesystem::path(c.name).stem().string() + ".WPM";
     EXPECT_EQ(Read(output), "<missing>") << c.name;
   }
-  EXPECT_EQ(Read("MAC.DAT"), Macro({'x'}));  // the refused source is left alone
+  EXPECT_EQ(Read("MAC.DAT"), MacroImage("", {'x'}));  // the refused source is left alone
 }
 
 TEST_F(KeyloomRun, CompilesADocument) {
   std::string doc("\xFFWPC\x10\0\0\0\x01\x0A\0\0\0\0\0\0", 16);
   Write("d.wp", doc + "A\xC0\x41\x01\xC0\x0A{Home}");
   Run(dosDir_ + "D.WP");
-  EXPECT_EQ(Read("D.WPM"), Macro({'A', 0x0141, 0x0A, 0x8008}));
+  EXPECT_EQ(Read("D.WPM"), MacroImage("", {'A', 0x0141, 0x0A, 0x8008}));
 }
 
 }  // namespace

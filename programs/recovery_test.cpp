@@ -1,23 +1,29 @@
 // Whole runs of KL and UNL against real faults: a full disk, a read-only
 // file system, a file-size limit, read-only, empty, refused and vanished
-// files in a batch. Every run must go on and end at the farewell screen
-// without losing anything it should keep.
+// files in a batch, FIFOs and devices, names that hold backslashes. Every
+// run must go on and end at the farewell screen without losing anything it
+// should keep or touching anything it was not given.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <functional>
 
+#include "compiler/conversion.h"
 #include "compiler/conversion_io.h"
-#include "compiler/driver.h"
 #include "lister/listing.h"
-#include "lister/macro_image.h"
-#include "programs/form_rig.h"
 #include "programs/keyloom.h"
 #include "programs/unloom.h"
 #include "tests/support/error_boxes.h"
+#include "tests/support/form_rig.h"
+#include "tests/support/macro_image.h"
+#include "tests/support/memory_io.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/script_keyboard.h"
 #include "tests/support/small_mount.h"
+#include "tests/support/test_machine.h"
 
 namespace programs {
 namespace {
@@ -28,7 +34,6 @@ using testing_support::Expand;
 using testing_support::FilesIn;
 using testing_support::SmallMount;
 using testing_support::UnexpectedErrorBox;
-
 using Program = void (*)(platform::Machine&);
 
 class WatchingPresenter : public testing_support::RecordingPresenter {
@@ -65,7 +70,7 @@ struct ProgramRun {
   }
 
   testing_support::ScratchDir dir;
-  platform::ScriptKeyboard keys;
+  testing_support::ScriptKeyboard keys;
   WatchingPresenter presenter;
   std::ostringstream out;
   platform::Machine machine{keys, presenter, out};
@@ -74,7 +79,7 @@ struct ProgramRun {
 
 std::string Compiled(const std::string& source) {
   compiler::CompilerState state;
-  compiler::MemoryIo io(source);
+  testing_support::MemoryIo io(source);
   compiler::ConvertSource(state, io);
   return io.macro;
 }
@@ -84,7 +89,7 @@ std::string Listed(const std::string& macro) {
 }
 
 std::string MacroOf(char c, size_t words) {
-  return lister::MacroImage("", std::vector<macro::Word>(words, macro::Word(c)));
+  return testing_support::MacroImage("", std::vector<macro::Word>(words, macro::Word(c)));
 }
 
 const std::string kKlHint = "Press ^ESC^ to Quit or any other key to ";
@@ -289,6 +294,102 @@ TEST(Farewell, KeyloomSummaryOverTheFarewellScreen) {
     }
     EXPECT_EQ(run.Row(25), std::string(80, ' '));  // the end of the program came last
   }
+}
+
+// kl.err on the disk that fills up: the pair converted again first takes its
+// lines back out, so each unknown code is listed and counted once.
+TEST(FullDisk, APairConvertedAgainListsItsUnknownCodesOnce) {
+  ProgramRun run;
+  SmallMount disk(run.dir.path() + "/M", 128 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Error();
+  run.machine.programDirectory = run.dir.Dos() + "\\M\\";
+  const std::string source = "{FOO}{BAR}" + std::string(25000, 'A');
+  run.dir.Write("BIG.TXT", source);
+  std::ofstream(disk.path() + "/FILLER") << std::string(96 * 1024, 'f');
+  run.presenter.onBox = [&](const std::string&) { fs::remove(disk.path() + "/FILLER"); };
+  run.keys.Type('x');
+  run.Run(RunKeyloom, "{DIR}\\BIG.TXT {DIR}\\M\\BIG.WPM");
+  const std::string summary =
+      "Please check your source code; 2 unknown codes were found.  See {DIR}\\M\\KL.ERR for "
+      "details.";
+  EXPECT_EQ(run.presenter.boxes, run.Boxes({DiskFullFixedBox("C:"), summary}));
+  EXPECT_EQ(FilesIn(disk.path()),
+            (std::map<std::string, std::string>{
+                {"BIG.WPM", Compiled(source)},
+                {"kl.err", Expand("The following possible errorcodes were found in {DIR}\\BIG.TXT:"
+                                  "\r\n{FOO}\r\n{BAR}\r\n", run.dir.Dos())}}));
+}
+
+// A directory entry is one name. One that holds backslashes matches no
+// wildcard, so neither its file nor the file it would name in another
+// folder is read, and nothing is written outside the destination.
+TEST(Batch, AnEntryWithBackslashesNeverReachesAnotherFolder) {
+  const std::string macro = MacroOf('v', 3);
+  struct Case {
+    const char* what;
+    Program program;
+    const char* tail;
+    std::map<std::string, std::string> files;  // before, and after but for the outputs
+    std::map<std::string, std::string> outputs;
+  } cases[] = {
+      {"KL", RunKeyloom, "{DIR}\\RUN\\*.TXT",
+       {{"RUN/..\\PWN.TXT", "in RUN"}, {"RUN/A.TXT", "a"}, {"PWN.TXT", "in the parent"}},
+       {{"RUN/A.WPM", Compiled("a")}}},
+      {"UNL", RunUnloom, "{DIR}\\RUN\\*.WPM",
+       {{"RUN/..\\VICTIM\\NOTES.WPM", macro}, {"RUN/A.WPM", macro}, {"VICTIM/NOTES.WPM", macro},
+        {"VICTIM/NOTES.TXT", "keep"}},
+       {{"RUN/A.TXT", Listed(macro)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    fs::create_directory(run.dir.path() + "/RUN");
+    fs::create_directory(run.dir.path() + "/VICTIM");
+    for (const auto& [name, bytes] : c.files) run.dir.Write(name, bytes);
+    run.Run(c.program, c.tail);
+    EXPECT_EQ(run.presenter.boxes, std::vector<std::string>{});
+    std::map<std::string, std::string> after = c.files;
+    after.insert(c.outputs.begin(), c.outputs.end());
+    for (const char* folder : {"BIN/", "RUN/", "VICTIM/"}) after[folder] = "";
+    EXPECT_EQ(FilesIn(run.dir.path()), after);
+    EXPECT_TRUE(run.AtFarewell());
+  }
+}
+
+bool IsKind(const std::string& path, mode_t kind) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+// A FIFO or a device where an output goes, or a FIFO put in the place of a
+// source once the batch is under way: each is refused with ACCESS DENIED,
+// stays as it was, and the batch goes on; no open waits for a writer or a
+// reader. (A device that reports a full disk, like /dev/full, is never
+// written, so the full-disk recovery never removes it.)
+TEST(Batch, FifosAndDevicesAreRefusedAndNothingWaits) {
+  ProgramRun run;
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"}) run.dir.Write(name, "x");
+  const std::string at = run.dir.path() + "/";
+  ASSERT_EQ(mkfifo((at + "B.WPM").c_str(), 0644), 0);
+  if (mknod((at + "C.WPM").c_str(), S_IFCHR | 0644, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "mknod needs root";
+  run.presenter.onBox = [&](const std::string&) {
+    if (IsKind(at + "D.TXT", S_IFREG)) {
+      fs::remove(at + "D.TXT");
+      mkfifo((at + "D.TXT").c_str(), 0644);
+    }
+  };
+  for (int i = 0; i < 3; ++i) run.keys.Type('x');
+  run.Run(RunKeyloom, "{DIR}\\*.TXT");
+  const std::string denied = UnexpectedErrorBox("ACCESS DENIED", kKlHint);
+  EXPECT_EQ(run.presenter.boxes, (std::vector<std::string>{denied, denied, denied}));
+  EXPECT_EQ(run.dir.Read("A.WPM"), Compiled("x"));
+  EXPECT_EQ(run.dir.Read("E.WPM"), Compiled("x"));
+  EXPECT_TRUE(IsKind(at + "B.WPM", S_IFIFO));
+  EXPECT_TRUE(IsKind(at + "C.WPM", S_IFCHR));
+  EXPECT_TRUE(IsKind(at + "D.TXT", S_IFIFO));
+  EXPECT_FALSE(fs::exists(at + "D.WPM"));
+  EXPECT_TRUE(run.AtFarewell());
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <random>
 #include <sstream>
 
+#include "compiler/conversion.h"
 #include "compiler/conversion_io.h"
-#include "compiler/driver.h"
 #include "lister/listing.h"
-#include "lister/macro_image.h"
+#include "macro/header.h"
+#include "tests/support/macro_image.h"
+#include "tests/support/memory_io.h"
 
 namespace programs {
 namespace {
@@ -41,7 +43,7 @@ Macro Parse(const std::string& bytes) {
 
 std::string Compile(const std::string& listing) {
   compiler::CompilerState state;
-  compiler::MemoryIo io(listing);
+  testing_support::MemoryIo io(listing);
   compiler::ConvertSource(state, io);
   return io.macro;
 }
@@ -91,7 +93,8 @@ TEST(RoundTrip, GeneratedMacrosOfReversibleWords) {
       for (int k = 0; k < size; ++k) m.body.push_back(ReversibleWord(random, mode));
       SCOPED_TRACE(testing::Message() << (mode == OutputMode::kAscii ? "ascii" : "document")
                                       << " macro " << i << " \"" << m.description << "\"");
-      std::optional<std::string> listing = lister::ListMacroBytes(lister::MacroImage(m.description, m.body), mode);
+      std::optional<std::string> listing =
+          lister::ListMacroBytes(testing_support::MacroImage(m.description, m.body), mode);
       ASSERT_TRUE(listing);
       const Macro back = Parse(Compile(*listing));
       EXPECT_EQ(back.description, m.description);

@@ -1,41 +1,35 @@
 #include "programs/unloom.h"
 
-#include "common/front_end.h"
-#include "common/help.h"
-#include "common/startup.h"
 #include "lister/driver.h"
+#include "programs/program.h"
 
 namespace programs {
 namespace {
 
-class UnloomHooks : public common::ProgramHooks {
+class Unloom : public Program {
  public:
-  explicit UnloomHooks(lister::ListerRun& run) : run_(run) {}
-  void Attach(common::FrontEnd& fe) { fe_ = &fe; }
+  explicit Unloom(platform::Files& files) : run_(files) {}
 
-  bool ReserveBuffers() override { return run_.ObtainBuffers(); }
-  common::SourceVerdict ExamineSource(std::string& text) override {
-    return lister::TestMacro(*fe_, run_, text);
+  bool ReserveBuffers(common::FrontEnd&) override { return run_.ObtainBuffers(); }
+  common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
+    return lister::TestMacro(fe, run_, text);
+  }
+
+  void RunDriver(common::FrontEnd& fe) override {
+    lister::SetOutputMode(run_.lister, fe.options.asciiOutput ? lister::OutputMode::kAscii
+                                                              : lister::OutputMode::kDocument);
+    lister::RunDriverLoop(fe, run_);
   }
 
  private:
-  lister::ListerRun& run_;
-  common::FrontEnd* fe_ = nullptr;
+  lister::ListerRun run_;
 };
 
 }  // namespace
 
 void RunUnloom(platform::Machine& machine) {
-  lister::ListerRun run(machine.files);
-  UnloomHooks hooks(run);
-  common::FrontEnd fe(machine, kUnloomTexts, hooks);
-  hooks.Attach(fe);
-  common::StartUp(fe);
-  lister::SetOutputMode(run.lister, fe.options.asciiOutput ? lister::OutputMode::kAscii
-                                                           : lister::OutputMode::kDocument);
-  lister::RunDriverLoop(fe, run);
-  common::ShowFarewell(fe, true);
-  common::EndProgram(fe);
+  Unloom unloom(machine.files);
+  RunProgram(machine, kUnloomTexts, unloom);
 }
 
 }  // namespace programs

@@ -1,9 +1,9 @@
 // The file form and wildcard runs of UNL: its own words, and whole runs.
 #include <gtest/gtest.h>
 
-#include "lister/macro_image.h"
-#include "programs/form_rig.h"
 #include "programs/unloom.h"
+#include "tests/support/form_rig.h"
+#include "tests/support/macro_image.h"
 
 namespace programs {
 namespace {
@@ -26,54 +26,69 @@ std::string Confirmation(const std::string& count, const std::string& pattern) {
 
 TEST(UnloomForm, ItsOwnWords) {
   const Scenario cases[] = {
-      {"a macro name without an extension gets .WPM",
-       {{"M.WPM", "m"}}, "", "M" + kEnter + kEnter,
-       {{"M.WPM", "m"}, {"M.TXT", "OUT:m"}}, {}, {0}, false},
-      {"the same on the command line",
-       {{"M.WPM", "m"}}, "m", "",
-       {{"M.WPM", "m"}, {"M.TXT", "OUT:m"}}, {}, {0}, false},
-      {"source that does not exist",
-       {}, "", "NOPE" + kEnter + "x",
-       {}, {"I am sorry, I cannot find {DIR}\\NOPE.WPM.  " + kRevise, kQuit, kBye}, {}, true},
-      {"empty file part",
-       {}, "", kEnter + "x",
-       {}, {"You must enter a valid file name, e.g. MYMACRO.WPM.  " + kRevise, kQuit, kBye}, {}, true},
-      {"existing text file",
-       {{"M.WPM", "m"}, {"M.TXT", "old"}}, "", "M.WPM" + kEnter + kEnter,
-       {{"M.WPM", "m"}, {"M.TXT", "OUT:m"}},
-       {"Press ^ENTER^ to select {DIR}\\M.TXT as your new text file.  Be aware, however, that the "
-        "present contents of the text file will be overwritten.  Press any other key to edit the "
-        "file name."},
-       {0}, false},
-      {"same names",
-       {{"M.TXT", "old"}}, "", "M.TXT" + kEnter + kEnter + "x",
-       {{"M.TXT", "old"}},
-       {"Is this a joke?  The macro file and the text file must have different names.  "
-        "Press any key to continue.",
-        kQuit, kBye},
-       {}, true},
-      {"refused macro, single wording",
-       {{"M.WPM", "REFUSE"}}, "", "M.WPM" + kEnter + kEnter + "x",
-       {{"M.WPM", "REFUSE"}},
-       {"I am sorry, {DIR}\\M.WPM" + std::string(kNotMacro) +
-            "Press ^ESC^ to quit or any other key to revise the name of your source file.",
-        kQuit, kBye},
-       {}, true},
-      {"refused macro in a batch",
-       {{"A.WPM", "REFUSE"}, {"B.WPM", "b"}}, "*.WPM", "x",
-       {{"A.WPM", "REFUSE"}, {"B.WPM", "b"}, {"B.TXT", "OUT:b"}},
-       {"I am sorry, {DIR}\\A.WPM" + std::string(kNotMacro) +
-        "Processing of this file has been terminated.  Press ^ESC^ to quit or any other key to "
-        "process the next file."},
-       {-1, 2}, false},
-      {"a count of 1 macro",
-       {{"A.WPM", "a"}, {"A.TXT", "old"}}, "", "A*" + kEnter + kEnter,
-       {{"A.WPM", "a"}, {"A.TXT", "OUT:a"}},
-       {Confirmation("1 macro", "{DIR}\\A*.TXT")}, {-1, 2}, false},
-      {"a count of 2 macros",
-       {{"A.WPM", "a"}, {"B.WPM", "b"}, {"A.TXT", "old"}}, "", "*.WPM" + kEnter + kEnter,
-       {{"A.WPM", "a"}, {"B.WPM", "b"}, {"A.TXT", "OUT:a"}, {"B.TXT", "OUT:b"}},
-       {Confirmation("2 macros", "{DIR}\\*.TXT")}, {-1, -1, 2}, false},
+      {.what = "a macro name without an extension gets .WPM",
+       .files = {{"M.WPM", "m"}},
+       .script = "M" + kEnter + kEnter,
+       .expected = {{"M.WPM", "m"}, {"M.TXT", "OUT:m"}},
+       .statuses = {0}},
+      {.what = "the same on the command line",
+       .files = {{"M.WPM", "m"}},
+       .commandTail = "m",
+       .expected = {{"M.WPM", "m"}, {"M.TXT", "OUT:m"}},
+       .statuses = {0}},
+      {.what = "source that does not exist",
+       .script = "NOPE" + kEnter + "x",
+       .boxes = {"I am sorry, I cannot find {DIR}\\NOPE.WPM.  " + kRevise, kQuit, kBye},
+       .ended = true},
+      {.what = "empty file part",
+       .script = kEnter + "x",
+       .boxes = {"You must enter a valid file name, e.g. MYMACRO.WPM.  " + kRevise, kQuit, kBye},
+       .ended = true},
+      {.what = "existing text file",
+       .files = {{"M.WPM", "m"}, {"M.TXT", "old"}},
+       .script = "M.WPM" + kEnter + kEnter,
+       .expected = {{"M.WPM", "m"}, {"M.TXT", "OUT:m"}},
+       .boxes = {"Press ^ENTER^ to select {DIR}\\M.TXT as your new text file.  Be aware, however, that the "
+                 "present contents of the text file will be overwritten.  Press any other key to edit the "
+                 "file name."},
+       .statuses = {0}},
+      {.what = "same names",
+       .files = {{"M.TXT", "old"}},
+       .script = "M.TXT" + kEnter + kEnter + "x",
+       .expected = {{"M.TXT", "old"}},
+       .boxes = {"Is this a joke?  The macro file and the text file must have different names.  "
+                 "Press any key to continue.",
+                 kQuit, kBye},
+       .ended = true},
+      {.what = "refused macro, single wording",
+       .files = {{"M.WPM", "REFUSE"}},
+       .script = "M.WPM" + kEnter + kEnter + "x",
+       .expected = {{"M.WPM", "REFUSE"}},
+       .boxes = {"I am sorry, {DIR}\\M.WPM" + std::string(kNotMacro) +
+                 "Press ^ESC^ to quit or any other key to revise the name of your source file.",
+                 kQuit, kBye},
+       .ended = true},
+      {.what = "refused macro in a batch",
+       .files = {{"A.WPM", "REFUSE"}, {"B.WPM", "b"}},
+       .commandTail = "*.WPM",
+       .script = "x",
+       .expected = {{"A.WPM", "REFUSE"}, {"B.WPM", "b"}, {"B.TXT", "OUT:b"}},
+       .boxes = {"I am sorry, {DIR}\\A.WPM" + std::string(kNotMacro) +
+                 "Processing of this file has been terminated.  Press ^ESC^ to quit or any other key to "
+                 "process the next file."},
+       .statuses = {-1, 2}},
+      {.what = "a count of 1 macro",
+       .files = {{"A.WPM", "a"}, {"A.TXT", "old"}},
+       .script = "A*" + kEnter + kEnter,
+       .expected = {{"A.WPM", "a"}, {"A.TXT", "OUT:a"}},
+       .boxes = {Confirmation("1 macro", "{DIR}\\A*.TXT")},
+       .statuses = {-1, 2}},
+      {.what = "a count of 2 macros",
+       .files = {{"A.WPM", "a"}, {"B.WPM", "b"}, {"A.TXT", "old"}},
+       .script = "*.WPM" + kEnter + kEnter,
+       .expected = {{"A.WPM", "a"}, {"B.WPM", "b"}, {"A.TXT", "OUT:a"}, {"B.TXT", "OUT:b"}},
+       .boxes = {Confirmation("2 macros", "{DIR}\\*.TXT")},
+       .statuses = {-1, -1, 2}},
   };
   for (const Scenario& c : cases) RunScenario(kUnloomTexts, kNotMacro, c);
 }
@@ -106,7 +121,7 @@ TEST(UnloomForm, ItsPrompts) {
 // stops the questions.
 TEST(UnloomProgram, WildcardWithVerify) {
   FormRig rig(kUnloomTexts, kNotMacro);
-  const std::string macro = lister::MacroImage("", {0x0048, 0x0069});
+  const std::string macro = testing_support::MacroImage("", {0x0048, 0x0069});
   for (const char* name : {"M1", "M2", "M3", "M4"}) rig.dir.Write(std::string(name) + ".WPM", macro);
   for (const char* name : {"M1", "M2", "M3"}) rig.dir.Write(std::string(name) + ".TXT", "old");
   TypeScript(rig, kEnter + "x" + "s");

@@ -10,48 +10,32 @@
 #include <regex>
 #include <sstream>
 
-#include "lister/macro_image.h"
 #include "lister/text_output.h"
 #include "platform/dos_names.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
+#include "tests/support/macro_image.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/script_keyboard.h"
+#include "tests/support/test_machine.h"
 
 namespace programs {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Keeps the text of every message box.
-class BoxRecorder : public platform::Presenter {
- public:
-  void BoxText(const std::string& text) override { boxes += text + "\n"; }
-  std::string boxes;
-};
-
 class UnloomRun : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/unlXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+  std::string Dos(const std::string& name) const {
+    return platform::DosFromHost(dir_.path() + "/" + name);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Dos(const std::string& name) const { return platform::DosFromHost(dir_ / name); }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  bool Exists(const std::string& name) const { return fs::exists(dir_ / name); }
+  void Put(const std::string& name, const std::string& bytes) const { dir_.Write(name, bytes); }
+  std::string Get(const std::string& name) const { return dir_.Read(name); }
+  bool Exists(const std::string& name) const { return dir_.Exists(name); }
 
   // Runs UNL with the command tail to its end; keys answer its boxes.
   void Run(const std::string& tail, std::initializer_list<int> keys = {}) {
-    platform::ScriptKeyboard keyboard(keys);
+    testing_support::ScriptKeyboard keyboard(keys);
     std::ostringstream out;
     platform::Machine machine(keyboard, presenter_, out);
     machine.programDirectory = "C:\\USR\\BIN\\";
@@ -60,19 +44,19 @@ class UnloomRun : public testing::Test {
     finished_ = machine.screen.RowText(12).find("FINISHED!") != std::string::npos;
   }
 
-  fs::path dir_;
-  BoxRecorder presenter_;
+  testing_support::ScratchDir dir_;
+  testing_support::RecordingPresenter presenter_;
   bool finished_ = false;
 };
 
 const std::string kMacro =
-    lister::MacroImage("Two lines", {'A', 0x800B, 0x000A, 0x0009, 0xFE80, 0x0082, 0x0126});
+    testing_support::MacroImage("Two lines", {'A', 0x800B, 0x000A, 0x0009, 0xFE80, 0x0082, 0x0126});
 
 TEST_F(UnloomRun, WritesADocumentBesideTheMacro) {
   Put("two.wpm", kMacro);
   Run(Dos("TWO"));  // .WPM added, the text file named after it
   EXPECT_TRUE(finished_);
-  EXPECT_EQ(presenter_.boxes, "");
+  EXPECT_EQ(presenter_.BoxLines(), "");
   const std::string prefix(lister::kDocumentPrefix.begin(), lister::kDocumentPrefix.end());
   EXPECT_EQ(Get("TWO.TXT"), prefix + "{DESCRIPTION}Two lines~\nA{Del\xA0to\xA0" "EOL}\n" +
                                 std::string("\xC1\0\0\0\0\0\0\0\xC1", 9) + "{ALT\xA0 }{0,130}" +
@@ -90,16 +74,16 @@ TEST_F(UnloomRun, WritesAsciiToTheNamedFile) {
 TEST_F(UnloomRun, AnEmptyFileIsReportedAndMakesNoText) {
   Put("EMPTY.WPM", "");
   Run(Dos("EMPTY.WPM"), {'x'});
-  EXPECT_NE(presenter_.boxes.find("^EMPTY FILE^"), std::string::npos) << presenter_.boxes;
+  EXPECT_NE(presenter_.BoxLines().find("^EMPTY FILE^"), std::string::npos) << presenter_.BoxLines();
   EXPECT_FALSE(Exists("EMPTY.TXT"));
 }
 
 TEST_F(UnloomRun, WhatIsNoMacroIsRefusedAndMakesNoText) {
   Put("NOTE.WPM", std::string("\xFFWPC\x4C\0\0\0\x01\x0A", 10));  // a document
   Run(Dos("NOTE.WPM"), {'x'});
-  EXPECT_NE(presenter_.boxes.find("NOTE.WPM does not appear to be a WordPerfect 5.x macro.  "),
+  EXPECT_NE(presenter_.BoxLines().find("NOTE.WPM does not appear to be a WordPerfect 5.x macro.  "),
             std::string::npos)
-      << presenter_.boxes;
+      << presenter_.BoxLines();
   EXPECT_FALSE(Exists("NOTE.TXT"));
 }
 
@@ -147,8 +131,9 @@ TEST_F(UnloomRun, AnIndependentReaderSeesTheAsciiListingInTheDocument) {
   const fs::path reader = Wpd2Text();
   if (reader.empty()) GTEST_SKIP() << "wpd2text (libwpd-tools) is not installed";
   // Words that both modes give alike, tabs and hard spaces aside.
-  const std::string own = lister::MacroImage(
-      "Reader", {0x8008, 'x', '{', '}', 0x0009, 0xFC15, 0x000A, 0xFF07, 0xFD0C, 0x0126, 0x0150, 0x8062});
+  const std::string own = testing_support::MacroImage(
+      "Reader",
+      {0x8008, 'x', '{', '}', 0x0009, 0xFC15, 0x000A, 0xFF07, 0xFD0C, 0x0126, 0x0150, 0x8062});
   std::vector<std::pair<std::string, std::string>> macros = {{"OWN", own}};
   const char* source = std::getenv("KL_SOURCE_DIR");
   const fs::path corpus = source ? fs::path(source) / ".." / "shared" / "corpus" / "wpm" : fs::path();
@@ -165,7 +150,8 @@ TEST_F(UnloomRun, AnIndependentReaderSeesTheAsciiListingInTheDocument) {
     Put(name + ".WPM", macros[i].second);
     Run(Dos(name + ".WPM"));
     Run("/A " + Dos(name + ".WPM") + " " + Dos(name + ".ASC"));
-    const std::string document = Output(reader.string() + " '" + (dir_ / (name + ".TXT")).string() + "'");
+    const std::string document =
+        Output(reader.string() + " '" + dir_.path() + "/" + name + ".TXT" + "'");
     ASSERT_FALSE(document.empty());
     EXPECT_EQ(Comparable(document, true), Comparable(Get(name + ".ASC"), false));
   }

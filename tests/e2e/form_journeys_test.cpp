@@ -8,11 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/e2e/macro_bytes.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/macro_image.h"
 
 namespace e2e {
 namespace {
+
+using testing_support::CharacterWords;
+using testing_support::MacroFile;
 
 // Runs of blanks as one: a box breaks its lines where the words allow.
 std::string OneBlank(const std::string& text) {
@@ -107,7 +110,7 @@ TEST_F(FormJourney, KlCompilesASourceTypedIntoTheForm) {
   EXPECT_EQ(screen.Text(8, 18, 40), Padded(DosDirectory() + "\\HELLO.WPM", 40));
   tmux.SendKeys("Enter");
   ExpectFarewellLeftInView("Keyloom");
-  EXPECT_EQ(Read("HELLO.WPM"), MacroFile(CharacterWords("Hello") + kEnterMacroWord));
+  EXPECT_EQ(Read("HELLO.WPM"), MacroFile("", CharacterWords("Hello") + kEnterMacroWord));
   EXPECT_EQ(Read("hello.txt"), "Hello{ENTER}");
 }
 
@@ -129,15 +132,15 @@ TEST_F(FormJourney, KlWildcardBatchThroughTheConfirmationBox) {
   EXPECT_EQ(screen.Text(8, 28, 40), Padded(DosDirectory() + "\\", 40));
   tmux.SendKeys("Enter");
   ExpectFarewellLeftInView("Keyloom");
-  EXPECT_EQ(Read("a.wpm"), MacroFile(CharacterWords("Hello") + kEnterMacroWord));
+  EXPECT_EQ(Read("a.wpm"), MacroFile("", CharacterWords("Hello") + kEnterMacroWord));
   EXPECT_FALSE(std::filesystem::exists(Path("A.WPM")));
-  EXPECT_EQ(Read("B.WPM"), MacroFile(CharacterWords("Bye")));
+  EXPECT_EQ(Read("B.WPM"), MacroFile("", CharacterWords("Bye")));
 }
 
 // Enter replaces, another key skips, S replaces and asks no more.
 TEST_F(FormJourney, UnlAsciiWildcardRunAnswersThePerFileQuestions) {
   for (const char* name : {"A", "B", "C", "D"}) {
-    Write(std::string(name) + ".WPM", MacroFile(CharacterWords(std::string("Macro ") + name)));
+    Write(std::string(name) + ".WPM", MacroFile("", CharacterWords(std::string("Macro ") + name)));
     Write(std::string(name) + ".TXT", "old text");
   }
   tmux.Start(UNL_BINARY, "/A /V '*.WPM'");
@@ -157,6 +160,35 @@ TEST_F(FormJourney, UnlAsciiWildcardRunAnswersThePerFileQuestions) {
   EXPECT_EQ(Read("B.TXT"), "old text");
   EXPECT_EQ(Read("C.TXT"), "Macro C");
   EXPECT_EQ(Read("D.TXT"), "Macro D");
+}
+
+// Started in a window too small for the form, KL says what size it needs
+// and takes no keys; made 80 x 25, the window shows the form, which works.
+TEST_F(FormJourney, KlInASmallWindowAsksForTheSizeThenShowsTheForm) {
+  Write("hello.txt", "Hello{ENTER}");
+  tmux.Start(KL_BINARY, "", "tmux-256color", 60, 20);
+  ASSERT_TRUE(Await("this one has 60 x 20. Please enlarge it."));
+  EXPECT_TRUE(screen.Contains("This program needs a terminal of 80 x 25 characters or more;"));
+  EXPECT_FALSE(screen.Contains("Keyloom"));
+  // Esc first: a resize while curses waits for the rest of an escape
+  // sequence is only seen with the next key.
+  tmux.SendKeys("Escape");
+  tmux.SendText("x");
+  tmux.Resize(70, 22);  // still too small: the keys were read there
+  ASSERT_TRUE(Await("70 x 22."));
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(Await("Enter the name of the source file that will be converted into a macro."));
+  EXPECT_EQ(screen.Text(1, 1, 1), "┌");
+  EXPECT_EQ(screen.Text(24, 80, 1), "┘");
+  EXPECT_NE(screen.Row(24).find("A Program by the Keyloom"), std::string::npos);
+  EXPECT_EQ(screen.Text(6, 5, 30), Padded("Source File:", 30));  // nothing typed blind
+  EXPECT_EQ(BoxText(screen), "");
+  tmux.SendText("hello.txt");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(Await("Enter the name of the new macro file."));
+  tmux.SendKeys("Enter");
+  ExpectFarewellLeftInView("Keyloom");
+  EXPECT_EQ(Read("HELLO.WPM"), MacroFile("", CharacterWords("Hello") + kEnterMacroWord));
 }
 
 // Declining the quit confirmation takes the field as typed; confirming it

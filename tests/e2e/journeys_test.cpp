@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/e2e/macro_bytes.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/macro_image.h"
 
 namespace e2e {
 namespace {
+
+using testing_support::CharacterWords;
+using testing_support::MacroFile;
 
 struct Program {
   const char* binary;
@@ -22,7 +25,7 @@ struct Program {
   const char* outputName;  // its default output
 };
 
-const std::string kSmallMacro = MacroFile(CharacterWords("Hi"));
+const std::string kSmallMacro = MacroFile("", CharacterWords("Hi"));
 
 const Program kKeyloom = {KL_BINARY, "Keyloom", 25, "NOSUCH.TXT", "KL.COM--The Keyloom",
                           "HELLO.TXT", "Hello{ENTER}", "HELLO.WPM"};

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void DrawGlyphsAndColours(platform::Screen& screen) {
 int main(int argc, char** argv) {
   bool poll = argc > 1 && std::strcmp(argv[1], "--poll") == 0;
   bool discard = argc > 1 && std::strcmp(argv[1], "--discard") == 0;
+  platform::InstallSignalHandling();
   platform::Console console = platform::OpenConsole();
   platform::Screen screen;
   screen.monochrome = !console.presenter->HasColours();

@@ -83,18 +83,25 @@ TEST_P(ProbeTest, KeysArriveAsDosKeyCodes) {
   ASSERT_TRUE(tmux.WaitForExit(screen)) << screen.Dump();
 }
 
-TEST_P(ProbeTest, ResizedWindowShowsWhatFitsAndThenAllAgain) {
+// A window smaller than the screen shows the size it needs instead, and
+// keys typed there do nothing; at 80 x 25 the whole screen is back.
+TEST_P(ProbeTest, ASmallWindowShowsTheSizeNeededAndThenAllAgain) {
   tmux.Resize(40, 10);
-  EXPECT_TRUE(tmux.WaitFor([](const PaneScreen& s) { return s.Row(11).empty() && s.Row(1) == kProbeTitle; },
-                           screen))
-      << screen.Dump();
-  std::string lastGlyphRow;  // screen row 10, the last that fits
-  for (int byte = 224; byte < 256; ++byte) lastGlyphRow += platform::Cp437ToUtf8(uint8_t(byte));
-  EXPECT_EQ(screen.Text(10, 1, 32), lastGlyphRow);
+  EXPECT_TRUE(tmux.WaitForText("40 x 10. Please enlarge it.", screen)) << screen.Dump();
+  EXPECT_TRUE(screen.Contains("This program needs a terminal of 80 x 25")) << screen.Dump();
+  EXPECT_FALSE(screen.Contains(kProbeTitle)) << screen.Dump();
+  // Esc first: a resize while curses waits for the rest of an escape
+  // sequence is only seen with the next key.
+  tmux.SendKeys("Escape");
+  tmux.SendText("a");
+  tmux.Resize(50, 12);  // still too small: the keys were read there
+  EXPECT_TRUE(tmux.WaitForText("50 x 12.", screen)) << screen.Dump();
   tmux.Resize(80, 25);
   EXPECT_TRUE(tmux.WaitForText("Bottom row", screen)) << screen.Dump();
   EXPECT_EQ(screen.Row(1), kProbeTitle);
   EXPECT_EQ(screen.Attr(25, 1), 0x70);
+  EXPECT_EQ(screen.Row(kKeysRow), "KEYS:");
+  Type("b", true, "98");
 }
 
 void EndBySignal(TmuxSession& tmux, int signal) {

@@ -1,7 +1,9 @@
 #include "tests/e2e/tmux_session.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -192,11 +194,12 @@ std::string TmuxSession::Tmux(std::vector<std::string> arguments) const {
 }
 
 void TmuxSession::Start(const std::string& program, const std::string& arguments,
-                        const std::string& term) {
+                        const std::string& term, int columns, int rows) {
   std::string command = "cd " + ShellQuoted(directory_) + " && TERM=" + term + " " +
                         ShellQuoted(program) + " " + arguments +
                         "; printf '[exit %d]' $?; exec sleep 600";
-  Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-s", "e2e", command});
+  Tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-s",
+        "e2e", command});
 }
 
 void TmuxSession::SendKeys(const std::string& keyName) { Tmux({"send-keys", "-t", "e2e", keyName}); }
@@ -237,6 +240,16 @@ pid_t TmuxSession::ProgramPid() const {
 
 bool TmuxSession::AlternateScreenOn() const {
   return Tmux({"display-message", "-p", "-t", "e2e", "#{alternate_on}"}).substr(0, 1) == "1";
+}
+
+bool TmuxSession::LineModeOn() const {
+  std::string tty = Tmux({"display-message", "-p", "-t", "e2e", "#{pane_tty}"});
+  while (!tty.empty() && (tty.back() == '\n' || tty.back() == '\r')) tty.pop_back();
+  int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  termios settings{};
+  bool got = fd >= 0 && tcgetattr(fd, &settings) == 0;
+  if (fd >= 0) close(fd);
+  return got && (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO);
 }
 
 std::string TmuxSession::CursorPosition() const {

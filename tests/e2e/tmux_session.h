@@ -36,7 +36,7 @@ class PaneScreen {
 };
 
 // A tmux server of its own (private socket, no configuration) running one
-// command in an 80 x 25 window. The command runs under sh; when it ends,
+// command in an 80 x 25 window (or one of another size). The command runs under sh; when it ends,
 // the pane shows "[exit N]" and stays open. The server dies with the object.
 class TmuxSession {
  public:
@@ -49,9 +49,10 @@ class TmuxSession {
   // The working directory the command runs in.
   const std::string& Directory() const { return directory_; }
 
-  // Runs the program with its arguments (as sh words) under the given TERM.
+  // Runs the program with its arguments (as sh words) under the given TERM,
+  // in a window of the given size.
   void Start(const std::string& program, const std::string& arguments,
-             const std::string& term = "tmux-256color");
+             const std::string& term = "tmux-256color", int columns = 80, int rows = 25);
   void SendKeys(const std::string& keyName);   // a tmux key name: "Up", "C-End"
   void SendText(const std::string& text);      // typed literally
   void Resize(int columns, int rows);
@@ -65,6 +66,8 @@ class TmuxSession {
   // The process id of the running program (the child of the pane's shell).
   pid_t ProgramPid() const;
   bool AlternateScreenOn() const;
+  // The pane's terminal reads whole lines and echoes them, as a shell left it.
+  bool LineModeOn() const;
   // Where the terminal's cursor is, as "row,column" counted from 1.
   std::string CursorPosition() const;
 

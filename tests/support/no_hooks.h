@@ -8,7 +8,7 @@ namespace testing_support {
 
 class NoHooks : public common::ProgramHooks {
  public:
-  common::SourceVerdict ExamineSource(std::string&) override { return {}; }
+  common::SourceVerdict ExamineSource(common::FrontEnd&, std::string&) override { return {}; }
 };
 
 }  // namespace testing_support

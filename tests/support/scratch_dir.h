@@ -3,10 +3,12 @@
 // directory while the test runs and removed afterwards.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace testing_support {
 
@@ -14,7 +16,9 @@ class ScratchDir {
  public:
   ScratchDir() {
     char name[] = "/tmp/klXXXXXX";
-    path_ = mkdtemp(name);
+    if (mkdtemp(name) == nullptr)
+      throw std::system_error(errno, std::generic_category(), "mkdtemp /tmp/klXXXXXX");
+    path_ = name;
     oldCwd_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }

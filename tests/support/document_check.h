@@ -1,9 +1,9 @@
 #pragma once
-// Checks on the document text UNL writes: for tests and fuzzing.
+// Checks on the document text UNL writes.
 #include <cstddef>
 #include <string_view>
 
-namespace lister {
+namespace testing_support {
 
 // The offset of the first byte from 0x80 up that is neither a hard space nor
 // part of a whole tab code or extended-character code, or npos.
@@ -16,7 +16,8 @@ inline size_t FirstStrayHighByte(std::string_view text) {
       ++i;
     } else if (b == 0xC1 && text.substr(i, 9) == kTabCode) {
       i += 9;
-    } else if (b == 0xC0 && i + 3 < text.size() && static_cast<unsigned char>(text[i + 3]) == 0xC0) {
+    } else if (b == 0xC0 && i + 3 < text.size() &&
+               static_cast<unsigned char>(text[i + 3]) == 0xC0) {
       i += 4;
     } else {
       return i;
@@ -25,4 +26,4 @@ inline size_t FirstStrayHighByte(std::string_view text) {
   return std::string_view::npos;
 }
 
-}  // namespace lister
+}  // namespace testing_support

@@ -1,4 +1,4 @@
-#include "compiler/driver.h"
+#include "compiler/conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -7,29 +7,16 @@
 #include <sstream>
 
 #include "macro/header.h"
+#include "tests/support/macro_image.h"
+#include "tests/support/memory_io.h"
 
 namespace compiler {
 namespace {
 
+using testing_support::MacroImage;
+using testing_support::MemoryIo;
 using macro::Word;
 using Words = std::vector<Word>;
-
-// The macro file KL must write: header, description, body and 0x0000.
-std::string MacroBytes(const Words& body, const std::string& description = "") {
-  Words words(kWordBufferSize, 0);
-  macro::BuildHeader(words.data());
-  int start = description.empty() ? macro::kFirstBodyWord
-                                  : macro::PlaceDescription(words.data(), description);
-  words.resize(size_t(start));
-  words.insert(words.end(), body.begin(), body.end());
-  words.push_back(0);
-  std::string bytes;
-  for (Word w : words) {
-    bytes += char(macro::LowByte(w));
-    bytes += char(macro::HighByte(w));
-  }
-  return bytes;
-}
 
 Words Chars(const std::string& s) {
   Words words;
@@ -72,41 +59,41 @@ TEST(Conversion, WholeFiles) {
     std::string source;
     std::string expected;
   } cases[] = {
-      {"only a Ctrl-Z", "\x1A", MacroBytes({})},
-      {"only a comment", "{:}nothing~", MacroBytes({})},
-      {"hello", "Hello\r\n", MacroBytes(Chars("Hello") + Words{0x0A})},
-      {"ctrl-z inside", "a\x1A" "b\x1A", MacroBytes({0x61, 0x0615, 0x62})},
+      {"only a Ctrl-Z", "\x1A", MacroImage("", {})},
+      {"only a comment", "{:}nothing~", MacroImage("", {})},
+      {"hello", "Hello\r\n", MacroImage("", Chars("Hello") + Words{0x0A})},
+      {"ctrl-z inside", "a\x1A" "b\x1A", MacroImage("", {0x61, 0x0615, 0x62})},
       {"description line", "{DESCRIPTION}My first macro\r\nX",
-       MacroBytes({0x58}, "My first macro")},
-      {"description closed by tilde", "{description}Hi~X", MacroBytes({0x58}, "Hi")},
-      {"listing line", "{DESCRIPTION}Hi~\r\n{HOME}", MacroBytes({0x8008}, "Hi")},
-      {"empty description", "{DESCRIPTION}~X", MacroBytes({0x58})},
+       MacroImage("My first macro", {0x58})},
+      {"description closed by tilde", "{description}Hi~X", MacroImage("Hi", {0x58})},
+      {"listing line", "{DESCRIPTION}Hi~\r\n{HOME}", MacroImage("Hi", {0x8008})},
+      {"empty description", "{DESCRIPTION}~X", MacroImage("", {0x58})},
       {"a later description is unknown", "{DESCRIPTION}a~{DESCRIPTION}",
-       MacroBytes(Chars("{DESCRIPTION}"), "a")},
+       MacroImage("a", Chars("{DESCRIPTION}"))},
       {"fifty characters", "{DESCRIPTION}" + std::string(50, 'd') + "~",
-       MacroBytes({}, std::string(39, 'd'))},
-      {"escapes", "x}}y {{x} {{HOME}{{HOME}}", MacroBytes(Chars("x}y {x} {HOME}{HOME}}"))},
-      {"alt without word", "{ALT ,}", MacroBytes(Chars("{ALT ,}"))},
-      {"numeric", "{65}{0,5}{128,10}", MacroBytes({0x41, 0x05, 0x800A})},
-      {"15-character name", "{ABCDEFGHIJKLMNO}", MacroBytes(Chars("{ABCDEFGHIJKLMNO}"))},
-      {"{HO|ME} across chunks", kA4093 + "{HOME}", MacroBytes(Chars(kA4093) + Words{0x8008})},
+       MacroImage(std::string(39, 'd'), {})},
+      {"escapes", "x}}y {{x} {{HOME}{{HOME}}", MacroImage("", Chars("x}y {x} {HOME}{HOME}}"))},
+      {"alt without word", "{ALT ,}", MacroImage("", Chars("{ALT ,}"))},
+      {"numeric", "{65}{0,5}{128,10}", MacroImage("", {0x41, 0x05, 0x800A})},
+      {"15-character name", "{ABCDEFGHIJKLMNO}", MacroImage("", Chars("{ABCDEFGHIJKLMNO}"))},
+      {"{HO|ME} across chunks", kA4093 + "{HOME}", MacroImage("", Chars(kA4093) + Words{0x8008})},
       {"{65} closing a chunk", std::string(4092, 'a') + "{65}b",
-       MacroBytes(Chars(std::string(4092, 'a')) + Words{0x41, 0x62})},
+       MacroImage("", Chars(std::string(4092, 'a')) + Words{0x41, 0x62})},
       {"CR LF at 4096/4097", std::string(4095, 'a') + "\r\nb",
-       MacroBytes(Chars(std::string(4095, 'a')) + Words{0x0A, 0x62})},
+       MacroImage("", Chars(std::string(4095, 'a')) + Words{0x0A, 0x62})},
       {"Ctrl-Z closing a chunk", std::string(4095, 'a') + "\x1A" "b",
-       MacroBytes(Chars(std::string(4095, 'a')) + Words{0x0615, 0x62})},
+       MacroImage("", Chars(std::string(4095, 'a')) + Words{0x0615, 0x62})},
       {"comment across chunks", std::string(4090, 'a') + "{:} xx" + "yy~b",
-       MacroBytes(Chars(std::string(4090, 'a')) + Words{0x62})},
-      {"comment open to the end", "a{:} xx", MacroBytes({0x61})},
+       MacroImage("", Chars(std::string(4090, 'a')) + Words{0x62})},
+      {"comment open to the end", "a{:} xx", MacroImage("", {0x61})},
       {"document text", Document("Hi\n\xC0\x41\x01\xC0\xC1\x01" "123456\xC1~"),
-       MacroBytes({0x48, 0x69, 0x0A, 0x0141, 0x09, 0x7E})},
+       MacroImage("", {0x48, 0x69, 0x0A, 0x0141, 0x09, 0x7E})},
       {"document group split by the block's end", Document(std::string(4078, 'a') + "\xC0\x41\x01\xC0"),
-       MacroBytes(Chars(std::string(4078, 'a')) + Words{0x0141})},
-      {"document zero group", Document(std::string("a\xC0\0\0\xC0" "b", 6)), MacroBytes({0x61, 0x62})},
-      {"document description", Document("{DESCRIPTION}Doc~\nX"), MacroBytes({0x58}, "Doc")},
+       MacroImage("", Chars(std::string(4078, 'a')) + Words{0x0141})},
+      {"document zero group", Document(std::string("a\xC0\0\0\xC0" "b", 6)), MacroImage("", {0x61, 0x62})},
+      {"document description", Document("{DESCRIPTION}Doc~\nX"), MacroImage("Doc", {0x58})},
       {"document pointer beyond the end", std::string("\xFFWPC\x00\x10\0\0\x01\x0A\0\0\0\0\0\0", 16),
-       MacroBytes({})},
+       MacroImage("", {})},
   };
   for (const Case& c : cases) EXPECT_EQ(Compile(c.source).macro, c.expected) << c.name;
 }
@@ -116,15 +103,15 @@ TEST(Conversion, FullBuffer) {
   const std::string fits(kBodyCapacity - macro::kFirstBodyWord, 'a');
   Compiled one = Compile(fits);
   EXPECT_EQ(one.writes, (std::vector<size_t>{8192 + 2}));
-  EXPECT_EQ(one.macro, MacroBytes(Chars(fits)));
+  EXPECT_EQ(one.macro, MacroImage("", Chars(fits)));
   // One more: an 8192-byte block, then the last word and 0x0000.
   Compiled two = Compile(fits + "b");
   EXPECT_EQ(two.writes, (std::vector<size_t>{8192, 4}));
-  EXPECT_EQ(two.macro, MacroBytes(Chars(fits + "b")));
+  EXPECT_EQ(two.macro, MacroImage("", Chars(fits + "b")));
   // Many blocks.
   const std::string big(100000, 'z');
   Compiled many = Compile(big);
-  EXPECT_EQ(many.macro, MacroBytes(Chars(big)));
+  EXPECT_EQ(many.macro, MacroImage("", Chars(big)));
   for (size_t i = 0; i + 1 < many.writes.size(); ++i) EXPECT_EQ(many.writes[i], 8192u);
 }
 
@@ -132,12 +119,17 @@ TEST(Conversion, UnknownCodesAreReported) {
   Compiled c = Compile("a}b {FOO} {} {ABCDEFGHIJKLMNO} {HOME}{ALT ,}");
   EXPECT_EQ(c.unknownCodes, (std::vector<std::string>{"a}", "{FOO}", "{}", "{ABCDEFGHIJKLM",
                                                       "BCDEFGHIJKLMNO}", "{ALT ,}"}));
+  // A "{" as the last byte has an empty report text, and is still recorded.
+  Compiled open = Compile("abc{");
+  EXPECT_EQ(open.macro, MacroImage("", Chars("abc{")));
+  EXPECT_EQ(open.unknownCodes, std::vector<std::string>{""});
+  EXPECT_EQ(Compile("abc{{").unknownCodes, std::vector<std::string>{});
 }
 
 TEST(Conversion, SecondPairStartsAfresh) {
   CompilerState state;
   Compile("{DESCRIPTION}First~" + std::string(5000, 'x') + "{:}open", state);
-  EXPECT_EQ(Compile("b", state).macro, MacroBytes({0x62}));
+  EXPECT_EQ(Compile("b", state).macro, MacroImage("", {0x62}));
 }
 
 TEST(Conversion, WriteFailureStopsThePair) {

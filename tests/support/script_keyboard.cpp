@@ -1,8 +1,8 @@
-#include "platform/keyboard.h"
+#include "tests/support/script_keyboard.h"
 
 #include "platform/program_end.h"
 
-namespace platform {
+namespace testing_support {
 
 void ScriptKeyboard::TypeText(const char* text) {
   for (; *text; ++text) script_.push_back(static_cast<unsigned char>(*text));
@@ -15,8 +15,8 @@ int ScriptKeyboard::ReadKey() {
     from.pop_front();
     return key;
   }
-  if (++keysPastEnd_ > kKeysPastEndLimit) throw ProgramEnd{};
-  return key::kEsc;
+  if (++keysPastEnd_ > platform::kKeysPastEndLimit) throw platform::ProgramEnd{};
+  return platform::key::kEsc;
 }
 
 int ScriptKeyboard::PollKey() {
@@ -26,4 +26,4 @@ int ScriptKeyboard::PollKey() {
   return key;
 }
 
-}  // namespace platform
+}  // namespace testing_support

@@ -1,9 +1,9 @@
-#include "compiler/conversion_io.h"
+#include "tests/support/memory_io.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace compiler {
+namespace testing_support {
 
 size_t MemoryIo::ReadSource(char* buffer, size_t count) {
   size_t n = offset_ < source_.size() ? std::min(count, source_.size() - offset_) : 0;
@@ -19,4 +19,4 @@ bool MemoryIo::WriteMacro(const uint8_t* bytes, size_t count) {
   return true;
 }
 
-}  // namespace compiler
+}  // namespace testing_support

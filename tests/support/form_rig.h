@@ -19,6 +19,7 @@
 #include "common/startup.h"
 #include "platform/program_end.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/script_keyboard.h"
 #include "tests/support/test_machine.h"
 
 namespace testing_support {
@@ -48,21 +49,21 @@ class SnapKeyboard : public platform::Keyboard {
   std::vector<ScreenRows> snapshots;
 
  private:
-  platform::ScriptKeyboard script_;
+  ScriptKeyboard script_;
 };
 
 // The source test of the stand-in programs: the first block is read; an empty
 // file raises 77; a file that begins with "REFUSE" is refused.
 class RigHooks : public common::ProgramHooks {
  public:
-  RigHooks(platform::Machine& m, std::string reason) : machine_(m), reason_(std::move(reason)) {}
-  common::SourceVerdict ExamineSource(std::string& text) override {
-    platform::Files& files = machine_.files;
+  explicit RigHooks(std::string reason) : reason_(std::move(reason)) {}
+  common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
+    platform::Files& files = fe.machine.files;
     int64_t length = files.Length(platform::Files::kSource);
     text.assign(size_t(std::min<int64_t>(length, 4096)), '\0');
     files.Read(platform::Files::kSource, text.data(), text.size());
     if (length == 0) {
-      machine_.error.Override(platform::ErrorState::kEmptyFile);
+      fe.machine.error.Override(platform::ErrorState::kEmptyFile);
       return {common::SourceVerdict::kEmpty, ""};
     }
     if (text.rfind("REFUSE", 0) == 0) return {common::SourceVerdict::kRefused, reason_};
@@ -70,13 +71,12 @@ class RigHooks : public common::ProgramHooks {
   }
 
  private:
-  platform::Machine& machine_;
   std::string reason_;
 };
 
 struct FormRig {
   FormRig(const common::ProgramTexts& texts, std::string reason)
-      : hooks(machine, std::move(reason)), fe(machine, texts, hooks) {
+      : hooks(std::move(reason)), fe(machine, texts, hooks) {
     keys.screen = &machine.screen;
   }
 
@@ -88,9 +88,9 @@ struct FormRig {
   RigHooks hooks;
   common::FrontEnd fe;
   std::string text;
-  int status = common::kSingle;
-  std::vector<int> statuses;  // after every call
-  bool ended = false;         // the program ended (quit confirmed)
+  common::SelectionStatus status = common::SelectionStatus::kSingle;
+  std::vector<int> statuses;           // after every call
+  bool ended = false;                  // the program ended (quit confirmed)
   std::function<void(int)> afterCall;  // after the n-th pair is converted
   std::vector<uint16_t> failures;      // error numbers of the first conversions, 0 for none
 
@@ -102,15 +102,15 @@ struct FormRig {
       common::StartUp(fe);
       for (;;) {
         common::SelectNextFile(fe, text, status);
-        statuses.push_back(status);
-        if (status == common::kFinished) break;
+        statuses.push_back(int(status));
+        if (status == common::SelectionStatus::kFinished) break;
         bool converted = Convert();
         if (afterCall) afterCall(int(statuses.size()));
         if (!converted) {
           common::ReportError(fe);
           continue;
         }
-        if (status == common::kSingle) break;
+        if (status == common::SelectionStatus::kSingle) break;
       }
     } catch (const platform::ProgramEnd&) {
       ended = true;
@@ -202,16 +202,17 @@ inline std::map<std::string, std::string> FilesIn(const std::string& root) {
   return files;
 }
 
-// Files before, keys, and what must come of them.
+// Files before, keys, and what must come of them; a table names only the
+// fields that differ from these defaults.
 struct Scenario {
   const char* what;
-  std::map<std::string, std::string> files;  // a name ending in "/" is a folder
-  const char* commandTail;
-  std::string script;
-  std::map<std::string, std::string> expected;  // every file afterwards
-  std::vector<std::string> boxes;               // "{DIR}" for the scratch directory
-  std::vector<int> statuses;
-  bool ended;
+  std::map<std::string, std::string> files{};  // a name ending in "/" is a folder
+  const char* commandTail = "";
+  std::string script{};
+  std::map<std::string, std::string> expected{};  // every file afterwards
+  std::vector<std::string> boxes{};               // "{DIR}" for the scratch directory
+  std::vector<int> statuses{};                    // after every SelectNextFile
+  bool ended = false;                             // the program ended (quit confirmed)
 };
 
 inline void RunScenario(const common::ProgramTexts& texts, const std::string& reason,

@@ -1,0 +1,118 @@
+#include "compiler/conversion.h"
+
+#include <bit>
+
+#include "compiler/brace_codes.h"
+#include "compiler/description.h"
+#include "macro/char_maps.h"
+#include "macro/header.h"
+
+namespace compiler {
+namespace {
+
+using macro::Word;
+
+constexpr uint8_t kCtrlZ = 0x1A;
+
+// Writes the first count words of the buffer, low byte first.
+bool WriteWords(ConversionIo& io, const std::vector<Word>& words, int count) {
+  const size_t bytes = size_t(count) * 2;
+  if constexpr (std::endian::native == std::endian::little) {
+    return io.WriteMacro(reinterpret_cast<const uint8_t*>(words.data()), bytes);
+  } else {
+    std::vector<uint8_t> out(bytes);
+    for (int i = 0; i < count; ++i) {
+      out[size_t(i) * 2] = macro::LowByte(words[size_t(i)]);
+      out[size_t(i) * 2 + 1] = macro::HighByte(words[size_t(i)]);
+    }
+    return io.WriteMacro(out.data(), bytes);
+  }
+}
+
+void Store(CompilerState& state, Word word) { state.words[size_t(state.wordIndex++)] = word; }
+
+void Record(ConversionIo& io, const Resolution& resolution) {
+  if (resolution.reportText) io.RecordUnknownCode(*resolution.reportText);
+}
+
+// How a scan of the current chunk ended.
+enum class ChunkEnd { kNextChunk, kSourceDone, kWriteFailed };
+
+// Scans the chunk in state.text from position 1, acting on every result.
+ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
+  int position = 1;
+  for (;;) {
+    switch (ScanChunk(state.scanner, state.text, position, state.words.data(), state.wordIndex)) {
+      case kBraceToken: {
+        std::string_view token = LastToken(state.scanner);
+        if (int(token.size()) + position + 1 >= int(state.text.size()) && !state.endOfSource) {
+          state.carry = state.text.substr(size_t(position - 1));
+          return ChunkEnd::kNextChunk;
+        }
+        Resolution resolution = ResolveBraceToken(state.text, position, token);
+        Record(io, resolution);
+        Store(state, resolution.word);
+        position = resolution.position;
+        break;
+      }
+      case kClosingBrace: {
+        Resolution resolution = ResolveClosingBrace(state.text, position);
+        Record(io, resolution);
+        Store(state, resolution.word);
+        position = resolution.position;
+        break;
+      }
+      case kOpenComment:
+        state.openComment = true;
+        [[fallthrough]];
+      case kEndOfText:
+        return state.endOfSource ? ChunkEnd::kSourceDone : ChunkEnd::kNextChunk;
+      case kEndMark:
+        if (state.endOfSource) return ChunkEnd::kSourceDone;
+        Store(state, macro::ControlCharacterWord(kCtrlZ));
+        ++position;
+        break;
+      case kBufferFull:
+        if (!WriteWords(io, state.words, state.wordIndex)) return ChunkEnd::kWriteFailed;
+        ++position;
+        state.wordIndex = 0;
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+bool ConvertPair(CompilerState& state, ConversionIo& io) {
+  state.words.assign(kWordBufferSize, 0);  // a fresh, zero-filled buffer for every pair
+  macro::BuildHeader(state.words.data());
+  state.wordIndex = macro::kFirstBodyWord;
+  state.carry.clear();
+  bool descriptionPending = true;
+  for (;;) {
+    NextChunk(state.reader, state.scanner, io, state.text, state.endOfSource, state.openComment);
+    if (!state.carry.empty()) {
+      state.text.insert(0, state.carry);
+      state.carry.clear();
+    }
+    if (descriptionPending) {
+      std::string description = TakeDescription(state.text, state.reader.document);
+      if (!description.empty())
+        state.wordIndex = macro::PlaceDescription(state.words.data(), description);
+      descriptionPending = false;
+    }
+    ChunkEnd end = ScanStep(state, io);
+    if (end == ChunkEnd::kWriteFailed) return false;
+    if (end == ChunkEnd::kSourceDone) break;
+  }
+  state.words[size_t(state.wordIndex)] = macro::kEndOfBody;
+  return WriteWords(io, state.words, state.wordIndex + 1) && io.FinishMacro();
+}
+
+SourceKind ConvertSource(CompilerState& state, ConversionIo& io) {
+  SourceKind kind = RecogniseSource(state.reader, io, state.text);
+  if (kind == SourceKind::kAscii || kind == SourceKind::kDocument) ConvertPair(state, io);
+  return kind;
+}
+
+}  // namespace compiler

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "compiler/conversion_io.h"
+#include "compiler/reader.h"
+#include "compiler/report.h"
+#include "compiler/scanner.h"
+#include "macro/words.h"
+
+namespace compiler {
+
+// The compiler's state for one program run.
+struct CompilerState {
+  std::vector<macro::Word> words;  // the word buffer, kWordBufferSize words per pair
+  int wordIndex = 0;
+  std::string text;                // the current chunk
+  bool endOfSource = false;
+  bool openComment = false;
+  std::string carry;               // a brace token cut by the chunk's end
+  ScannerState scanner;
+  ReaderState reader;
+  ReportState report;
+};
+
+// Compiles the source that RecogniseSource has just examined (its first block
+// in state.text) into the macro file, through a fresh zero-filled word
+// buffer. False when a macro write failed; the macro file is left as far as
+// it was written.
+bool ConvertPair(CompilerState& state, ConversionIo& io);
+
+// The whole conversion as the core sees it: recognise, then compile an ASCII
+// source or a document. Gives the kind found; nothing is written for a
+// refused or empty source.
+SourceKind ConvertSource(CompilerState& state, ConversionIo& io);
+
+}  // namespace compiler

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// How a program meets signals; InstallSignalHandling is called once, first
+// thing in main.
+// - SIGXFSZ is ignored: a write past the file-size limit fails (EFBIG) and is
+//   reported like any other failed write.
+// - Every other signal whose default action ends the process and that comes
+//   from outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM
+//   and the rest) asks the program to end: EndRequested() turns true, and the
+//   keyboards and the files end the program at the next key or block (see
+//   EndIfRequested). A second such signal (SIGPIPE aside, which a dead
+//   stream repeats) ends the program at once.
+// - A fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) ends
+//   it at once.
+// Ending at once restores the terminal kept by KeepTerminal first, then
+// takes the signal's earlier action.
+void InstallSignalHandling();
+
+bool EndRequested();
+// Throws ProgramEnd when a signal has asked the program to end.
+void EndIfRequested();
+
+// Before curses starts: keeps the terminal's settings as they are now and
+// the bytes that take it out of full-screen mode, for a signal that ends the
+// program at once. False when fd is no terminal.
+bool KeepTerminal(int fd, const std::string& leaveBytes);
+// Curses has ended, or never started.
+void ForgetTerminal();
+
+}  // namespace platform
