@@ -136,40 +136,24 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
     if (i >= n) return finish(kEndOfText, n);
     if (wi >= kBodyCapacity) return finish(kBufferFull, i);
 
-    // Ordinary bytes straight into the buffer: 16 at a time up to the first
-    // that is not plain, the others by one table look-up each.
-    // The last i from which 16 bytes and 16 words still fit.
-    auto lastBlock = [&] { return std::min(n, kBodyCapacity + (i - wi)) - 16; };
-    for (int last = lastBlock(); i <= last;) {
-      const unsigned plain = WidenPlain16(t + i, words + wi);
-      // A whole run steps on by 16 without waiting for the count.
-      if (plain == 0xFFFF) [[likely]] {
-        i += 16;
-        wi += 16;
-        continue;
-      }
-      const int run = std::countr_one(plain);
-      i += run;
-      wi += run;
-      // CR LF, the usual line end, without leaving the loop (the room for
-      // its word is there: wi is still below the 16 words looked at).
-      if (ascii && t[i] == '\r' && i + 1 < n && t[i + 1] == '\n') {
-        words[wi++] = macro::kHardReturn;
-        i += 2;
-        last = lastBlock();
-        continue;
-      }
-      break;
+    // Ordinary bytes straight into the buffer: whole runs of 16 plain bytes
+    // at once, then byte by byte through the table up to the next byte that
+    // needs a decision. The byte loop's end is predicted, where a count
+    // taken from a mask would hold up everything behind it.
+    for (const int last = std::min(n, kBodyCapacity + (i - wi)) - 16; i <= last;) {
+      if (WidenPlain16(t + i, words + wi) != 0xFFFF) break;
+      i += 16;
+      wi += 16;
     }
-    if (i >= n || wi >= kBodyCapacity) continue;
-    const uint8_t c = t[i];
-    const Word w = table[c];
-    if (w < kSkip) {
+    const int stop = std::min({n, i + 16, i + (kBodyCapacity - wi)});
+    for (; i < stop; ++i) {
+      const Word w = table[t[i]];
+      if (w >= kSkip) break;
       words[wi++] = w;
-      ++i;
-      continue;
     }
-    if (w == kSkip) {
+    if (i == stop) continue;
+    const uint8_t c = t[i];
+    if (table[c] == kSkip) {
       ++i;
       continue;
     }

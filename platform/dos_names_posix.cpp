@@ -43,8 +43,8 @@ std::string FromListing(const Listing& listing, const std::string& name) {
 }
 
 // The entry of hostDir that matches name. A current kept listing answers
-// alone (and becomes current); a directory is read only when the exact name
-// is not there.
+// alone and is handed back in current; a directory is read only when the
+// exact name is not there.
 std::string LookUp(const std::string& hostDir, const std::string& name, DirectoryListings& listings,
                    const Listing*& current) {
   current = nullptr;
