@@ -1,5 +1,6 @@
 // The renderer alone and whole listings, both modes, over a macro of the
-// usual mix: text, line ends, tabs, names, variables, WordPerfect characters.
+// usual mix: text, line ends, tabs, names, variables, WordPerfect characters;
+// the renderer and the making of its table also in the lossless spelling.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 namespace {
 
 using lister::OutputMode;
+using lister::Spelling;
 
 std::vector<macro::Word> TypicalBody(size_t words) {
   const std::vector<macro::Word> line = {
@@ -25,6 +27,7 @@ std::vector<macro::Word> TypicalBody(size_t words) {
 
 void BM_RenderWords(benchmark::State& state) {
   const OutputMode mode = state.range(0) ? OutputMode::kAscii : OutputMode::kDocument;
+  const Spelling spelling = state.range(1) ? Spelling::kLossless : Spelling::kDos;
   const std::string block = testing_support::WordBytes(TypicalBody(2048)) + std::string(2, '\0');
   lister::TextOutput out;
   lister::StringSink sink;  // emptied as it fills, so only rendering is timed
@@ -32,14 +35,20 @@ void BM_RenderWords(benchmark::State& state) {
   out.sink = &sink;
   out.ObtainBuffer();
   lister::BeginTextOutput(out, "");
-  const lister::WordTexts characters(mode);
+  const lister::WordTexts characters(mode, spelling);
   for (auto _ : state) {
     lister::RenderWords(out, characters, block, false);
     if (sink.text.size() > (1 << 20)) sink.text.clear();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(block.size()));
 }
-BENCHMARK(BM_RenderWords)->Arg(0)->Arg(1);
+BENCHMARK(BM_RenderWords)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
+
+void BM_WordTexts(benchmark::State& state) {
+  const Spelling spelling = state.range(0) ? Spelling::kLossless : Spelling::kDos;
+  for (auto _ : state) benchmark::DoNotOptimize(lister::WordTexts(OutputMode::kAscii, spelling));
+}
+BENCHMARK(BM_WordTexts)->Arg(0)->Arg(1);
 
 void BM_ListMacro(benchmark::State& state) {
   const OutputMode mode = state.range(1) ? OutputMode::kAscii : OutputMode::kDocument;

@@ -6,11 +6,10 @@
 
 namespace common {
 
-// Row 19 column 23, row 20 column 30, row 21 column 27: inside the frame
-// that ends at column 60.
+// Row 19 column 23, row 20 column 30 (and the program's help contact at
+// row 21 column 27): inside the frame that ends at column 60.
 const char* const kMakersNotice = "Keyloom and Unloom, free software";
 const char* const kFirstContact = "Linux edition";
-const char* const kSecondContact = "See README.md for help";
 
 void ShowHelp(FrontEnd& fe) {
   std::ostream& out = fe.machine.standardOutput;
@@ -46,7 +45,7 @@ void ShowFarewell(FrontEnd& fe, bool finished) {
   PrintAtColour(s, std::string(fe.texts.thankYouLine), 18, fe.texts.thankYouColumn, p[kThankYouColour]);
   PrintAtColour(s, kMakersNotice, 19, 23, p[kNoticeColour]);
   PrintAtColour(s, kFirstContact, 20, 30, p[kFirstContactColour]);
-  PrintAtColour(s, kSecondContact, 21, 27, p[kSecondContactColour]);
+  PrintAtColour(s, std::string(fe.texts.helpContact), 21, 27, p[kSecondContactColour]);
 }
 
 void EndProgram(FrontEnd& fe) {

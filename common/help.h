@@ -16,6 +16,5 @@ void ShowFarewell(FrontEnd& fe, bool finished);
 // Texts of the farewell screen that are ours.
 extern const char* const kMakersNotice;
 extern const char* const kFirstContact;
-extern const char* const kSecondContact;
 
 }  // namespace common

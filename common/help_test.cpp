@@ -14,11 +14,13 @@ using testing_support::NoHooks;
 const ProgramTexts kKeyloomLike = {.productName = "Keyloom",
                                    .goodbyeColumn = 24,
                                    .thankYouLine = "THANK YOU FOR USING THE KEYLOOM",
-                                   .thankYouColumn = 21};
+                                   .thankYouColumn = 21,
+                                   .helpContact = "Help: man kl or kl --help"};
 const ProgramTexts kUnloomLike = {.productName = "Unloom",
                                   .goodbyeColumn = 23,
                                   .thankYouLine = "THANK YOU FOR USING THE UNLOOM",
-                                  .thankYouColumn = 20};
+                                  .thankYouColumn = 20,
+                                  .helpContact = "Help: man unl or unl --help"};
 
 // The farewell screen drawn over a screen full of other text, cell by cell.
 TEST(Farewell, CellByCellInBothPalettesAndPrograms) {
@@ -62,7 +64,7 @@ TEST(Farewell, CellByCellInBothPalettesAndPrograms) {
     EXPECT_EQ(s.CellAt(19, 23).attr, c.monochrome ? 0x0F : 0x1C) << what;
     EXPECT_EQ(s.RowText(20).substr(29, std::string(kFirstContact).size()), kFirstContact);
     EXPECT_EQ(s.CellAt(20, 30).attr, c.monochrome ? 0x0F : 0x1D) << what;
-    EXPECT_EQ(s.RowText(21).substr(26, std::string(kSecondContact).size()), kSecondContact);
+    EXPECT_EQ(s.RowText(21).substr(26, c.texts->helpContact.size()), c.texts->helpContact);
     EXPECT_EQ(s.CellAt(21, 27).attr, c.monochrome ? 0x0F : 0x1E) << what;
     EXPECT_EQ(s.RowText(24), std::string(80, '.')) << what;
 

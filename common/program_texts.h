@@ -25,6 +25,7 @@ struct ProgramTexts {
   int goodbyeColumn{};                    // "Good-by from the ..." on row 1
   std::string_view thankYouLine{};
   int thankYouColumn{};
+  std::string_view helpContact{};         // the second contact line: where help is
   // File form: labels, instruction lines (rows 10 to 13, "" for none) and
   // the message pieces that differ.
   std::string_view sourceLabel{};                // "Source File:" at (6, 5)

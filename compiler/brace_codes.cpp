@@ -106,14 +106,15 @@ int64_t ReadDigits(const char* s, const char* last, const char*& end) {
 std::optional<Word> NumericForm(std::string_view token) {
   const char* stop;
   int64_t n = ReadDigits(token.data(), token.data() + token.size(), stop);
-  if (n > 254) return std::nullopt;
   const char* comma = stop;
   while (comma < token.data() + token.size() && *comma != ',') ++comma;
   if (comma < token.data() + token.size()) {
+    // The raw form gives every word but 0x0000, so both bytes run to 255.
     int64_t m = ReadNumber(token.substr(size_t(comma + 1 - token.data())));
-    if (m < 0 || m > 254 || (n == 0 && m == 0)) return std::nullopt;
+    if (n > 255 || m < 0 || m > 255 || (n == 0 && m == 0)) return std::nullopt;
     return Word(n * 256 + m);
   }
+  if (n > 254) return std::nullopt;
   if (n == 0) return Word(0x0402);
   if (n <= 31) return macro::ControlCharacterWord(uint8_t(n));
   if (n <= 126) return Word(n);

@@ -68,6 +68,10 @@ TEST(BraceCodes, GenericForms) {
       {"{0,5}", 0x0005, 6, ""},
       {"{0,&HFE}", 0x00FE, 9, ""},
       {"{0,0}", '{', 2, "{0,0}"},
+      {"{255,255}", 0xFFFF, 10, ""},  // the raw form reaches every byte
+      {"{1,255}", 0x01FF, 8, ""},
+      {"{256,0}", '{', 2, "{256,0}"},
+      {"{0,256}", '{', 2, "{0,256}"},
       {"{1,-1}", '{', 2, "{1,-1}"},
       {"{6x}", 0x0503, 5, ""},  // reading stops at the first non-digit
       // unknown tokens

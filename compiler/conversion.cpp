@@ -31,8 +31,11 @@ bool WriteWords(ConversionIo& io, const std::vector<Word>& words, int count) {
 
 void Store(CompilerState& state, Word word) { state.words[size_t(state.wordIndex++)] = word; }
 
-void Record(ConversionIo& io, const Resolution& resolution) {
-  if (resolution.reportText) io.RecordUnknownCode(*resolution.reportText);
+// reportStart: the 1-based position in the chunk where the report text begins.
+void Record(CompilerState& state, ConversionIo& io, const Resolution& resolution,
+            int reportStart) {
+  if (resolution.reportText)
+    io.RecordUnknownCode(*resolution.reportText, state.textOrigin + reportStart - 1);
 }
 
 // How a scan of the current chunk ended.
@@ -50,14 +53,16 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
           return ChunkEnd::kNextChunk;
         }
         Resolution resolution = ResolveBraceToken(state.text, position, token);
-        Record(io, resolution);
+        Record(state, io, resolution, position);
         Store(state, resolution.word);
         position = resolution.position;
         break;
       }
       case kClosingBrace: {
+        // The report text of a stray "}" ends with it.
         Resolution resolution = ResolveClosingBrace(state.text, position);
-        Record(io, resolution);
+        Record(state, io, resolution,
+               position + 1 - int(resolution.reportText ? resolution.reportText->size() : 0));
         Store(state, resolution.word);
         position = resolution.position;
         break;
@@ -91,8 +96,10 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
   bool descriptionPending = true;
   for (;;) {
     NextChunk(state.reader, state.scanner, io, state.text, state.endOfSource, state.openComment);
+    state.textOrigin = state.reader.textOrigin;
     if (!state.carry.empty()) {
       state.text.insert(0, state.carry);
+      state.textOrigin -= int64_t(state.carry.size());
       state.carry.clear();
     }
     if (descriptionPending) {

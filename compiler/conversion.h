@@ -18,6 +18,7 @@ struct CompilerState {
   bool endOfSource = false;
   bool openComment = false;
   std::string carry;               // a brace token cut by the chunk's end
+  int64_t textOrigin = 0;          // the source offset of text[0] (see ReaderState)
   ScannerState scanner;
   ReaderState reader;
   ReportState report;

@@ -19,7 +19,10 @@ class ConversionIo {
   virtual bool WriteMacro(const uint8_t* bytes, size_t count) = 0;
   // The macro file is complete: writes what is still held; false on failure.
   virtual bool FinishMacro() { return true; }
-  virtual void RecordUnknownCode(std::string_view reportText) = 0;
+  // sourceOffset: where the report text begins in the source's text as the
+  // reader delivers it (an ASCII source's bytes, a document's text once
+  // stripped), counted from 0.
+  virtual void RecordUnknownCode(std::string_view reportText, int64_t sourceOffset) = 0;
 };
 
 }  // namespace compiler

@@ -39,7 +39,7 @@ bool FileIo::FinishMacro() {
   return writer_.Flush() && machine_.error.Raw() == before && !sourceFailed_;
 }
 
-void FileIo::RecordUnknownCode(std::string_view reportText) {
+void FileIo::RecordUnknownCode(std::string_view reportText, int64_t) {
   compiler::RecordUnknownCode(report_, machine_, sourceName_, reportText);
 }
 

@@ -30,7 +30,7 @@ class FileIo : public ConversionIo {
   void CloseSource() override;
   bool WriteMacro(const uint8_t* bytes, size_t count) override;
   bool FinishMacro() override;
-  void RecordUnknownCode(std::string_view reportText) override;
+  void RecordUnknownCode(std::string_view reportText, int64_t sourceOffset) override;
 
  private:
   bool sourceFailed_ = false;

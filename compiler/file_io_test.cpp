@@ -49,7 +49,7 @@ TEST_F(FileIoTest, SourceReadsPastTheEndAreNotErrors) {
 
 TEST_F(FileIoTest, ReportFailuresDoNotFailTheNextBlockWrite) {
   machine_.programDirectory = dosDir_ + "NO\\SUCH\\";
-  io_.RecordUnknownCode("{FOO}");
+  io_.RecordUnknownCode("{FOO}", 0);
   EXPECT_EQ(report_.count, 1);
   EXPECT_TRUE(report_.noReport);
   EXPECT_EQ(machine_.error.Raw(), 0);
@@ -126,7 +126,9 @@ class ShrinkingSource : public ConversionIo {
     return io_.WriteMacro(bytes, count);
   }
   bool FinishMacro() override { return io_.FinishMacro(); }
-  void RecordUnknownCode(std::string_view text) override { io_.RecordUnknownCode(text); }
+  void RecordUnknownCode(std::string_view text, int64_t offset) override {
+    io_.RecordUnknownCode(text, offset);
+  }
 
  private:
   FileIo& io_;

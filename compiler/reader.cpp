@@ -11,6 +11,7 @@ namespace {
 constexpr size_t kLongBlock = 5120;
 constexpr size_t kKeptTail = 1024;
 constexpr size_t kLateTextArea = 3072;  // a text area beyond this offset of a block
+constexpr std::string_view kCommentPrefix = "{:}";  // goes on with a comment left open
 
 // Up to count bytes of the source from the read-ahead, refilled as it runs
 // dry; the bytes delivered.
@@ -152,8 +153,11 @@ void NextChunk(ReaderState& reader, ScannerState& scanner, ConversionIo& io, std
       reader.carry.carried = "\r";
     }
   }
+  reader.textOrigin = reader.delivered;
+  reader.delivered += int64_t(text.size());
   if (openComment) {
-    text.insert(0, "{:}");
+    text.insert(0, kCommentPrefix);
+    reader.textOrigin -= int64_t(kCommentPrefix.size());
     openComment = false;
   }
   if (reader.remaining <= 0) {

@@ -30,6 +30,9 @@ struct ReaderState {
   int64_t remaining = 0;        // bytes not yet read
   int64_t documentPointer = 0;  // offset of a document's text area
   StripCarry carry;             // also the CR an ASCII chunk ended with
+  // The source's text as delivered, chunk after chunk, is one stream:
+  int64_t delivered = 0;        // its bytes delivered so far
+  int64_t textOrigin = 0;       // its offset of the current chunk's first byte
   ReadAhead ahead;
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "lister/lossless_spelling.h"
 #include "macro/char_maps.h"
 #include "macro/header.h"
 
@@ -68,7 +69,7 @@ void FirstCall(MacroReadState& state, MacroInput& input, TextOutput& out, std::s
   } else {
     state.bytesLeft -= int64_t(kMacroBlockSize);
   }
-  const std::string descriptionLine = DescriptionLine(block, out.mode);
+  const std::string descriptionLine = DescriptionLine(block, out.mode, out.spelling);
   if (bodyStart < block.size()) {
     block.erase(0, size_t(bodyStart));
   } else {
@@ -148,12 +149,16 @@ void ReadFirstBlock(MacroReadState& state, MacroInput& input, int64_t length, st
   input.Read(reinterpret_cast<uint8_t*>(block.data()), block.size());
 }
 
-std::string DescriptionLine(std::string_view first, OutputMode mode) {
+std::string DescriptionLine(std::string_view first, OutputMode mode, Spelling spelling) {
   const size_t length = Field16(first, macro::kPacketLengthOffset);
   const size_t at = macro::kDescriptionOffset;
   if (length <= 1 || (first.size() > at && first[at] == 0)) return {};
   std::string_view text = first.size() > at ? first.substr(at, length) : std::string_view();
   while (!text.empty() && (text.back() == 0 || text.back() == ' ')) text.remove_suffix(1);
+  if (spelling == Spelling::kLossless) {
+    text = HeldDescription(text, mode);
+    if (text.empty()) return {};
+  }
   std::string line = "{DESCRIPTION}";
   if (mode == OutputMode::kAscii) {
     line += text;

@@ -72,7 +72,8 @@ bool IsMacro(std::string_view firstBlock);
 void ReadFirstBlock(MacroReadState& state, MacroInput& input, int64_t length, std::string& block);
 
 // The "{DESCRIPTION}" line of a first block, or "" when it has none.
-std::string DescriptionLine(std::string_view firstBlock, OutputMode mode);
+std::string DescriptionLine(std::string_view firstBlock, OutputMode mode,
+                            Spelling spelling = Spelling::kDos);
 
 // Replaces block with the next block of words of the macro, ending in the
 // terminator word, and sets lastBlock. The first call for a file starts the

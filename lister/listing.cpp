@@ -4,7 +4,7 @@ namespace lister {
 
 void SetOutputMode(Lister& lister, OutputMode mode) {
   lister.output.mode = mode;
-  if (lister.texts.mode() != mode) lister.texts = WordTexts(mode);
+  if (lister.texts.mode() != mode) lister.texts = WordTexts(mode, lister.output.spelling);
 }
 
 bool ListNextBlock(Lister& lister, MacroInput& input, std::string& block) {
@@ -26,8 +26,9 @@ std::optional<std::string> ListMacroBytes(Lister& lister, std::string_view macro
   return sink.text;
 }
 
-std::optional<std::string> ListMacroBytes(std::string_view macro, OutputMode mode) {
-  Lister lister(mode);
+std::optional<std::string> ListMacroBytes(std::string_view macro, OutputMode mode,
+                                          Spelling spelling) {
+  Lister lister(mode, spelling);
   return ListMacroBytes(lister, macro);
 }
 

@@ -11,14 +11,18 @@ namespace lister {
 
 // The lister's state for one run, without files or screen.
 struct Lister {
-  explicit Lister(OutputMode mode = OutputMode::kDocument) : texts(mode) { output.mode = mode; }
+  explicit Lister(OutputMode mode = OutputMode::kDocument, Spelling spelling = Spelling::kDos)
+      : texts(mode, spelling) {
+    output.mode = mode;
+    output.spelling = spelling;
+  }
 
   MacroReadState read;
   TextOutput output;
   WordTexts texts;
 };
 
-// Fixes the output mode for the run.
+// Fixes the output mode for the run; the spelling stays.
 void SetOutputMode(Lister& lister, OutputMode mode);
 
 // Reads the next block of the current macro and renders it; true when it
@@ -29,6 +33,7 @@ bool ListNextBlock(Lister& lister, MacroInput& input, std::string& block);
 // fail the macro test. For tests, fuzzing and benchmarks; the first form
 // goes on with the state of a run, as the next file of it.
 std::optional<std::string> ListMacroBytes(Lister& lister, std::string_view macro);
-std::optional<std::string> ListMacroBytes(std::string_view macro, OutputMode mode);
+std::optional<std::string> ListMacroBytes(std::string_view macro, OutputMode mode,
+                                          Spelling spelling = Spelling::kDos);
 
 }  // namespace lister

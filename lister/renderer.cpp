@@ -1,7 +1,10 @@
 #include "lister/renderer.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "lister/lossless_spelling.h"
+#include "lister/text_builder.h"
 #include "macro/char_maps.h"
 
 namespace lister {
@@ -18,31 +21,6 @@ uint8_t* Put(uint8_t* p, const LengthPrefixed& text) {
   std::memcpy(p, text.text.data(), sizeof text.text);
   return p + text.length;
 }
-
-// n in decimal, without leading zeros.
-uint8_t* PutDecimal(uint8_t* p, unsigned n) {
-  if (n >= 100) *p++ = uint8_t('0' + n / 100);
-  if (n >= 10) *p++ = uint8_t('0' + n / 10 % 10);
-  *p++ = uint8_t('0' + n % 10);
-  return p;
-}
-
-// Builds a text byte by byte.
-struct TextBuilder {
-  LengthPrefixed text;
-  TextBuilder& operator<<(uint8_t byte) {
-    text.text[text.length++] = byte;
-    return *this;
-  }
-  TextBuilder& operator<<(std::string_view bytes) {
-    for (char c : bytes) *this << uint8_t(c);
-    return *this;
-  }
-  TextBuilder& Decimal(unsigned n) {
-    text.length = uint8_t(PutDecimal(text.text.data() + text.length, n) - text.text.data());
-    return *this;
-  }
-};
 
 // A character word 0x00nn.
 LengthPrefixed CharacterText(uint8_t lo, bool document) {
@@ -125,25 +103,110 @@ constexpr uint8_t kCodeClasses[] = {macro::kCommandClass, macro::kKeyMacroClass,
 
 }  // namespace
 
-WordTexts::WordTexts(OutputMode mode) : mode_(mode), texts_(256) {
+WordTexts::WordTexts(OutputMode mode, Spelling spelling)
+    : mode_(mode), spelling_(spelling), texts_(256) {
   const bool document = mode == OutputMode::kDocument;
   const NameTables names = NameTablesFor(mode);
+  auto dosText = [&](macro::Word w) -> LengthPrefixed {
+    const uint8_t hi = macro::HighByte(w);
+    if (hi == 0) return CharacterText(macro::LowByte(w), document);
+    if (hi < kCharacterWords >> 8) return WordPerfectCharacterText(w, document);
+    return CodeText(w, names, document);
+  };
   auto addRow = [&](uint8_t hi, auto textOf) {
     rowOfClass_[hi] = uint8_t(texts_.size() >> 8);
     for (unsigned lo = 0; lo < 0x100; ++lo)
       texts_.push_back(textOf(macro::MakeWord(hi, uint8_t(lo))));
   };
-  addRow(0, [&](macro::Word w) { return CharacterText(macro::LowByte(w), document); });
-  for (unsigned hi = 1; hi < kCharacterWords >> 8; ++hi)
-    addRow(uint8_t(hi), [&](macro::Word w) { return WordPerfectCharacterText(w, document); });
-  for (uint8_t hi : kCodeClasses)
-    addRow(hi, [&](macro::Word w) { return CodeText(w, names, document); });
+  auto addRows = [&](auto textOf) {
+    for (unsigned hi = 0; hi < kCharacterWords >> 8; ++hi) addRow(uint8_t(hi), textOf);
+    for (uint8_t hi : kCodeClasses) addRow(hi, textOf);
+  };
+  if (spelling == Spelling::kDos) {
+    addRows(dosText);
+    return;
+  }
+  texts_.clear();
+  rowOfClass_.fill(kRawRow);
+  addRows([&](macro::Word w) { return LosslessText(w, dosText(w), document); });
+  behindBrace_.reserve(texts_.size());
+  for (const LengthPrefixed& text : texts_) behindBrace_.push_back(BytesBehindLastBrace(text));
 }
+
+LengthPrefixed WordTexts::operator[](macro::Word w) const {
+  const uint8_t row = rowOfClass_[macro::HighByte(w)];
+  if (row == kRawRow) return RawText(w);
+  return texts_[size_t(row) << 8 | macro::LowByte(w)];
+}
+
+namespace {
+
+// The lossless loop: the fast one's look-up, the raw form for classes
+// without a row, and what the "}" character needs to know of the text
+// before it. A raw "}" is written only close behind a "{", where KL reads
+// it as one "}", and never right behind another raw "}", which KL would
+// read with it as the escape "}}".
+void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word,
+                    const uint8_t* end) {
+  uint8_t* const base = out.data.get();
+  uint8_t* const mark = base + kFlushUnit;
+  uint8_t* p = base + out.fill;
+  // Held here for the reason the fast loop gives.
+  const std::array<uint8_t, 256> rowOfClass = texts.RowOfClass();
+  const LengthPrefixed* const rows = texts.Rows();
+  const uint8_t* const behindBrace = texts.BytesBehindBrace();
+  const uint8_t spelledBehindBrace = BytesBehindLastBrace(kSpelledCloseBrace);
+  unsigned bytesBehindBrace = out.bytesBehindBrace;
+  bool rawCloseBraceLast = out.rawCloseBraceLast;
+  LengthPrefixed raw;
+  for (; word != end; word += 2) {
+    const uint8_t row = rowOfClass[word[1]];
+    const LengthPrefixed* text;
+    unsigned behind;
+    if (row == WordTexts::kRawRow) {
+      raw = RawText(macro::MakeWord(word[1], word[0]));
+      text = &raw;
+      behind = raw.length - 1u;
+    } else {
+      const size_t index = size_t(row) << 8 | word[0];
+      text = &rows[index];
+      behind = behindBrace[index];
+    }
+    bool rawCloseBrace = false;
+    if (word[0] == '}' && word[1] == 0) {
+      rawCloseBrace = bytesBehindBrace <= kCloseBraceReach && !rawCloseBraceLast;
+      if (!rawCloseBrace) {
+        text = &kSpelledCloseBrace;
+        behind = spelledBehindBrace;
+      }
+    }
+    if (text->length == 0) continue;
+    p = Put(p, *text);
+    bytesBehindBrace =
+        behind != kNoBrace ? behind : std::min(bytesBehindBrace + text->length, 255u);
+    rawCloseBraceLast = rawCloseBrace;
+    if (p >= mark) {
+      out.fill = size_t(p - base);
+      WriteDown(out);
+      p = base + out.fill;
+    }
+  }
+  out.fill = size_t(p - base);
+  out.bytesBehindBrace = uint8_t(bytesBehindBrace);
+  out.rawCloseBraceLast = rawCloseBraceLast;
+}
+
+}  // namespace
 
 void RenderWords(TextOutput& out, const WordTexts& texts, std::string_view block,
                  bool lastBlock) {
   const auto* word = reinterpret_cast<const uint8_t*>(block.data());
   const uint8_t* const end = word + block.size() / 2 * 2;
+  if (texts.spelling() == Spelling::kLossless) {
+    RenderLossless(out, texts, word, end);
+    if (lastBlock) FinalWrite(out);
+    return;
+  }
   uint8_t* const base = out.data.get();
   uint8_t* const mark = base + kFlushUnit;
   uint8_t* p = base + out.fill;

@@ -12,14 +12,15 @@ namespace {
 using testing_support::WordBytes;
 
 // The text of words rendered as one last block of a file.
-std::string Render(const std::vector<macro::Word>& words, OutputMode mode) {
+std::string Render(const std::vector<macro::Word>& words, OutputMode mode,
+                   Spelling spelling = Spelling::kDos) {
   TextOutput out;
   StringSink sink;
   out.mode = mode;
   out.sink = &sink;
   EXPECT_TRUE(out.ObtainBuffer());
   BeginTextOutput(out, "");
-  RenderWords(out, WordTexts(mode), WordBytes(words) + std::string(2, '\0'), true);
+  RenderWords(out, WordTexts(mode, spelling), WordBytes(words) + std::string(2, '\0'), true);
   if (mode == OutputMode::kDocument) return sink.text.substr(kDocumentPrefix.size());
   return sink.text;
 }
@@ -105,6 +106,46 @@ TEST(RenderWords, EveryClassInBothModes) {
   }
 }
 
+// The lossless spelling, where it differs from the DOS one.
+struct LosslessCase {
+  std::vector<macro::Word> words;
+  std::string document, ascii;
+};
+
+const LosslessCase kLosslessCases[] = {
+    {{0xFC00}, "{252,0}", "{252,0}"},  // "{INVALID}" is key 87
+    {{0xFCFF}, "{252,255}", "{252,255}"},
+    {{0x80FF}, "{128,255}", "{128,255}"},
+    {{0xFD00}, "{253,0}", "{253,0}"},
+    {{0xFF09}, "{VAR\xA0" "9}", "{VAR 9}"},
+    {{0xFF0A}, "{255,10}", "{255,10}"},
+    {{0xFE61}, "{254,97}", "{254,97}"},  // KL reads {ALT a} as Alt with "A"
+    {{0xFE20}, "{254,32}", "{254,32}"},
+    {{0xFE7D}, "{ALT\xA0}}", "{ALT }}"},
+    {{0xFE80}, "{254,128}", "{254,128}"},
+    {{0x000D}, "{0,13}", "{0,13}"},
+    {{0x001B}, "{0,27}", "{0,27}"},
+    {{0x007F}, "{0,127}", "{0,127}"},
+    {{0x0080}, "{0,128}", "{0,128}"},
+    {{0x00FF}, "{0,255}", "{0,255}"},
+    {{0x050C}, Extended(5, 0x0C), "{127}"},
+    {{0x0126}, Extended(1, 0x26), "\x80"},
+    {{0x0D41}, "{13,65}", "{13,65}"},
+    {{0xFBFF}, "{251,255}", "{251,255}"},
+    // A "}" is raw close behind a "{", never behind another raw one.
+    {{'{', 'x', '}'}, "{{x}", "{{x}"},
+    {{'}', '}', '}'}, "{125}}{125}", "{125}}{125}"},
+    {{0x8008, 'a', 'b', 0, '}', '}'}, "{Home}ab}{125}", "{Home}ab}{125}"},
+};
+
+TEST(RenderWords, LosslessSpelling) {
+  for (const LosslessCase& c : kLosslessCases) {
+    SCOPED_TRACE(testing::Message() << std::hex << "first word 0x" << c.words.front());
+    EXPECT_EQ(Render(c.words, OutputMode::kDocument, Spelling::kLossless), c.document);
+    EXPECT_EQ(Render(c.words, OutputMode::kAscii, Spelling::kLossless), c.ascii);
+  }
+}
+
 TEST(RenderWords, ZeroWordsInsideABlockGiveNothing) {
   EXPECT_EQ(Render({'A', 0x0000, 0x0000, 'B'}, OutputMode::kAscii), "AB");
   EXPECT_EQ(Render({}, OutputMode::kAscii), "");
@@ -144,19 +185,32 @@ TEST(RenderWords, WritesPiecesOfFlushUnitAfterTheWordThatFillsOne) {
   }
 }
 
+// The buffer, and what the lossless spelling knows of the text before a
+// word, go on from one block of a file to the next.
 TEST(RenderWords, KeepsTheBufferBetweenBlocksOfAFile) {
-  TextOutput out;
-  StringSink sink;
-  out.mode = OutputMode::kAscii;
-  out.sink = &sink;
-  ASSERT_TRUE(out.ObtainBuffer());
-  BeginTextOutput(out, "");
-  const WordTexts texts(out.mode);
-  RenderWords(out, texts, WordBytes({'A', 0}), false);
-  EXPECT_EQ(sink.text, "");
-  EXPECT_FALSE(out.lastPieceWritten);
-  RenderWords(out, texts, WordBytes({'B', 0}), true);
-  EXPECT_EQ(sink.text, "AB");
+  struct Case {
+    Spelling spelling;
+    std::vector<macro::Word> first, second;
+    std::string text;
+  } cases[] = {
+      {Spelling::kDos, {'A', 0}, {'B', 0}, "AB"},
+      {Spelling::kLossless, {'{', '}', 0}, {'}', 0}, "{{}{125}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextOutput out;
+    StringSink sink;
+    out.mode = OutputMode::kAscii;
+    out.sink = &sink;
+    ASSERT_TRUE(out.ObtainBuffer());
+    BeginTextOutput(out, "");
+    const WordTexts texts(out.mode, c.spelling);
+    RenderWords(out, texts, WordBytes(c.first), false);
+    EXPECT_EQ(sink.text, "");
+    EXPECT_FALSE(out.lastPieceWritten);
+    RenderWords(out, texts, WordBytes(c.second), true);
+    EXPECT_EQ(sink.text, c.text);
+  }
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ void BeginTextOutput(TextOutput& out, std::string_view descriptionLine) {
   if (out.mode == OutputMode::kDocument)
     AppendText(out, {reinterpret_cast<const char*>(kDocumentPrefix.data()), kDocumentPrefix.size()});
   AppendText(out, descriptionLine);
+  out.bytesBehindBrace = 255;
+  out.rawCloseBraceLast = false;
 }
 
 void FinalWrite(TextOutput& out) {

@@ -15,6 +15,10 @@ namespace lister {
 // The format of every text file of a run.
 enum class OutputMode { kDocument, kAscii };
 
+// How words are written: as the DOS listing writes them, or so that KL
+// compiles every word but 0x0000 back to itself.
+enum class Spelling { kDos, kLossless };
+
 constexpr size_t kFlushUnit = 8192;        // text goes out in pieces of this size
 constexpr size_t kTextBufferSize = 8224;   // room for one word beyond the mark
 
@@ -59,10 +63,16 @@ class StringSink : public TextSink {
 // into data[fill...] and calls WriteDown after every word.
 struct TextOutput {
   OutputMode mode = OutputMode::kDocument;
+  Spelling spelling = Spelling::kDos;
   TextSink* sink = nullptr;
   std::unique_ptr<uint8_t[]> data;  // kTextBufferSize bytes, obtained once
   size_t fill = 0;
   bool lastPieceWritten = false;
+  // What the lossless spelling needs to know of the text written so far:
+  // the bytes behind its last "{" (255 for many or none), and whether it
+  // ends with a raw "}" character.
+  uint8_t bytesBehindBrace = 255;
+  bool rawCloseBraceLast = false;
 
   // Obtains the buffer; false when memory is short.
   bool ObtainBuffer();

@@ -1,51 +1,23 @@
 // UNL's listings compiled back by KL give the macro they came from.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
-#include "compiler/conversion.h"
-#include "compiler/conversion_io.h"
 #include "lister/listing.h"
-#include "macro/header.h"
 #include "tests/support/macro_image.h"
-#include "tests/support/memory_io.h"
+#include "tests/support/macro_round_trip.h"
 
 namespace programs {
 namespace {
 
 using lister::OutputMode;
 using macro::Word;
-namespace fs = std::filesystem;
 
-struct Macro {
-  std::string description;
-  std::vector<Word> body;  // without zero words
-};
-
-// Body and description as UNL reads them.
-Macro Parse(const std::string& bytes) {
-  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
-  Macro m;
-  const size_t n = macro::Read16(b, bytes.size(), macro::kPacketLengthOffset);
-  if (n > 1 && bytes.size() > 56 && bytes[56] != 0) {
-    m.description = bytes.substr(56, n);
-    while (!m.description.empty() && (m.description.back() == 0 || m.description.back() == ' '))
-      m.description.pop_back();
-  }
-  for (size_t at = macro::Read32(b, bytes.size(), macro::kBodyPointerOffset); at + 1 < bytes.size(); at += 2)
-    if (Word w = macro::Read16(b, bytes.size(), at)) m.body.push_back(w);
-  return m;
-}
+using Macro = testing_support::MacroParts;
+using testing_support::ParseMacro;
 
 std::string Compile(const std::string& listing) {
-  compiler::CompilerState state;
-  testing_support::MemoryIo io(listing);
-  compiler::ConvertSource(state, io);
-  return io.macro;
+  return testing_support::CompileText(listing).macro;
 }
 
 // Words that UNL lists as nothing.
@@ -96,7 +68,7 @@ TEST(RoundTrip, GeneratedMacrosOfReversibleWords) {
       std::optional<std::string> listing =
           lister::ListMacroBytes(testing_support::MacroImage(m.description, m.body), mode);
       ASSERT_TRUE(listing);
-      const Macro back = Parse(Compile(*listing));
+      const Macro back = ParseMacro(Compile(*listing));
       EXPECT_EQ(back.description, m.description);
       size_t k = 0;
       while (k < m.body.size() && k < back.body.size() && back.body[k] == m.body[k]) ++k;
@@ -109,20 +81,16 @@ TEST(RoundTrip, GeneratedMacrosOfReversibleWords) {
 }
 
 TEST(RoundTrip, CorpusMacros) {
-  const char* source = std::getenv("KL_SOURCE_DIR");
-  const fs::path dir = source ? fs::path(source) / ".." / "shared" / "corpus" / "wpm" : fs::path();
-  if (dir.empty() || !fs::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const Macro original = Parse(bytes.str());
+  const auto corpus = testing_support::CorpusFiles("wpm");
+  if (corpus.empty()) GTEST_SKIP() << "no corpus";
+  for (const auto& [name, bytes] : corpus) {
+    const Macro original = ParseMacro(bytes);
     for (OutputMode mode : {OutputMode::kDocument, OutputMode::kAscii}) {
-      SCOPED_TRACE(entry.path().filename().string() + (mode == OutputMode::kAscii ? " ascii" : " document"));
+      SCOPED_TRACE(name + (mode == OutputMode::kAscii ? " ascii" : " document"));
       std::vector<Word> listed;
       for (Word w : original.body)
         if (!Vanishes(w, mode)) listed.push_back(w);
-      const Macro back = Parse(Compile(lister::ListMacroBytes(bytes.str(), mode).value()));
+      const Macro back = ParseMacro(Compile(lister::ListMacroBytes(bytes, mode).value()));
       EXPECT_EQ(back.description, original.description);
       EXPECT_EQ(back.body, listed);
     }

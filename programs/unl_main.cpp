@@ -1,4 +1,10 @@
 #include "programs/entry.h"
 #include "programs/unloom.h"
+#include "unixcli/cli.h"
+#include "unixcli/command_line.h"
 
-int main(int argc, char** argv) { return programs::RunMain(argc, argv, programs::RunUnloom); }
+int main(int argc, char** argv) {
+  if (unixcli::WantsUnixInterface(argc, argv))
+    return unixcli::RunAsProcess(unixcli::RunUnloomCli, argc, argv);
+  return programs::RunMain(argc, argv, programs::RunUnloom);
+}

@@ -18,13 +18,15 @@ class MemoryIo : public compiler::ConversionIo {
   void SeekSource(int64_t offset) override { offset_ = size_t(offset); }
   void CloseSource() override { closed = true; }
   bool WriteMacro(const uint8_t* bytes, size_t count) override;
-  void RecordUnknownCode(std::string_view reportText) override {
+  void RecordUnknownCode(std::string_view reportText, int64_t sourceOffset) override {
     unknownCodes.emplace_back(reportText);
+    unknownOffsets.push_back(sourceOffset);
   }
 
   std::string macro;                      // the bytes written
   std::vector<size_t> writes;             // the size of each write
   std::vector<std::string> unknownCodes;  // the report texts recorded
+  std::vector<int64_t> unknownOffsets;    // and where each begins
   bool closed = false;
   size_t failWritesFrom = SIZE_MAX;       // a write that would pass this size fails
 

@@ -1,0 +1,51 @@
+#include "compiler/source_positions.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler/conversion.h"
+#include "tests/support/memory_io.h"
+
+namespace compiler {
+namespace {
+
+// The line and column of offset in text, counted directly.
+LinePlace PlaceIn(const std::string& text, size_t offset) {
+  LinePlace place;
+  for (size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++place.line;
+      place.column = 1;
+    } else {
+      ++place.column;
+    }
+  }
+  return place;
+}
+
+// Unknown codes anywhere, chunk boundaries and carried tokens included:
+// the core gives where each report text begins, and the replay finds its
+// line and column.
+TEST(SourcePositions, UnknownCodesAreFoundWhereTheyStand) {
+  for (size_t at : {size_t(0), size_t(4090), size_t(4093), size_t(4095), size_t(8185)}) {
+    std::string source = std::string(at, 'x') + "{FOO}ab\r\n{:} open\r\ncomment~ {BAR} and a longer text}cd";
+    for (size_t i = 100; i < source.size() && i < at; i += 100) source.replace(i, 2, "\r\n");
+    testing_support::MemoryIo io(source);
+    CompilerState state;
+    ASSERT_EQ(ConvertSource(state, io), SourceKind::kAscii);
+    const std::vector<std::string> texts = {"{FOO}", "{BAR}", " a longer text}"};
+    ASSERT_EQ(io.unknownCodes, texts) << at;
+    testing_support::MemoryIo again(source);
+    std::vector<LinePlace> places = FindLinePlaces(again, io.unknownOffsets);
+    ASSERT_EQ(places.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const size_t expected = source.find(texts[i], at);
+      EXPECT_EQ(io.unknownOffsets[i], int64_t(expected)) << at << " " << texts[i];
+      LinePlace want = PlaceIn(source, expected);
+      EXPECT_EQ(places[i].line, want.line) << at << " " << texts[i];
+      EXPECT_EQ(places[i].column, want.column) << at << " " << texts[i];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace compiler

@@ -1,0 +1,230 @@
+#include "platform/text_encoding.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr uint64_t kOnes = 0x0101010101010101, kHighBits = 0x8080808080808080;
+
+bool IsControl(uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
+
+// The bytes of w that equal b, as their high bits; exact up to the lowest.
+uint64_t BytesEqual(uint64_t w, uint8_t b) {
+  const uint64_t x = w ^ (kOnes * b);
+  return (x - kOnes) & ~x & kHighBits;
+}
+
+// The byte of every glyph beyond U+007F, by code point (0: none).
+std::vector<uint8_t> MakeByteOfGlyph() {
+  std::vector<uint8_t> table;
+  for (int byte = 1; byte < 256; ++byte) {
+    char32_t glyph = Cp437ToUnicode(uint8_t(byte));
+    if (glyph < 0x80) continue;
+    if (table.size() <= glyph) table.resize(glyph + 1, 0);
+    table[glyph] = uint8_t(byte);
+  }
+  return table;
+}
+const std::vector<uint8_t> kByteOfGlyph = MakeByteOfGlyph();
+
+// The UTF-8 of every byte in a text: its length and bytes.
+struct Utf8Of {
+  uint8_t length;
+  char bytes[3];
+};
+std::array<Utf8Of, 256> MakeUtf8Table() {
+  std::array<Utf8Of, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t c = IsControl(uint8_t(byte)) ? char32_t(byte) : Cp437ToUnicode(uint8_t(byte));
+    Utf8Of& u = table[size_t(byte)];
+    if (c < 0x80) {
+      u = {1, {char(c)}};
+    } else if (c < 0x800) {
+      u = {2, {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))}};
+    } else {
+      u = {3, {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))}};
+    }
+  }
+  return table;
+}
+const std::array<Utf8Of, 256> kUtf8OfByte = MakeUtf8Table();
+
+// Copies the plain bytes at p (below 0x80, or any byte when anyByte, but
+// neither stop) to o, eight at a time, up to the first other byte. o has
+// room for eight bytes more than it takes.
+void CopyPlain(const char*& p, const char* end, char*& o, bool anyByte, uint8_t stop1,
+               uint8_t stop2) {
+  const uint64_t high = anyByte ? 0 : kHighBits;
+  while (end - p >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    std::memcpy(o, &w, 8);
+    const uint64_t special = (w & high) | BytesEqual(w, stop1) | BytesEqual(w, stop2);
+    if (special != 0) {
+      const int plain = std::countr_zero(special) / 8;
+      p += plain;
+      o += plain;
+      return;
+    }
+    p += 8;
+    o += 8;
+  }
+  while (p < end && uint8_t(*p) != stop1 && uint8_t(*p) != stop2 &&
+         (anyByte || uint8_t(*p) < 0x80))
+    *o++ = *p++;
+}
+
+}  // namespace
+
+void AppendUtf8OfCp437(uint8_t byte, std::string& out) {
+  out.append(kUtf8OfByte[byte].bytes, kUtf8OfByte[byte].length);
+}
+
+bool TextDecoder::Fail(Fault fault) {
+  fault_ = fault;
+  return false;
+}
+
+bool TextDecoder::Character(char32_t c, char*& o) {
+  if (c == char32_t(kLf)) {
+    if (!afterCr_) *o++ = kCr;
+    *o++ = kLf;
+    afterCr_ = false;
+    ++position_.line;
+    position_.column = 1;
+    return true;
+  }
+  afterCr_ = c == char32_t(kCr);
+  if (c < 0x80 || encoding_ == TextEncoding::kCp437) {
+    *o++ = char(c);
+  } else {
+    const uint8_t byte = c < kByteOfGlyph.size() ? kByteOfGlyph[c] : 0;
+    if (byte == 0) return Fail(Fault::kNotInCodePage);
+    *o++ = char(byte);
+  }
+  ++position_.column;
+  return true;
+}
+
+bool TextDecoder::Decode(std::string_view in, char* out, size_t& written) {
+  written = 0;
+  if (fault_ != Fault::kNone) return false;
+  char* o = out;  // an LF may grow into CR LF; UTF-8 only shrinks
+  const bool cp437 = encoding_ == TextEncoding::kCp437;
+  const char* p = in.data();
+  const char* const end = p + in.size();
+  bool ok = true;
+  while (p < end && ok) {
+    if (needed_ == 0) {
+      // A run of plain characters goes across as it is.
+      const char* from = p;
+      CopyPlain(p, end, o, cp437, uint8_t(kLf), uint8_t(kCr));
+      if (p != from) {
+        position_.column += p - from;
+        afterCr_ = false;
+        continue;
+      }
+    }
+    const uint8_t b = uint8_t(*p++);
+    // A whole two- or three-byte sequence at once.
+    if (!cp437 && needed_ == 0 && b >= 0xC2 && b <= 0xEF) {
+      const bool two = b <= 0xDF;
+      if (end - p >= (two ? 1 : 2) && (uint8_t(p[0]) & 0xC0) == 0x80 &&
+          (two || (uint8_t(p[1]) & 0xC0) == 0x80)) {
+        const char32_t c = two ? char32_t(b & 0x1F) << 6 | (uint8_t(p[0]) & 0x3F)
+                               : char32_t(b & 0x0F) << 12 | char32_t(uint8_t(p[0]) & 0x3F) << 6 |
+                                     (uint8_t(p[1]) & 0x3F);
+        if (!two && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) {
+          ok = Fail(Fault::kNotUtf8);
+        } else {
+          p += two ? 1 : 2;
+          ok = Character(c, o);
+        }
+        continue;
+      }
+    }
+    if (cp437 || (needed_ == 0 && b < 0x80)) {
+      ok = Character(b, o);
+    } else if (needed_ > 0) {
+      if ((b & 0xC0) != 0x80) {
+        ok = Fail(Fault::kNotUtf8);
+      } else {
+        pending_ = pending_ << 6 | (b & 0x3F);
+        if (--needed_ == 0) {
+          if (pending_ < least_ || pending_ > 0x10FFFF || (pending_ >= 0xD800 && pending_ <= 0xDFFF))
+            ok = Fail(Fault::kNotUtf8);
+          else
+            ok = Character(pending_, o);
+        }
+      }
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      pending_ = b & 0x1F, needed_ = 1, least_ = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      pending_ = b & 0x0F, needed_ = 2, least_ = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      pending_ = b & 0x07, needed_ = 3, least_ = 0x10000;
+    } else {
+      ok = Fail(Fault::kNotUtf8);
+    }
+  }
+  written = size_t(o - out);
+  return ok;
+}
+
+bool TextDecoder::Finish() {
+  if (fault_ != Fault::kNone) return false;
+  return needed_ == 0 || Fail(Fault::kNotUtf8);
+}
+
+size_t TextEncoder::Encode(std::string_view in, char* out) {
+  char* o = out;
+  const bool cp437 = encoding_ == TextEncoding::kCp437;
+  const char* p = in.data();
+  const char* const end = p + in.size();
+  if (heldCr_ && p < end) {
+    heldCr_ = false;
+    if (*p == kLf) {
+      if (crlf_) *o++ = kCr;
+      *o++ = kLf;
+      ++p;
+    } else {
+      *o++ = kCr;
+    }
+  }
+  while (p < end) {
+    CopyPlain(p, end, o, cp437, uint8_t(kCr), uint8_t(kCr));
+    if (p == end) break;
+    if (*p != kCr) {
+      const Utf8Of& u = kUtf8OfByte[uint8_t(*p++)];
+      std::memcpy(o, u.bytes, 3);
+      o += u.length;
+    } else if (p + 1 == end) {
+      heldCr_ = true;  // its LF may come with the next piece
+      ++p;
+    } else if (p[1] == kLf) {
+      if (crlf_) *o++ = kCr;
+      *o++ = kLf;
+      p += 2;
+    } else {
+      *o++ = *p++;
+    }
+  }
+  return size_t(o - out);
+}
+
+size_t TextEncoder::Finish(char* out) {
+  if (!heldCr_) return 0;
+  heldCr_ = false;
+  *out = kCr;
+  return 1;
+}
+
+}  // namespace platform

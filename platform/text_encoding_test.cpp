@@ -1,0 +1,104 @@
+#include "platform/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+struct Decoded {
+  std::string text;
+  TextDecoder::Fault fault;
+  TextPosition place;
+};
+
+// Decodes in pieces of the given size, so that sequences are cut anywhere.
+Decoded Decode(std::string_view in, TextEncoding encoding, size_t piece = 1000) {
+  TextDecoder decoder(encoding);
+  Decoded d;
+  for (size_t at = 0; at < in.size(); at += piece) {
+    std::string_view part = in.substr(at, piece);
+    std::string out(TextDecoder::MaxOutput(part.size()), '\0');
+    size_t written = 0;
+    bool ok = decoder.Decode(part, out.data(), written);
+    d.text += out.substr(0, written);
+    if (!ok) break;
+  }
+  decoder.Finish();
+  d.fault = decoder.fault();
+  d.place = decoder.position();
+  return d;
+}
+
+TEST(TextDecoder, LineEndsAndCharactersInAnyPieces) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"a\nb", "a\r\nb"},
+      {"a\r\nb", "a\r\nb"},
+      {"a\rb", "a\rb"},            // a lone CR stays
+      {"\n\n", "\r\n\r\n"},
+      {"Caf\xC3\xA9", "Caf\x82"},   // é
+      {"\xE2\x95\x94\xE2\x95\x90", "\xC9\xCD"},  // ╔═
+      {"\xE2\x98\xBA\xE2\x8C\x82", "\x01\x7F"},  // ☺ and ⌂ by their glyphs
+      {"\x01\t\x7F", "\x01\t\x7F"},  // control characters stand for themselves
+      {"\xC2\xA0", "\xFF"},          // the no-break space
+  };
+  for (const Case& c : cases)
+    for (size_t piece : {size_t(1), size_t(2), size_t(1000)}) {
+      Decoded d = Decode(c.in, TextEncoding::kUtf8, piece);
+      EXPECT_EQ(d.fault, TextDecoder::Fault::kNone) << c.in;
+      EXPECT_EQ(d.text, c.out) << c.in << " in pieces of " << piece;
+    }
+  EXPECT_EQ(Decode("\x82\n", TextEncoding::kCp437).text, "\x82\r\n");
+}
+
+TEST(TextDecoder, FaultsTellTheirLineAndColumn) {
+  struct Case {
+    std::string in;
+    TextDecoder::Fault fault;
+    int64_t line, column;
+  } cases[] = {
+      {"ab\ncd\xE2\x82\xAC", TextDecoder::Fault::kNotInCodePage, 2, 3},  // €
+      {"\xC3\xA9\xC3\xA9 \xFF", TextDecoder::Fault::kNotUtf8, 1, 4},
+      {"x\xC3", TextDecoder::Fault::kNotUtf8, 1, 2},         // cut short
+      {"\xC0\x80", TextDecoder::Fault::kNotUtf8, 1, 1},      // overlong
+      {"\xED\xA0\x80", TextDecoder::Fault::kNotUtf8, 1, 1},  // a surrogate
+  };
+  for (const Case& c : cases) {
+    Decoded d = Decode(c.in, TextEncoding::kUtf8);
+    EXPECT_EQ(d.fault, c.fault) << c.in;
+    EXPECT_EQ(d.place.line, c.line) << c.in;
+    EXPECT_EQ(d.place.column, c.column) << c.in;
+  }
+}
+
+TEST(TextEncoder, BackToLinuxText) {
+  struct Case {
+    std::string in;
+    TextEncoding encoding;
+    bool crlf;
+    std::string out;
+  } cases[] = {
+      {"a\r\nb\r\n", TextEncoding::kUtf8, false, "a\nb\n"},
+      {"a\r\nb\r\n", TextEncoding::kUtf8, true, "a\r\nb\r\n"},
+      {"Caf\x82\x01\t", TextEncoding::kUtf8, false, "Caf\xC3\xA9\x01\t"},
+      {"Caf\x82\r\n", TextEncoding::kCp437, false, "Caf\x82\n"},
+      {"a\rb\r", TextEncoding::kUtf8, false, "a\rb\r"},
+  };
+  for (const Case& c : cases)
+    for (size_t piece : {size_t(1), size_t(1000)}) {
+      TextEncoder encoder(c.encoding, c.crlf);
+      std::string out;
+      for (size_t at = 0; at < c.in.size(); at += piece) {
+        std::string_view part = std::string_view(c.in).substr(at, piece);
+        std::string buffer(TextEncoder::MaxOutput(part.size()), '\0');
+        out += buffer.substr(0, encoder.Encode(part, buffer.data()));
+      }
+      char last = 0;
+      out += std::string(&last, encoder.Finish(&last));
+      EXPECT_EQ(out, c.out) << c.in;
+    }
+}
+
+}  // namespace
+}  // namespace platform

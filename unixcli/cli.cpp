@@ -1,0 +1,37 @@
+#include "unixcli/cli.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <iostream>
+
+#include "unixcli/command_line.h"
+#include "unixcli/diagnostics.h"
+
+namespace unixcli {
+
+std::optional<int> Answer(Program program, const std::vector<std::string>& args,
+                          const Streams& streams, Diagnostics& diagnostics, Options& options) {
+  Parsed parsed = ParseCommandLine(program, args);
+  if (!parsed.error.empty()) {
+    diagnostics.Usage(parsed.error);
+    return diagnostics.status();
+  }
+  options = parsed.options;
+  if (!options.help && !options.version) return std::nullopt;
+  streams.out << (options.help ? UsageText(program) : VersionText(program));
+  streams.out.flush();
+  return kAllConverted;
+}
+
+int RunAsProcess(int (*run)(const std::vector<std::string>&, const Streams&), int argc,
+                 char** argv) {
+  // A file-size limit makes the write fail, which is reported, rather than
+  // ending the program halfway.
+  signal(SIGXFSZ, SIG_IGN);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  Streams streams{0, 1, isatty(1) == 1, std::cout, std::cerr};
+  return run(args, streams);
+}
+
+}  // namespace unixcli

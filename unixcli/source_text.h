@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compiler/conversion_io.h"
+#include "platform/host_files.h"
+#include "platform/text_encoding.h"
+#include "unixcli/command_line.h"
+
+namespace unixcli {
+
+// An unknown code as the core recorded it.
+struct UnknownCode {
+  std::string text;
+  int64_t offset;
+};
+
+// A source as the compiler's core reads it, and the macro it writes. A
+// WordPerfect document goes across as it is; a text is decoded into code
+// page 437 with CR LF line ends, a piece at a time as the core asks, and
+// one line end at its very end is left out.
+class SourceText : public compiler::ConversionIo {
+ public:
+  SourceText(platform::HostSource& source, platform::HostOutput& macro)
+      : source_(source), macro_(macro) {}
+
+  // Reads the source from its start: a document, or a text with its
+  // encoding (auto: UTF-8 when the whole text is valid UTF-8) and its
+  // decoded length. False when a character cannot be decoded; fault() and
+  // faultPlace() tell which and where. Unless checkFirst, a UTF-8 text is
+  // not decoded here: its length is counted on the assumption that it
+  // decodes, and a fault shows while the core reads it (then its output
+  // must be dropped and, for auto, the source compiled again as code
+  // page 437).
+  bool Examine(EncodingChoice choice, bool checkFirst);
+  platform::TextDecoder::Fault fault() const { return fault_; }
+  platform::TextPosition faultPlace() const { return faultPlace_; }
+  bool failedReading() const { return !source_.failure().empty(); }
+  // Back to the start, for reading the source again.
+  void Rewind();
+
+  int64_t SourceLength() override { return length_; }
+  size_t ReadSource(char* buffer, size_t count) override;
+  void SeekSource(int64_t offset) override;
+  void CloseSource() override {}
+  bool WriteMacro(const uint8_t* bytes, size_t count) override {
+    return macro_.Write(bytes, count);
+  }
+  void RecordUnknownCode(std::string_view reportText, int64_t sourceOffset) override {
+    unknownCodes.push_back({std::string(reportText), sourceOffset});
+  }
+
+  std::vector<UnknownCode> unknownCodes;
+
+ private:
+  // How the text's bytes become the core's: as they are (plain or code page
+  // 437 with CR LF line ends), with a CR put before every lone LF, or
+  // decoded from UTF-8.
+  enum class Way { kAsIs, kAddCr, kDecode };
+
+  // Reads the text once: whether it has bytes from 0x80 up (stopping at the
+  // first when stopAtHigh), its lone LFs, whether it ends with an LF.
+  bool Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf,
+              int64_t& continuations);
+  // Reads it through the decoder: its decoded length, or a fault.
+  bool DecodedLength(int64_t& length, bool& endsWithLf);
+  // Decodes the next piece of the source into decoded_; false at its end.
+  bool DecodeMore();
+  size_t ReadAddingCr(char* buffer, size_t count);
+
+  platform::HostSource& source_;
+  platform::HostOutput& macro_;
+  bool document_ = false;
+  Way way_ = Way::kAsIs;
+  platform::TextEncoding encoding_ = platform::TextEncoding::kUtf8;
+  std::optional<platform::TextDecoder> decoder_;
+  platform::TextDecoder::Fault fault_ = platform::TextDecoder::Fault::kNone;
+  platform::TextPosition faultPlace_;
+  int64_t length_ = 0;
+  std::string raw_;            // a piece read
+  std::unique_ptr<char[]> decoded_;  // it decoded: decodedSize_ bytes
+  size_t decodedSize_ = 0;
+  size_t taken_ = 0;           // of raw_ or decoded_
+  bool sourceDone_ = false;
+  bool afterCr_ = false;       // the last byte delivered was a CR
+  bool lfOwed_ = false;        // a CR was delivered for a lone LF that must follow
+};
+
+}  // namespace unixcli

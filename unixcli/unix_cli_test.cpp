@@ -1,0 +1,292 @@
+// Both programs' Unix interfaces in process, on real files in a scratch
+// folder: standard input and output are files of the folder.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <csignal>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/small_mount.h"
+#include "compiler/conversion.h"
+#include "tests/support/memory_io.h"
+#include "unixcli/cli.h"
+
+namespace unixcli {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+// Runs a program with the given bytes as standard input.
+Result RunProgram(int (*program)(const std::vector<std::string>&, const Streams&),
+           std::vector<std::string> args, const std::string& input = "") {
+  WriteBytes(".stdin", input);
+  int in = open(".stdin", O_RDONLY);
+  int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::ostringstream text, err;
+  Streams streams{in, out, false, text, err};
+  Result r{program(args, streams), "", err.str()};
+  close(in);
+  close(out);
+  r.out = text.str() + ReadBytes(".stdout");
+  unlink(".stdin");
+  unlink(".stdout");
+  return r;
+}
+
+Result Kl(std::vector<std::string> args, const std::string& input = "") {
+  return RunProgram(RunKeyloomCli, std::move(args), input);
+}
+Result Unl(std::vector<std::string> args, const std::string& input = "") {
+  return RunProgram(RunUnloomCli, std::move(args), input);
+}
+
+// The files of the folder, the test's own aside.
+std::vector<std::string> Entries(const std::string& folder = ".") {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The macro KL makes of a source, and its listing.
+std::string Compiled(const std::string& source) {
+  Result r = Kl({"-", "-o", "-"}, source);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r.out;
+}
+
+const char kSource[] = "{DESCRIPTION}Caf\xC3\xA9 au lait~\n"
+                       "Dear {VAR 1},{Enter}\n\tna\xC3\xAFve {Bold}\xE2\x95\x94\xE2\x95\x90{Home}\n";
+
+class UnixCli : public ::testing::Test {
+ protected:
+  testing_support::ScratchDir dir;
+};
+
+TEST_F(UnixCli, RoundTripsAsAnEditorMakesThem) {
+  const std::string macro = Compiled(kSource);
+  WriteBytes("m.wpm", macro);
+  Result listed = Unl({"m.wpm"});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  ASSERT_EQ(listed.out.back(), '\n');
+  EXPECT_EQ(listed.out.find('\r'), std::string::npos);
+  EXPECT_NE(listed.out.find("Caf\xC3\xA9 au lait"), std::string::npos) << listed.out;
+  auto crlf = [](std::string s) {
+    for (size_t i = 0; (i = s.find('\n', i)) != std::string::npos; i += 2) s.insert(i, "\r");
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"saved as it is", listed.out},
+      {"saved with CR LF", crlf(listed.out)},
+      {"listed with --crlf", Unl({"--crlf", "m.wpm"}).out},
+      {"listed in code page 437", Unl({"--encoding=cp437", "m.wpm"}).out},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("edited.txt", c.text);
+    Result r = Kl({"edited.txt"});
+    EXPECT_EQ(r.status, 0) << c.name << r.err;
+    EXPECT_EQ(ReadBytes("edited.wpm"), macro) << c.name;
+  }
+  EXPECT_EQ(Unl({"--crlf", "m.wpm"}).out, crlf(listed.out));
+  // An edit shows in the macro and nowhere else.
+  std::string edited = listed.out;
+  edited.replace(edited.find("Dear"), 4, "Hello");
+  std::string source = kSource;
+  EXPECT_EQ(Compiled(edited), Compiled(source.replace(source.find("Dear"), 4, "Hello")));
+}
+
+TEST_F(UnixCli, LineEndsOfTheSource) {
+  // The text on the left compiles as the core compiles the one on the right.
+  struct Case {
+    std::string text, core;
+  } cases[] = {
+      {"a\nb\n", "a\r\nb"},  // one final line end is not compiled
+      {"a\r\nb\r\n", "a\r\nb"},
+      {"a\n\n", "a\r\n"},
+      {"a\nb", "a\r\nb"},
+      {"x\ry\r", "x\ry\r"},  // a lone CR keeps its meaning
+      {"\n", ""},              // the listing of an empty macro
+      {"", ""},                 // an empty text is an empty macro
+  };
+  for (const Case& c : cases) {
+    testing_support::MemoryIo io(c.core);
+    compiler::CompilerState state;
+    compiler::RecogniseSource(state.reader, io, state.text);
+    compiler::ConvertPair(state, io);
+    EXPECT_EQ(Compiled(c.text), io.macro) << testing::PrintToString(c.text);
+  }
+}
+
+TEST_F(UnixCli, StandardInputAndOutput) {
+  const std::string macro = Compiled("Hi{Enter}");
+  Result listed = Unl({"-"}, macro);
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.out, "Hi{Enter}\n");
+  WriteBytes("m.wpm", macro);
+  EXPECT_EQ(Unl({"-o", "-", "m.wpm", "m.wpm"}).out, "Hi{Enter}\nHi{Enter}\n");
+  EXPECT_EQ(Unl({"-o", "both.txt", "m.wpm", "-"}, macro).status, 0);
+  EXPECT_EQ(ReadBytes("both.txt"), "Hi{Enter}\nHi{Enter}\n");
+  // One of them missing: the file stays as it was.
+  EXPECT_EQ(Unl({"-o", "both.txt", "m.wpm", "missing.wpm"}).status, 1);
+  EXPECT_EQ(ReadBytes("both.txt"), "Hi{Enter}\nHi{Enter}\n");
+  // A source from standard input writes its macro to standard output.
+  EXPECT_EQ(Kl({"-"}, "Hi{Enter}").out, macro);
+  // A document goes out as it is, a text never.
+  Result doc = Unl({"-w", "m.wpm"});
+  EXPECT_EQ(doc.status, 0);
+  EXPECT_EQ(doc.out.substr(0, 4), "\xFFWPC");
+  EXPECT_EQ(Kl({"-", "-o", "-"}, doc.out).out, macro);
+}
+
+TEST_F(UnixCli, DiagnosticsAndExitStatuses) {
+  WriteBytes("codes.txt", "ok\n  {FOO} and {b\xC3\xA9} {HOME}\nend}}} x}\n");
+  WriteBytes("bad.txt", "fine\nprice: 5\xE2\x82\xAC\n");
+  WriteBytes("latin.txt", "caf\xE9\n");  // not UTF-8: code page 437
+  WriteBytes("plain.wpm", "not a macro at all");
+  struct Case {
+    Result result;
+    int status;
+    std::string err;
+  } cases[] = {
+      {Kl({"codes.txt"}), 0,
+       "codes.txt:2:3: warning: unknown code {FOO}\n"
+       "codes.txt:2:13: warning: unknown code {b\xC3\xA9}\n"
+       "codes.txt:3:7: warning: unknown code  x}\n"},
+      {Kl({"-n", "bad.txt"}), 1, "bad.txt:2:9: error: a character that code page 437 lacks\n"},
+      {Kl({"--encoding=utf-8", "latin.txt"}), 1, "latin.txt:1:4: error: not valid UTF-8\n"},
+      {Kl({"latin.txt"}), 0, ""},
+      {Kl({"nosuch.txt", "latin.txt"}), 1, "kl: nosuch.txt: No such file or directory\n"},
+      {Unl({"plain.wpm"}), 1, "unl: plain.wpm: not a WordPerfect 5.x macro\n"},
+      {Unl({"nosuch.wpm"}), 1, "unl: nosuch.wpm: No such file or directory\n"},
+      {Kl({"-o", "codes.txt", "codes.txt"}), 1, "kl: codes.txt: is the source itself\n"},
+      {Kl({"-o", ".", "latin.txt"}), 1, "kl: .: Is a directory\n"},
+      {Kl({"-o", "/dev/null", "latin.txt"}), 1, "kl: /dev/null: not a regular file\n"},
+      {Kl({"/dev/zero"}), 1, "kl: /dev/zero: not a regular file\n"},
+      {Kl({"--frob", "a.txt"}), 2, "kl: unknown option '--frob'; try 'kl --help'\n"},
+      {Unl({}), 2, "unl: no macro given; try 'unl --help'\n"},
+      {Kl({"-o", "x.wpm", "a", "b"}), 2, "kl: -o takes one source; use -d for several; try 'kl --help'\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.result.status, c.status) << c.err;
+    EXPECT_EQ(c.result.err, c.err);
+  }
+  EXPECT_FALSE(fs::exists("bad.wpm"));
+  // Into a stream the text is checked before anything is written.
+  Result streamed = Kl({"-"}, "5\xE2\x82\xAC\n");
+  EXPECT_EQ(streamed.status, 1);
+  EXPECT_EQ(streamed.out, "");
+  EXPECT_EQ(streamed.err, "<stdin>:1:2: error: a character that code page 437 lacks\n");
+  EXPECT_EQ(Kl({"-"}, ReadBytes("latin.txt")).out, ReadBytes("latin.wpm"));
+  EXPECT_TRUE(fs::exists("codes.wpm") && fs::exists("latin.wpm"));
+  EXPECT_EQ(ReadBytes("codes.txt").substr(0, 2), "ok");
+  EXPECT_EQ(Kl({"--help"}).out.substr(0, 32), "Usage: kl [OPTION]... SOURCE...\n");
+  EXPECT_EQ(Unl({"--version"}).status, 0);
+  // Binary output never goes to a terminal; nothing is read first.
+  std::ostringstream text, err;
+  Streams terminal{-1, -1, true, text, err};
+  EXPECT_EQ(RunKeyloomCli({"-"}, terminal), 2);
+  EXPECT_EQ(RunUnloomCli({"-w", "m.wpm"}, terminal), 2);
+  EXPECT_EQ(err.str(), "kl: a macro is not written to a terminal; give -o FILE; try 'kl --help'\n"
+                       "unl: a document is not written to a terminal; give -o FILE or -d DIR; try "
+                       "'unl --help'\n");
+}
+
+TEST_F(UnixCli, TheSourceThroughALinkIsRefused) {
+  WriteBytes("m.wpm", Compiled("Hi"));
+  fs::create_symlink("m.wpm", "link.txt");
+  Result r = Unl({"-o", "link.txt", "m.wpm"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "unl: link.txt: is the source itself\n");
+  EXPECT_EQ(ReadBytes("m.wpm"), Compiled("Hi"));
+  // A link to another file stays a link; its target is replaced.
+  WriteBytes("old.txt", "old");
+  fs::create_symlink("old.txt", "other.txt");
+  EXPECT_EQ(Unl({"-o", "other.txt", "m.wpm"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink("other.txt"));
+  EXPECT_EQ(ReadBytes("old.txt"), "Hi\n");
+}
+
+TEST_F(UnixCli, TruncatedMacroIsListedWithAWarning) {
+  std::string macro = Compiled("Hi there");
+  WriteBytes("cut.wpm", macro.substr(0, macro.size() - 2));
+  Result r = Unl({"cut.wpm"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Hi there\n");
+  EXPECT_EQ(r.err, "cut.wpm: warning: truncated macro: it ends without its closing 0x0000 word\n");
+  WriteBytes("odd.wpm", macro + "x");
+  EXPECT_NE(Unl({"odd.wpm"}).err, "");
+  WriteBytes("whole.wpm", macro);
+  EXPECT_EQ(Unl({"whole.wpm"}).err, "");
+}
+
+TEST_F(UnixCli, NamedPipeWithoutWriterDoesNotBlock) {
+  ASSERT_EQ(mkfifo("fifo.txt", 0644), 0);
+  Result r = Kl({"-n", "fifo.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;  // an empty text
+  Result out = Kl({"-o", "fifo.txt", "-"}, "x");
+  EXPECT_EQ(out.err, "kl: fifo.txt: not a regular file\n");
+}
+
+TEST_F(UnixCli, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
+  testing_support::SmallMount mount(dir.path() + "/small", 64 * 1024);
+  if (!mount.Mounted()) GTEST_SKIP() << mount.Error();
+  const std::string big = std::string(200 * 1024, 'x');
+  WriteBytes("big.txt", big);
+  WriteBytes("small/big.wpm", "old macro");
+  WriteBytes("m.wpm", Compiled(big));
+  WriteBytes("small/m.txt", "old listing");
+  struct Case {
+    Result result;
+    const char* file;
+    const char* old;
+  } cases[] = {
+      {Kl({"-d", "small", "big.txt"}), "small/big.wpm", "old macro"},
+      {Unl({"-o", "small/m.txt", "m.wpm"}), "small/m.txt", "old listing"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.result.status, 1) << c.file;
+    EXPECT_NE(c.result.err.find("No space left on device"), std::string::npos) << c.result.err;
+    EXPECT_EQ(ReadBytes(c.file), c.old);
+  }
+  EXPECT_EQ(Entries("small"), (std::vector<std::string>{"big.wpm", "m.txt"}));
+}
+
+TEST_F(UnixCli, FileSizeLimitLeavesTheOldFile) {
+  WriteBytes("big.txt", std::string(300 * 1024, 'x'));
+  WriteBytes("big.wpm", "old macro");
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit limit = saved;
+  limit.rlim_cur = 256 * 1024;
+  auto previous = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  Result r = Kl({"big.txt"});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kl: big.wpm: File too large\n");
+  EXPECT_EQ(ReadBytes("big.wpm"), "old macro");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"big.txt", "big.wpm"}));
+}
+
+}  // namespace
+}  // namespace unixcli

@@ -1,0 +1,160 @@
+#include <optional>
+
+#include "lister/listing.h"
+#include "macro/header.h"
+#include "platform/text_encoding.h"
+#include "unixcli/cli.h"
+#include "unixcli/diagnostics.h"
+#include "unixcli/output_names.h"
+#include "unixcli/output_target.h"
+
+namespace unixcli {
+namespace {
+
+// The macro as the lister reads it.
+class HostMacroInput : public lister::MacroInput {
+ public:
+  explicit HostMacroInput(platform::HostSource& source) : source_(source) {}
+  void Read(uint8_t* bytes, size_t count) override {
+    size_t got = source_.Read(reinterpret_cast<char*>(bytes), count);
+    std::fill(bytes + got, bytes + count, 0);
+  }
+  void Close() override {}
+
+ private:
+  platform::HostSource& source_;
+};
+
+// The listing's pieces into the output: as they are (a document), or
+// through the text encoder.
+class ListingSink : public lister::TextSink {
+ public:
+  ListingSink(platform::HostOutput& output, std::optional<platform::TextEncoder>& encoder)
+      : output_(output), encoder_(encoder) {}
+  void Write(const uint8_t* bytes, size_t count) override {
+    if (!encoder_) {
+      output_.Write(bytes, count);
+      return;
+    }
+    Encode({reinterpret_cast<const char*>(bytes), count});
+  }
+  // The text of a macro ends with one more line end.
+  void EndText() {
+    if (!encoder_) return;
+    Encode("\r\n");
+    if (char* room = output_.Room(1)) output_.Used(encoder_->Finish(room));
+  }
+
+ private:
+  // Straight into the output's buffer, a piece at a time.
+  void Encode(std::string_view text) {
+    constexpr size_t kPiece = (platform::HostOutput::kGather - 8) / 3;
+    for (size_t at = 0; at < text.size(); at += kPiece) {
+      std::string_view piece = text.substr(at, kPiece);
+      char* room = output_.Room(platform::TextEncoder::MaxOutput(piece.size()));
+      if (!room) return;
+      output_.Used(encoder_->Encode(piece, room));
+    }
+  }
+
+  platform::HostOutput& output_;
+  std::optional<platform::TextEncoder>& encoder_;
+};
+
+// True when the body does not end with the word 0x0000.
+bool Truncated(platform::HostSource& source, const std::string& firstBlock) {
+  const int64_t bodyStart = macro::Read32(reinterpret_cast<const uint8_t*>(firstBlock.data()),
+                                          firstBlock.size(), macro::kBodyPointerOffset);
+  const int64_t length = source.Length();
+  uint8_t tail[2];
+  if (length < bodyStart + 2 || (length - bodyStart) % 2 != 0 || !source.ReadTail(tail))
+    return true;
+  return tail[0] != 0 || tail[1] != 0;
+}
+
+struct Run {
+  const Options& options;
+  const Streams& streams;
+  Diagnostics& diagnostics;
+  lister::Lister& lister;
+  std::optional<platform::TextEncoder> encoder;
+  platform::HostOutput shared;  // the one output of -o or standard output
+  bool sharedOpen = false;
+};
+
+OutputTarget TargetFor(const Run& run, const std::string& operand) {
+  if (run.options.output) return TargetOfName(*run.options.output);
+  if (run.options.directory && operand != "-")
+    return {OutputTarget::kFile, OutputPathFor(operand, ".txt", run.options.directory)};
+  return {OutputTarget::kStream, {}};
+}
+
+void ListOne(Run& run, const std::string& operand) {
+  const std::string name = DisplayName(operand);
+  platform::HostSource source;
+  if (!source.Open(operand, run.streams.input))
+    return run.diagnostics.Failed(name, source.failure());
+  HostMacroInput input(source);
+  std::string block;
+  lister::ReadFirstBlock(run.lister.read, input, source.Length(), block);
+  if (source.Length() == 0 || !lister::IsMacro(block))
+    return run.diagnostics.Failed(name, "not a WordPerfect 5.x macro");
+  const OutputTarget target = TargetFor(run, operand);
+  platform::HostOutput own;
+  platform::HostOutput* output = &own;
+  if (target.kind == OutputTarget::kStream || !run.options.directory) output = &run.shared;
+  if (output != &run.shared || !run.sharedOpen) {
+    if (!OpenTarget(*output, target, run.streams, source.identity()))
+      return run.diagnostics.Failed(target.path, output->failure());
+    run.sharedOpen = output == &run.shared;
+  }
+  const bool truncated = Truncated(source, block);
+  ListingSink sink(*output, run.encoder);
+  run.lister.output.sink = &sink;
+  while (!lister::ListNextBlock(run.lister, input, block)) {
+  }
+  run.lister.output.sink = nullptr;
+  sink.EndText();
+  if (!source.failure().empty()) {
+    if (output == &own) own.Abandon();
+    return run.diagnostics.Failed(name, source.failure());
+  }
+  if (truncated) run.diagnostics.Warn(name, "truncated macro: it ends without its closing 0x0000 word");
+  if (output == &own && !own.Commit())
+    return run.diagnostics.Failed(target.path, own.failure());
+}
+
+}  // namespace
+
+int RunUnloomCli(const std::vector<std::string>& args, const Streams& streams) {
+  Diagnostics diagnostics(Program::kUnloom, streams.err);
+  Options options;
+  if (std::optional<int> answered = Answer(Program::kUnloom, args, streams, diagnostics, options))
+    return *answered;
+  if (options.document && !options.output && !options.directory && streams.outputIsTerminal) {
+    diagnostics.Usage("a document is not written to a terminal; give -o FILE or -d DIR");
+    return diagnostics.status();
+  }
+  // Listings that kl compiles back to every word of the macro.
+  lister::Lister lister(options.document ? lister::OutputMode::kDocument
+                                         : lister::OutputMode::kAscii,
+                        lister::Spelling::kLossless);
+  if (!lister.output.ObtainBuffer()) {
+    diagnostics.Failed("unl", "not enough memory");
+    return diagnostics.status();
+  }
+  Run run{options, streams, diagnostics, lister, {}, {}, false};
+  if (!options.document)
+    run.encoder.emplace(options.encoding == EncodingChoice::kCp437 ? platform::TextEncoding::kCp437
+                                                                   : platform::TextEncoding::kUtf8,
+                        options.crlf);
+  for (const std::string& operand : options.operands) ListOne(run, operand);
+  // One file for several macros is written whole or not at all.
+  const bool toFile = options.output && *options.output != "-";
+  if (toFile && diagnostics.status() != kAllConverted) run.shared.Abandon();
+  else if (run.sharedOpen && !run.shared.Commit())
+    diagnostics.Failed(toFile ? *options.output : "<stdout>", run.shared.failure());
+  return diagnostics.status();
+}
+
+}  // namespace unixcli
