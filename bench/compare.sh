@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Whole-process comparison with standard tools, side by side in one run:
 #   KL on ASCII sources of 1 KiB, 1 MiB and 64 MiB beside iconv and cat;
+#   KL on a 64 MiB letter (prose, a code every 244 bytes) and a 64 MiB dense
+#   source (a code every 11 bytes) beside the floor program (bench/floor.cpp:
+#   the least work that turns the bytes into words), iconv and cat;
 #   UNL (document and /A) on macros of the same sizes beside cat;
-#   KL on a wildcard batch of 10,000 small sources beside cp of the same files.
+#   KL on a wildcard batch of 10,000 small sources beside cp of the same files,
+#   once in the work folder and once four folders deeper.
 # Times are wall-clock seconds from hyperfine, the best and the median of the
 # runs; ratios and targets use the best, the run least disturbed on a shared
 # machine. Peak memory is GNU time's maximum resident set size. The last
@@ -10,15 +14,16 @@
 # The programs run headless (standard input is /dev/null), KL with /N so that
 # no report goes into the build folder. The batch sources have lower-case
 # names, so each one is found without regard to case.
-#   bench/compare.sh [folder holding kl and unl] [runs]   (default: build/bin 10)
+#   bench/compare.sh [folder holding kl, unl and floor] [runs]   (default: build/bin 10)
 set -euo pipefail
 
 BIN=$(realpath "${1:-build/bin}")
 RUNS=${2:-10}
 KL=$BIN/kl
 UNL=$BIN/unl
+FLOOR=$BIN/floor
 BATCH_FILES=10000
-for tool in "$KL" "$UNL" /usr/bin/time "$(command -v hyperfine || true)" \
+for tool in "$KL" "$UNL" "$FLOOR" /usr/bin/time "$(command -v hyperfine || true)" \
             "$(command -v iconv || true)" "$(command -v python3 || true)"; do
   [ -n "$tool" ] && [ -x "$tool" ] || {
     echo "missing: ${tool:-hyperfine, iconv or python3} (tools/bootstrap installs them)" >&2
@@ -33,7 +38,8 @@ cd "$WORK"
 # --- inputs -------------------------------------------------------------------
 
 declare -A SIZE=([1K]=1024 [1M]=$((1024 * 1024)) [64M]=$((64 * 1024 * 1024)))
-declare -A SIZE_NAME=([1K]="1 KiB" [1M]="1 MiB" [64M]="64 MiB" [DENSE]="64 MiB dense")
+declare -A SIZE_NAME=([1K]="1 KiB" [1M]="1 MiB" [64M]="64 MiB" [CODES]="64 MiB codes only"
+                      [LETTER]="64 MiB letter" [DENSE]="64 MiB dense")
 SIZES=(1K 1M 64M)
 
 # A macro source as people write one: a letter with brace codes, CR LF lines.
@@ -43,7 +49,13 @@ and should reach you within the week; the invoice follows under separate cover.\
 {HOME}{HOME}{UP}{BOLD}Total:{BOLD} {VAR 2}{TAB}{ALT A}{65}{:} a note ~{ENTER}\r
 With kind regards,{ENTER}{ENTER}The Shipping Department\r'
 # One made of brace codes and their generic forms only.
-DENSE=$'Dear {VAR 1},{HOME}{UP} the order {ALT A} ships {65}{1,38} today. {:}note~{ENTER}\r'
+CODES=$'Dear {VAR 1},{HOME}{UP} the order {ALT A} ships {65}{1,38} today. {:}note~{ENTER}\r'
+# Prose with a code every 244 bytes, and a code every 11 bytes among words,
+# tabs and code page 437 letters (each line ends with the LF that yes adds).
+LETTER_PROSE=$'Thank you for your order of the twelfth. The goods left our warehouse today and\r
+should reach you within the week; the invoice follows under separate cover, as\r
+agreed with your office. We do hope that all of it arrives in one piece.  {ENTER}\r'
+DENSE=$'a {HOME} caf\x82 {Enter}\tto {IF} be {VAR 1} or {ALT A} no{:}comment~ it {KEY MACRO 3} is {65}\tso {1,38} ok {HOME}\r'
 
 # A macro of the usual mix (text, line ends, tabs, names, variables,
 # WordPerfect characters) of exactly the given size.
@@ -69,9 +81,14 @@ for s in "${SIZES[@]}"; do
   yes "$LETTER" | head -c "${SIZE[$s]}" > "SRC$s.TXT" || true
   make_macro "MAC$s.WPM" "${SIZE[$s]}"
 done
+yes "$CODES" | head -c "${SIZE[64M]}" > SRCCODES.TXT || true
+yes "$LETTER_PROSE" | head -c "${SIZE[64M]}" > SRCLETTER.TXT || true
 yes "$DENSE" | head -c "${SIZE[64M]}" > SRCDENSE.TXT || true
 mkdir batch copy
 (cd batch && for i in $(seq -w 1 "$BATCH_FILES"); do printf '%s\n' "$LETTER" > "note$i.txt"; done)
+DEEP=deep1/deep2/deep3/deep4
+mkdir -p "$DEEP"
+cp -R batch "$DEEP/batch"
 
 # --- measuring ----------------------------------------------------------------
 
@@ -106,10 +123,13 @@ header() {
   printf '\n%s\n  %-34s %10s %10s %8s %10s\n' "$1" "" "best s" "median s" "x $2" "peak KiB"
 }
 
-for s in "${SIZES[@]}" DENSE; do
+for s in "${SIZES[@]}" CODES LETTER DENSE; do
   measure "kl$s" "rm -f OUT.WPM" null "$KL /N SRC$s.TXT OUT.WPM"
   measure "iconv$s" true null "iconv -f CP437 -t UTF-16LE -o OUT.U16 SRC$s.TXT"
   measure "cat$s" true ./OUT.CAT "cat SRC$s.TXT"
+done
+for s in LETTER DENSE; do
+  measure "floor$s" "rm -f OUT.FLR" null "$FLOOR SRC$s.TXT OUT.FLR"
 done
 for s in "${SIZES[@]}"; do
   measure "unl$s" "rm -f OUT.TXT" null "$UNL MAC$s.WPM OUT.TXT"
@@ -121,15 +141,27 @@ cd batch
 measure batch "find . -name '*.WPM' -delete" null "$KL /N '*.TXT'"
 written=$(find . -name '*.WPM' | wc -l)
 cd ..
+measure cpdeep "rm -rf $DEEP/copy" null "cp -R $DEEP/batch $DEEP/copy"
+cd "$DEEP/batch"
+measure batchdeep "find . -name '*.WPM' -delete" null "$KL /N '*.TXT'"
+writtendeep=$(find . -name '*.WPM' | wc -l)
+cd "$WORK"
 
 # --- report -------------------------------------------------------------------
 
 echo "Whole-process comparison, $RUNS runs each after a warm-up ($(nproc) CPUs, $(uname -r))"
 header "KL on ASCII sources" cat
-for s in "${SIZES[@]}" DENSE; do
+for s in "${SIZES[@]}" CODES; do
   row "${SIZE_NAME[$s]}  KL" "kl$s" "cat$s"
   row "${SIZE_NAME[$s]}  iconv CP437 UTF-16LE" "iconv$s" "cat$s"
   row "${SIZE_NAME[$s]}  cat" "cat$s" "cat$s"
+done
+for s in LETTER DENSE; do
+  header "KL on the ${SIZE_NAME[$s]} source" floor
+  row "KL" "kl$s" "floor$s"
+  row "floor" "floor$s" "floor$s"
+  row "iconv CP437 UTF-16LE" "iconv$s" "floor$s"
+  row "cat" "cat$s" "floor$s"
 done
 header "UNL on macros" cat
 for s in "${SIZES[@]}"; do
@@ -140,6 +172,9 @@ done
 header "Wildcard batch of $BATCH_FILES sources ($written macros written)" cp
 row "KL *.TXT" batch cp
 row "cp" cp cp
+header "The same batch four folders deeper ($writtendeep macros written)" cp
+row "KL *.TXT" batchdeep cpdeep
+row "cp" cpdeep cpdeep
 
 FAILED=0
 # target LABEL VALUE COMPARISON LIMIT
@@ -152,17 +187,23 @@ growth() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", 100 * (b - a) / a }';
 
 echo
 echo "Targets"
-target "KL 64 MiB: iconv time / KL time" "$(ratio "${BEST[iconv64M]}" "${BEST[kl64M]}")" ">=" 2
-target "KL 64 MiB dense: iconv time / KL time" \
-       "$(ratio "${BEST[iconvDENSE]}" "${BEST[klDENSE]}")" ">=" 2
+# target_ratio LABEL KEY_A KEY_B COMPARISON LIMIT: the best time of A over B.
+target_ratio() { target "$1" "$(ratio "${BEST[$2]}" "${BEST[$3]}")" "$4" "$5"; }
+target_ratio "KL 64 MiB: iconv time / KL time" iconv64M kl64M ">=" 2
+target_ratio "KL 64 MiB codes only: iconv time / KL time" iconvCODES klCODES ">=" 2
+target_ratio "KL 64 MiB dense: KL time / iconv time" klDENSE iconvDENSE "<=" 0.6
+target_ratio "KL 64 MiB letter: KL time / iconv time" klLETTER iconvLETTER "<=" 0.25
+target_ratio "KL 64 MiB letter: KL time / floor time" klLETTER floorLETTER "<=" 1.15
 for s in "${SIZES[@]}"; do
-  target "UNL document ${SIZE_NAME[$s]}: UNL time / cat time" \
-         "$(ratio "${BEST[unl$s]}" "${BEST[catm$s]}")" "<=" 4
-  target "UNL /A ${SIZE_NAME[$s]}: UNL time / cat time" \
-         "$(ratio "${BEST[unla$s]}" "${BEST[catm$s]}")" "<=" 4
+  target_ratio "UNL document ${SIZE_NAME[$s]}: UNL time / cat time" "unl$s" "catm$s" "<=" 4
+  target_ratio "UNL /A ${SIZE_NAME[$s]}: UNL time / cat time" "unla$s" "catm$s" "<=" 4
 done
-target "batch of $BATCH_FILES: KL time / cp time" \
-       "$(ratio "${BEST[batch]}" "${BEST[cp]}")" "<=" 3
+target_ratio "batch of $BATCH_FILES: KL time / cp time" batch cp "<=" 1.1
+target_ratio "batch four folders deeper: KL time / cp time" batchdeep cpdeep "<=" 1.1
+if [ "$writtendeep" -ne "$BATCH_FILES" ]; then
+  echo "  the deep batch wrote $writtendeep macros, not $BATCH_FILES"
+  FAILED=1
+fi
 target "KL peak memory, 64 MiB against 1 KiB (%)" \
        "$(growth "${PEAK[kl1K]}" "${PEAK[kl64M]}")" "<=" 10
 target "UNL document peak memory, 64 MiB against 1 KiB (%)" \

@@ -54,13 +54,18 @@ std::optional<Word> InRange(int64_t n, Word base) {
 std::optional<Word> AltForm(const std::string& text, int p, std::string_view token, int& position) {
   const int length = int(token.size());
   if ((length != 4 && length != 5) || token.substr(0, 3) != "ALT") return std::nullopt;
-  // The 4th character once blanks outside double quotes are removed.
+  // The 4th character once blanks outside double quotes are removed; "ALT X"
+  // is the usual spelling.
   int fourth = -1, kept = 0;
   bool quoted = false;
-  for (char ch : token) {
-    if (ch == '"') quoted = !quoted;
-    if (ch == ' ' && !quoted) continue;
-    if (++kept == 4) fourth = kAltFold[uint8_t(ch)];
+  if (length == 5 && token[3] == ' ' && token[4] != ' ' && token[4] != '"') {
+    fourth = kAltFold[uint8_t(token[4])];
+  } else {
+    for (char ch : token) {
+      if (ch == '"') quoted = !quoted;
+      if (ch == ' ' && !quoted) continue;
+      if (++kept == 4) fourth = kAltFold[uint8_t(ch)];
+    }
   }
   if (fourth >= 0) {
     int c = fourth;
@@ -86,16 +91,30 @@ std::optional<Word> MacroCommandForm(std::string_view token) {
   return std::nullopt;
 }
 
+// Decimal digits from s on, saturating; end is where they stop.
+int64_t ReadDigits(const char* s, const char* last, const char*& end) {
+  int64_t value = 0;
+  for (; s < last && *s >= '0' && *s <= '9'; ++s) {
+    value = value * 10 + (*s - '0');
+    if (value > kNumberCeiling) value = kNumberCeiling;
+  }
+  end = s;
+  return value;
+}
+
+// token starts with a digit, so its number is the digits it starts with.
 std::optional<Word> NumericForm(std::string_view token) {
-  int64_t n = ReadNumber(token);
-  size_t comma = token.find(',');
-  if (comma != std::string_view::npos) {
+  const char* stop;
+  int64_t n = ReadDigits(token.data(), token.data() + token.size(), stop);
+  const char* comma = stop;
+  while (comma < token.data() + token.size() && *comma != ',') ++comma;
+  if (comma < token.data() + token.size()) {
     // The raw form gives every word but 0x0000, so both bytes run to 255.
-    int64_t m = ReadNumber(token.substr(comma + 1));
-    if (n < 0 || n > 255 || m < 0 || m > 255 || (n == 0 && m == 0)) return std::nullopt;
+    int64_t m = ReadNumber(token.substr(size_t(comma + 1 - token.data())));
+    if (n > 255 || m < 0 || m > 255 || (n == 0 && m == 0)) return std::nullopt;
     return Word(n * 256 + m);
   }
-  if (n < 0 || n > 254) return std::nullopt;
+  if (n > 254) return std::nullopt;
   if (n == 0) return Word(0x0402);
   if (n <= 31) return macro::ControlCharacterWord(uint8_t(n));
   if (n <= 126) return Word(n);
@@ -116,6 +135,9 @@ std::string UnknownTokenReportText(const std::string& text, int p, int length) {
 }  // namespace
 
 int64_t ReadNumber(std::string_view s) {
+  const char* end;
+  if (!s.empty() && s[0] >= '0' && s[0] <= '9')  // the usual spelling
+    return ReadDigits(s.data(), s.data() + s.size(), end);
   size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
   int64_t value = 0;
@@ -130,23 +152,27 @@ int64_t ReadNumber(std::string_view s) {
   }
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-    value = std::min(value * 10 + (s[i] - '0'), kNumberCeiling);
+  value = ReadDigits(s.data() + i, s.data() + s.size(), end);
   return negative ? -value : value;
+}
+
+std::optional<FormWord> ResolveGenericForm(const std::string& text, int p, std::string_view token) {
+  const int length = int(token.size());
+  if (length > 14 || length == 0) return std::nullopt;
+  int position = p + length + 2;
+  std::optional<Word> word;
+  char first = token[0];
+  if (first == 'A') word = AltForm(text, p, token, position);
+  else if (first == 'K') word = KeyForm(token);
+  else if (first == 'M') word = MacroCommandForm(token);
+  else if (first >= '0' && first <= '9') word = NumericForm(token);
+  if (!word) return std::nullopt;
+  return FormWord{*word, position};
 }
 
 Resolution ResolveBraceToken(const std::string& text, int p, std::string_view token) {
   const int length = int(token.size());
-  int position = p + length + 2;
-  std::optional<Word> word;
-  if (length <= 14 && length > 0) {
-    char first = token[0];
-    if (first == 'A') word = AltForm(text, p, token, position);
-    else if (first == 'K') word = KeyForm(token);
-    else if (first == 'M') word = MacroCommandForm(token);
-    else if (first >= '0' && first <= '9') word = NumericForm(token);
-  }
-  if (word) return {*word, position, {}};
+  if (auto form = ResolveGenericForm(text, p, token)) return {form->word, form->position, {}};
   if (At(text, p + 1) == '{') return {'{', p + 2, {}};
   return {'{', p + 1, UnknownTokenReportText(text, p, length)};
 }

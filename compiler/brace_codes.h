@@ -21,6 +21,15 @@ struct Resolution {
 // The token (folded, without braces) behind the "{" at position p.
 Resolution ResolveBraceToken(const std::string& text, int p, std::string_view token);
 
+// A generic form ({ALT A}, {KEY MACRO 3}, {KEY CMD 112}, {MACRO CMD 65},
+// {65}, {1,38}): its word and the position behind it; nothing when the
+// token is none of them. The token is closed by a "}" in the text.
+struct FormWord {
+  macro::Word word;
+  int position;
+};
+std::optional<FormWord> ResolveGenericForm(const std::string& text, int p, std::string_view token);
+
 // A "}" at position p that no named code consumed.
 Resolution ResolveClosingBrace(const std::string& text, int p);
 

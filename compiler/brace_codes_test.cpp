@@ -7,12 +7,16 @@
 namespace compiler {
 namespace {
 
-// Resolves the brace token that the scanner hands back for the "{" at p.
+// What the "{" at p compiles to: the word the scanner stored for it, or the
+// brace token it handed back, resolved as the driver resolves it.
 Resolution ResolveAt(const std::string& text, int p = 1) {
   ScannerState scanner;
   std::vector<macro::Word> words(kWordBufferSize);
   int position = p, index = 0;
-  EXPECT_EQ(ScanChunk(scanner, text, position, words.data(), index), kBraceToken) << text;
+  if (ScanChunk(scanner, text, position, words.data(), index) != kBraceToken) {
+    EXPECT_EQ(index, 1) << text;
+    return {words[0], position + 1, {}};
+  }
   EXPECT_EQ(position, p);
   return ResolveBraceToken(text, p, LastToken(scanner));
 }
@@ -89,6 +93,16 @@ TEST(BraceCodes, GenericForms) {
     EXPECT_EQ(r.position, c.position) << c.text;
     EXPECT_EQ(r.reportText.has_value(), !c.report.empty()) << c.text;
     EXPECT_EQ(r.reportText.value_or(""), c.report) << c.text;
+    // Followed by more text, a form that compiles is resolved by the scanner
+    // itself, to the same word.
+    if (c.word == '{') continue;
+    ScannerState scanner;
+    std::vector<macro::Word> words(kWordBufferSize);
+    int position = 1, index = 0;
+    const std::string text = c.text + "x";
+    EXPECT_EQ(ScanChunk(scanner, text, position, words.data(), index), kEndOfText) << text;
+    EXPECT_EQ(std::vector<macro::Word>(words.begin(), words.begin() + index),
+              (std::vector<macro::Word>{c.word, 'x'})) << text;
   }
 }
 

@@ -22,7 +22,6 @@ struct CompilerState {
   ScannerState scanner;
   ReaderState reader;
   ReportState report;
-  std::vector<uint8_t> gathered;   // macro blocks waiting for one write
 };
 
 // Compiles the source that RecogniseSource has just examined (its first block

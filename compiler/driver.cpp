@@ -8,7 +8,7 @@ namespace compiler {
 
 void RunCompiler(common::FrontEnd& fe, CompilerState& state) {
   common::ConvertEveryPair(fe, state.text, [&] {
-    FileIo io(fe.machine, state.report, fe.selection.sourceName, state.gathered);
+    FileIo io(fe.machine, state.report, fe.selection.sourceName);
     BeginPairReport(state.report);
     if (!ConvertPair(state, io)) {
       common::ReportError(fe);

@@ -28,26 +28,16 @@ void FileIo::CloseSource() {
   machine_.files.Close(Files::kSource);
 }
 
-bool FileIo::WriteNow(const uint8_t* bytes, size_t count) {
-  const uint16_t before = machine_.error.Raw();
-  size_t written = machine_.files.Write(Files::kDestination, bytes, count);
-  return written == count && machine_.error.Raw() == before;
-}
-
 bool FileIo::WriteMacro(const uint8_t* bytes, size_t count) {
-  if (gathered_.size() + count > kGather && !Flush()) return false;
-  if (count >= kGather) return WriteNow(bytes, count);
-  gathered_.insert(gathered_.end(), bytes, bytes + count);
-  return true;
+  const uint16_t before = machine_.error.Raw();
+  writer_.ObtainBuffer();  // without it the blocks go out one by one
+  return writer_.Write(bytes, count) && machine_.error.Raw() == before;
 }
 
-bool FileIo::Flush() {
-  bool ok = gathered_.empty() || WriteNow(gathered_.data(), gathered_.size());
-  gathered_.clear();
-  return ok;
+bool FileIo::FinishMacro() {
+  const uint16_t before = machine_.error.Raw();
+  return writer_.Flush() && machine_.error.Raw() == before && !sourceFailed_;
 }
-
-bool FileIo::FinishMacro() { return Flush() && !sourceFailed_; }
 
 void FileIo::RecordUnknownCode(std::string_view reportText, int64_t) {
   compiler::RecordUnknownCode(report_, machine_, sourceName_, reportText);

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "compiler/conversion_io.h"
 #include "compiler/report.h"
+#include "platform/gathering_writer.h"
 #include "platform/machine.h"
 
 namespace compiler {
@@ -14,18 +14,15 @@ namespace compiler {
 // A short source read is no error (the source ends there); a device failure
 // while reading delivers nothing, stays recorded and fails FinishMacro. A
 // macro write fails when it stores fewer bytes than asked or records an
-// error. Blocks are gathered into writes of up to kGather bytes (system
-// calls are dear), so a failure shows at the block that fills the
-// gathering, at the latest at FinishMacro.
+// error. Blocks are gathered into larger writes, so a failure shows at the
+// block that fills the gathering, at the latest at FinishMacro.
 class FileIo : public ConversionIo {
  public:
-  static constexpr size_t kGather = 8 * 8192;
-  // gathered: the run's gathering buffer, emptied for this pair.
-  FileIo(platform::Machine& machine, ReportState& report, const std::string& sourceName,
-         std::vector<uint8_t>& gathered)
-      : machine_(machine), report_(report), sourceName_(sourceName), gathered_(gathered) {
-    gathered_.clear();
-  }
+  FileIo(platform::Machine& machine, ReportState& report, const std::string& sourceName)
+      : machine_(machine),
+        report_(report),
+        sourceName_(sourceName),
+        writer_(machine.files, platform::Files::kDestination) {}
 
   int64_t SourceLength() override;
   size_t ReadSource(char* buffer, size_t count) override;
@@ -36,14 +33,12 @@ class FileIo : public ConversionIo {
   void RecordUnknownCode(std::string_view reportText, int64_t sourceOffset) override;
 
  private:
-  bool WriteNow(const uint8_t* bytes, size_t count);
-  bool Flush();
   bool sourceFailed_ = false;
 
   platform::Machine& machine_;
   ReportState& report_;
   const std::string& sourceName_;
-  std::vector<uint8_t>& gathered_;
+  platform::GatheringWriter writer_;  // its buffer obtained at the first write
 };
 
 }  // namespace compiler

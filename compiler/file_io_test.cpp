@@ -34,8 +34,7 @@ class FileIoTest : public ::testing::Test {
   testing_support::TestMachine tm_;
   platform::Machine& machine_ = tm_.machine;
   ReportState report_;
-  std::vector<uint8_t> gathered_;
-  FileIo io_{machine_, report_, sourceName_, gathered_};
+  FileIo io_{machine_, report_, sourceName_};
 
   std::string Read(const std::string& name) { return dir_.Read(name); }
 };
@@ -72,7 +71,7 @@ TEST_F(FileIoTest, BlocksAreGatheredAndAllWrittenByTheFinish) {
     EXPECT_TRUE(io_.WriteMacro(block.data(), block.size()));
     expected.append(block.begin(), block.end());
   }
-  EXPECT_EQ(Read("OUT.WPM").size(), FileIo::kGather);  // eight blocks in one write
+  EXPECT_EQ(Read("OUT.WPM").size(), platform::GatheringWriter::kSize);  // eight blocks in one write
   const uint8_t last[2] = {0, 0};
   EXPECT_TRUE(io_.WriteMacro(last, sizeof last));
   EXPECT_TRUE(io_.FinishMacro());

@@ -1,10 +1,10 @@
 #include "compiler/name_table.h"
 
-#include <vector>
-
 namespace compiler {
 
-const NamedCode kNamedCodes[kNamedCodeCount] = {
+using macro::Word;
+
+constexpr NamedCode kNamedCodes[kNamedCodeCount] = {
     {"{ASSIGN}", 0xFC01},
     {"{BELL}", 0xFC02},
     {"{BREAK}", 0xFC03},
@@ -196,31 +196,69 @@ const NamedCode kNamedCodes[kNamedCodeCount] = {
 
 namespace {
 
-// Entries grouped by the byte behind the "{" and the name's length, so that a
-// look-up compares the first two bytes before the rest.
-constexpr size_t kLongestToken = 14;
+// The key of a name: its bytes between the braces as NameHead and NameTail
+// read them from the folded token.
+constexpr NameKey KeyOf(std::string_view name, Word word) {
+  std::string_view token = name.substr(1, name.size() - 2);
+  auto read8 = [&](size_t from) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < 8 && from + i < token.size(); ++i)
+      v |= uint64_t(uint8_t(token[from + i])) << (8 * i);
+    return v;
+  };
+  const size_t k = token.size();
+  return {read8(0), k > 8 ? read8(k - 8) : 0, uint8_t(k), word};
+}
 
-struct Buckets {
-  std::vector<const NamedCode*> byFirst[256][kLongestToken + 1];
-  Buckets() {
-    for (const NamedCode& code : kNamedCodes)
-      byFirst[uint8_t(code.name[1])][code.name.size() - 2].push_back(&code);
-  }
+struct PerfectHash {
+  uint64_t seed = 0;
+  std::array<NameKey, kNamedCodeCount + 1> keys{};
+  std::array<uint8_t, kNameSlotCount> slots{};
 };
 
-const Buckets kBuckets;
+// Pseudo-random odd multipliers to try.
+constexpr uint64_t Multiplier(uint64_t attempt) {
+  uint64_t z = attempt * 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return (z ^ (z >> 31)) | 1;
+}
+
+// The first multiplier that gives every name a slot of its own. With 187
+// names in 4096 slots about one multiplier in fifty does; the search runs
+// while the program is compiled.
+consteval PerfectHash FindPerfectHash() {
+  PerfectHash hash;
+  for (size_t i = 0; i < kNamedCodeCount; ++i)
+    hash.keys[i] = KeyOf(kNamedCodes[i].name, kNamedCodes[i].word);
+  for (uint64_t attempt = 1; attempt < 1000; ++attempt) {
+    hash.seed = Multiplier(attempt);
+    hash.slots.fill(kNoName);
+    bool clash = false;
+    for (size_t i = 0; i < kNamedCodeCount && !clash; ++i) {
+      const NameKey& key = hash.keys[i];
+      uint8_t& slot = hash.slots[NameSlot(key.head, key.tail, key.length, hash.seed)];
+      clash = slot != kNoName;
+      slot = uint8_t(i);
+    }
+    if (!clash) return hash;
+  }
+  throw "no perfect hash for the name table";
+}
+
+constexpr PerfectHash kPerfectHash = FindPerfectHash();
 
 }  // namespace
 
-std::optional<macro::Word> LookUpName(const uint8_t* token, size_t length) {
-  if (length == 0 || length > kLongestToken) return std::nullopt;  // "{}" is no name
-  for (const NamedCode* code : kBuckets.byFirst[token[0]][length]) {
-    const char* name = code->name.data() + 1;
-    size_t i = 1;
-    while (i < length && uint8_t(name[i]) == token[i]) ++i;
-    if (i == length) return code->word;
-  }
-  return std::nullopt;
+const uint64_t kNameSeed = kPerfectHash.seed;
+const std::array<NameKey, kNamedCodeCount + 1> kNameKeys = kPerfectHash.keys;
+const std::array<uint8_t, kNameSlotCount> kNameSlots = kPerfectHash.slots;
+
+std::optional<Word> LookUpName(const uint8_t* token, size_t length) {
+  if (length == 0 || length > kLongestName) return std::nullopt;  // "{}" is no name
+  uint8_t padded[16] = {};
+  for (size_t i = 0; i < length; ++i) padded[i] = token[i];
+  return LookUpFoldedToken(padded, length);
 }
 
 }  // namespace compiler

@@ -21,6 +21,7 @@ TEST(NameTable, NamesAreUniqueAndFitTheScanner) {
     EXPECT_EQ(code.name.front(), '{');
     EXPECT_EQ(code.name.back(), '}');
     EXPECT_LE(code.name.size() - 2, 14u) << code.name;
+    EXPECT_FALSE(code.name[1] >= '0' && code.name[1] <= '9') << code.name;  // numeric forms
     ++uses[code.word];
   }
   std::set<macro::Word> shared;

@@ -1,6 +1,7 @@
 #include "compiler/reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "macro/header.h"
 
@@ -12,11 +13,40 @@ constexpr size_t kKeptTail = 1024;
 constexpr size_t kLateTextArea = 3072;  // a text area beyond this offset of a block
 constexpr std::string_view kCommentPrefix = "{:}";  // goes on with a comment left open
 
+// Up to count bytes of the source from the read-ahead, refilled as it runs
+// dry; the bytes delivered.
+size_t ReadAheadInto(ReadAhead& ahead, ConversionIo& io, char* out, size_t count) {
+  size_t got = 0;
+  while (got < count) {
+    if (ahead.next == ahead.end) {
+      if (ahead.unfetched <= 0) break;
+      if (ahead.bytes.size() < ReadAhead::kSize) ahead.bytes.resize(ReadAhead::kSize);
+      const size_t wanted = size_t(std::min<int64_t>(ahead.unfetched, int64_t(ReadAhead::kSize)));
+      ahead.next = 0;
+      ahead.end = io.ReadSource(ahead.bytes.data(), wanted);
+      ahead.unfetched -= int64_t(ahead.end);
+      if (ahead.end == 0) break;
+    }
+    const size_t n = std::min(count - got, ahead.end - ahead.next);
+    std::memcpy(out + got, ahead.bytes.data() + ahead.next, n);
+    ahead.next += n;
+    got += n;
+  }
+  return got;
+}
+
+// Reading goes on from offset; the read-ahead starts afresh there.
+void SeekAhead(ReaderState& reader, ConversionIo& io, int64_t offset) {
+  io.SeekSource(offset);
+  reader.ahead.next = reader.ahead.end = 0;
+  reader.ahead.unfetched = reader.length - offset;
+}
+
 // Reads count bytes into text; false when the source delivered fewer (it has
 // shrunk since its length was taken, or failed): text holds what came.
-bool ReadBlock(ConversionIo& io, std::string& text, size_t count) {
+bool ReadBlock(ReaderState& reader, ConversionIo& io, std::string& text, size_t count) {
   text.resize(count);
-  size_t got = io.ReadSource(text.data(), count);
+  size_t got = ReadAheadInto(reader.ahead, io, text.data(), count);
   text.resize(got);
   return got == count;
 }
@@ -24,7 +54,7 @@ bool ReadBlock(ConversionIo& io, std::string& text, size_t count) {
 // A block of the source; a short one ends the source where the file ends now.
 void ReadNextBlock(ReaderState& reader, ConversionIo& io, std::string& text, size_t count,
                    bool& endOfSource) {
-  if (ReadBlock(io, text, count)) return;
+  if (ReadBlock(reader, io, text, count)) return;
   reader.remaining = 0;
   endOfSource = true;
 }
@@ -51,7 +81,7 @@ size_t FirstDocumentChunk(ReaderState& reader, ConversionIo& io, std::string& te
     const int64_t a = pointer - int64_t(d);
     reader.remaining = reader.length - a;
     size_t size = TakeBlock(reader, d > kLateTextArea ? kLongBlock : kBlockSize, endOfSource);
-    if (size > 0) io.SeekSource(a);
+    if (size > 0) SeekAhead(reader, io, a);
     ReadNextBlock(reader, io, text, size, endOfSource);
     return d;
   }
@@ -67,11 +97,13 @@ size_t FirstDocumentChunk(ReaderState& reader, ConversionIo& io, std::string& te
 }  // namespace
 
 SourceKind RecogniseSource(ReaderState& reader, ConversionIo& io, std::string& text) {
+  std::vector<char> aheadBytes = std::move(reader.ahead.bytes);  // kept from source to source
   reader = ReaderState{};
-  reader.length = reader.remaining = io.SourceLength();
+  reader.ahead.bytes = std::move(aheadBytes);
+  reader.length = reader.remaining = reader.ahead.unfetched = io.SourceLength();
   text.clear();
   if (reader.length == 0) return SourceKind::kEmpty;
-  if (!ReadBlock(io, text, size_t(std::min<int64_t>(reader.length, int64_t(kBlockSize)))))
+  if (!ReadBlock(reader, io, text, size_t(std::min<int64_t>(reader.length, int64_t(kBlockSize)))))
     reader.length = reader.remaining = int64_t(text.size());
   if (text.empty()) return SourceKind::kEmpty;
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());

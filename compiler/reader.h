@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "compiler/conversion_io.h"
 #include "compiler/scanner.h"
@@ -12,6 +13,16 @@ constexpr size_t kBlockSize = 4096;
 
 enum class SourceKind { kAscii, kDocument, kNotDocument, kEncrypted, kEmpty };
 
+// The source read ahead in pieces larger than a block, which saves most of
+// the system calls; never past the length the source had when it was
+// recognised.
+struct ReadAhead {
+  static constexpr size_t kSize = 64 * 1024;
+  std::vector<char> bytes;     // kSize bytes once the first source is read
+  size_t next = 0, end = 0;    // the part not yet taken
+  int64_t unfetched = 0;       // bytes of the source behind the read-ahead
+};
+
 struct ReaderState {
   bool started = false;
   bool document = false;
@@ -22,6 +33,7 @@ struct ReaderState {
   // The source's text as delivered, chunk after chunk, is one stream:
   int64_t delivered = 0;        // its bytes delivered so far
   int64_t textOrigin = 0;       // its offset of the current chunk's first byte
+  ReadAhead ahead;
 };
 
 // Prepares the reader for a new source: records its length and, unless it is

@@ -94,6 +94,15 @@ TEST(Reader, AsciiChunks) {
 
   Chunks lastCr = ReadAll(Printable(4095) + "\r");  // nothing is carried from the last chunk
   EXPECT_EQ(lastCr.texts, std::vector<std::string>{Printable(4095) + "\r"});
+
+  // The source is read ahead in larger pieces: across their ends every byte
+  // still comes once, in order, in 4096-byte chunks.
+  const std::string big = Printable(2 * ReadAhead::kSize + 100);
+  Chunks many = ReadAll(big);
+  ASSERT_EQ(many.texts.size(), 2 * ReadAhead::kSize / 4096 + 1);
+  std::string joined;
+  for (const std::string& t : many.texts) joined += t;
+  EXPECT_EQ(joined, big);
 }
 
 TEST(Reader, FirstChunkOfADocument) {
@@ -112,6 +121,7 @@ TEST(Reader, FirstChunkOfADocument) {
       {"pointer at the end", 5000, 5000, 0, 0},
       {"pointer beyond the end", 9000, 5000, 0, 0},
       {"pointer beyond a short file", 3000, 1000, 0, 0},
+      {"pointer beyond the first read-ahead", 70000, 140000, 70000, 73728},
   };
   for (const Case& c : cases) {
     std::string file = Document(c.pointer, "");

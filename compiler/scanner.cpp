@@ -5,8 +5,13 @@
 #include <bit>
 #include <cstring>
 
+#include "compiler/brace_codes.h"
 #include "compiler/name_table.h"
 #include "macro/char_maps.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace compiler {
 namespace {
@@ -48,40 +53,61 @@ const ByteTable kAsciiTable = MakeAsciiTable();
 
 const ByteTable kDocumentTable = MakeDocumentTable();
 
-// True when the 8 bytes at p all lie in 0x20 - 0x7A, which both variants
-// store as themselves.
-bool AllPlain(const uint8_t* p) {
-  constexpr uint64_t kOnes = 0x0101010101010101;
-  uint64_t x;
-  std::memcpy(&x, p, 8);
-  // Bit 7 of a byte: set itself, or by x - 0x20 when below 0x20, or by
-  // x + 0x05 when above 0x7A.
-  return (((x - kOnes * 0x20) | (x + kOnes * 0x05) | x) & (kOnes * 0x80)) == 0;
-}
-
-// Stores the 8 bytes at p as 8 words.
-void WidenPlain(const uint8_t* p, Word* words) {
-  if constexpr (std::endian::native == std::endian::little) {
-    auto spread = [](uint64_t v) {  // 4 bytes to 4 little-endian 16-bit words
-      v = (v | (v << 16)) & 0x0000FFFF0000FFFF;
-      return (v | (v << 8)) & 0x00FF00FF00FF00FF;
-    };
-    uint64_t x;
-    std::memcpy(&x, p, 8);
-    const uint64_t low = spread(x & 0xFFFFFFFF), high = spread(x >> 32);
-    std::memcpy(words, &low, 8);
-    std::memcpy(words + 4, &high, 8);
-  } else {
-    for (int m = 0; m < 8; ++m) words[m] = p[m];
+// Stores the 16 bytes at p as 16 words; gives a mask with bit m set when
+// byte m lies in 0x20 - 0x7A, which both variants store as itself.
+unsigned WidenPlain16(const uint8_t* p, Word* words) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(words), _mm_unpacklo_epi8(v, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(words + 8), _mm_unpackhi_epi8(v, zero));
+  // Signed compares: both bounds lie below 0x80, the bytes above it are negative.
+  const __m128i plain =
+      _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7B)));
+  return unsigned(_mm_movemask_epi8(plain));
+#else
+  unsigned plain = 0;
+  for (int m = 0; m < 16; ++m) {
+    words[m] = p[m];
+    if (p[m] >= 0x20 && p[m] <= 0x7A) plain |= 1u << m;
   }
+  return plain;
+#endif
 }
 
-std::array<uint8_t, 256> MakeFold() {
-  std::array<uint8_t, 256> fold{};
-  for (int c = 0; c < 256; ++c) fold[size_t(c)] = FoldLetter(uint8_t(c));
-  return fold;
+// Copies the 16 bytes at p into token with a - z folded; gives a mask with
+// bit m set when byte m is "}".
+unsigned FoldToken16(const uint8_t* p, uint8_t* token) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i lower =
+      _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+  v = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A')));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(token), v);
+  return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('}'))));
+#else
+  unsigned closing = 0;
+  for (int m = 0; m < 16; ++m) {
+    token[m] = FoldLetter(p[m]);
+    if (p[m] == '}') closing |= 1u << m;
+  }
+  return closing;
+#endif
 }
-const std::array<uint8_t, 256> kFold = MakeFold();
+
+// The first byte c from from on, or null: most comments are short, so the
+// first 16 bytes are looked at in one go.
+const uint8_t* FindByte(const uint8_t* from, const uint8_t* end, uint8_t c) {
+#if defined(__SSE2__)
+  if (end - from >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(c)))));
+    if (found != 0) return from + std::countr_zero(found);
+    from += 16;
+  }
+#endif
+  return static_cast<const uint8_t*>(std::memchr(from, c, size_t(end - from)));
+}
 
 }  // namespace
 
@@ -97,7 +123,8 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
   const auto* t = reinterpret_cast<const uint8_t*>(text.data());
   int i = position - 1;  // 0-based index of the next byte
   if (i >= n) return kEndOfText;
-  const ByteTable& table = scanner.document ? kDocumentTable : kAsciiTable;
+  const bool ascii = !scanner.document;
+  const ByteTable& table = ascii ? kAsciiTable : kDocumentTable;
   int wi = wordIndex;
   auto finish = [&](ScanResult result, int last) {
     position = last;
@@ -109,67 +136,75 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
     if (i >= n) return finish(kEndOfText, n);
     if (wi >= kBodyCapacity) return finish(kBufferFull, i);
 
-    // Ordinary bytes straight into the buffer: runs of plain bytes eight at a
-    // time, the others by one table look-up each.
-    const uint8_t* p = t + i;
-    const uint8_t* end = p + std::min(n - i, kBodyCapacity - wi);
-    bool special = false;
-    while (p < end && !special) {
-      if (end - p >= 8 && AllPlain(p)) {
-        WidenPlain(p, words + wi);
-        wi += 8;
-        p += 8;
-        continue;
-      }
-      // Up to eight bytes one by one before the next try.
-      for (const uint8_t* stop = std::min(p + 8, end); p < stop; ++p) {
-        Word w = table[*p];
-        if (w >= kSkip) {
-          special = true;
-          break;
-        }
-        words[wi++] = w;
-      }
+    // Ordinary bytes straight into the buffer: whole runs of 16 plain bytes
+    // at once, then byte by byte through the table up to the next byte that
+    // needs a decision. The byte loop's end is predicted, where a count
+    // taken from a mask would hold up everything behind it.
+    for (const int last = std::min(n, kBodyCapacity + (i - wi)) - 16; i <= last;) {
+      if (WidenPlain16(t + i, words + wi) != 0xFFFF) break;
+      i += 16;
+      wi += 16;
     }
-    i = int(p - t);
-    if (p == end) continue;
-
-    const uint8_t c = *p;
+    const int stop = std::min({n, i + 16, i + (kBodyCapacity - wi)});
+    for (; i < stop; ++i) {
+      const Word w = table[t[i]];
+      if (w >= kSkip) break;
+      words[wi++] = w;
+    }
+    if (i == stop) continue;
+    const uint8_t c = t[i];
     if (table[c] == kSkip) {
       ++i;
       continue;
     }
     if (c == '}') return finish(kClosingBrace, i + 1);
     if (c == '{') {
-      const uint8_t* from = t + i + 1;
-      const uint8_t* q = from;
-      const uint8_t* last = from + std::min(kMaxToken, n - i - 1);
-      uint8_t* out = scanner.token;
-      while (q < last && *q != '}') *out++ = kFold[*q++];
-      const bool closed = q < last;
-      const int k = int(q - from);
-      const int j = i + 1 + k;  // the "}" when closed
+      uint8_t* token = scanner.token;
+      int k = 0;
+      bool closed = false;
+      if (n - i - 1 >= 16) {
+        const unsigned closing = FoldToken16(t + i + 1, token) & ((1u << kMaxToken) - 1);
+        closed = closing != 0;
+        k = closed ? std::countr_zero(closing) : kMaxToken;
+      } else {
+        const int last = std::min(kMaxToken, n - i - 1);
+        while (k < last && t[i + 1 + k] != '}') {
+          token[k] = FoldLetter(t[i + 1 + k]);
+          ++k;
+        }
+        closed = k < last;
+      }
       scanner.tokenLength = k;
-      if (closed) {
-        if (auto word = LookUpName(scanner.token, size_t(k))) {
+      // No name starts with a digit; those are numeric forms.
+      if (closed && k > 0 && (token[0] < '0' || token[0] > '9')) {
+        if (auto word = LookUpFoldedToken(token, size_t(k))) {
           words[wi++] = *word;
-          i = j + 1;
+          i += k + 2;
           continue;
         }
       }
-      if (k == 1 && scanner.token[0] == ':') {
-        const void* tilde = std::memchr(t + i + 1, '~', size_t(n - i - 1));
+      if (k == 1 && token[0] == ':') {
+        const uint8_t* tilde = FindByte(t + i + 1, t + n, '~');
         if (tilde == nullptr) {
           wordIndex = wi;
           return kOpenComment;
         }
-        int at = int(static_cast<const uint8_t*>(tilde) - t);
+        int at = int(tilde - t);
         if (at == n - 1) {
           wordIndex = wi;
           return kEndOfText;
         }
         i = at + 1;
         continue;
+      }
+      // A generic form resolves here, unless it ends so near the chunk's end
+      // that the driver must decide whether it is carried into the next.
+      if (closed && i + k + 2 < n) {
+        if (auto form = ResolveGenericForm(text, i + 1, LastToken(scanner))) {
+          words[wi++] = form->word;
+          i = form->position - 1;
+          continue;
+        }
       }
       return finish(kBraceToken, i + 1);
     }

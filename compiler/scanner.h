@@ -26,7 +26,7 @@ constexpr uint8_t FoldLetter(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_
 
 struct ScannerState {
   bool document = false;
-  uint8_t token[kMaxToken] = {};
+  uint8_t token[kMaxToken + 1] = {};  // one byte more for the 16-byte copy
   int tokenLength = 0;
 };
 

@@ -27,6 +27,12 @@ Scan ScanText(const std::string& text, bool document = false, int wordIndex = 0,
           result == kBraceToken ? token : ""};
 }
 
+using Words = std::vector<Word>;
+Words operator+(Words a, const Words& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 struct Case {
   const char* name;
   std::string text;
@@ -50,6 +56,11 @@ TEST(Scanner, CharactersToWords) {
       {"names in any case", "{home}{Home}{HOME}", false, kEndOfText, {0x8008, 0x8008, 0x8008}},
       {"caret backslash", "{^\\}{list files}{var 9}", false, kEndOfText, {0x801C, 0x8024, 0xFF09}},
       {"14-character name", "{HOME-HOME-LEFT}", false, kEndOfText, {0x8056}},
+      // Far enough from the end for the token to be taken 16 bytes at once.
+      {"names before a long text", "{Home}{home-home-left}" + std::string(16, 'a'), false,
+       kEndOfText, Words{0x8008, 0x8056} + Words(16, 'a')},
+      {"a name that differs late", "{DEL TO EOP}{DEL TO EOL}{DEL TO EOX}" + std::string(16, 'a'),
+       false, kBraceToken, {0x800C, 0x800B}},
       {"comment", "{:} any text ~X", false, kEndOfText, {0x58}},
       {"comment ends the text", "a{:}b~", false, kEndOfText, {0x61}},
       {"open comment", "a{:} no end", false, kOpenComment, {0x61}},
@@ -70,19 +81,20 @@ TEST(Scanner, CharactersToWords) {
   }
 }
 
-// Runs of plain bytes are taken eight at a time: every byte at every offset
-// of such a run must give the word it gives alone.
+// Runs of plain bytes are taken 16 at a time: every byte at every offset
+// of such a run, and in the short tail behind the last full 16, must give
+// the word it gives alone.
 TEST(Scanner, EveryByteInsideLongRuns) {
   for (bool document : {false, true}) {
     for (int byte = 0; byte < 256; ++byte) {
       if (byte == '{' || byte == '}' || byte == '\r' || byte == 0x1A || byte == 0xC0) continue;
       const std::vector<Word> alone = ScanText(std::string(1, char(byte)) + "a", document).words;
-      for (size_t offset = 0; offset < 8; ++offset) {
-        std::string text(20, 'a');
+      for (size_t offset = 0; offset < 36; ++offset) {
+        std::string text(40, 'a');
         text[offset + 4] = char(byte);
         std::vector<Word> expected(offset + 4, 'a');
         expected.insert(expected.end(), alone.begin(), alone.end() - 1);
-        expected.resize(expected.size() + 20 - offset - 5, 'a');
+        expected.resize(expected.size() + 40 - offset - 5, 'a');
         EXPECT_EQ(ScanText(text, document).words, expected) << byte << " at " << offset;
       }
     }
@@ -102,6 +114,9 @@ TEST(Scanner, BraceTokens) {
       {"{ABCDEFGHIJKLMNOPQR}", "ABCDEFGHIJKLMNO", 1},
       {"{HO", "HO", 1},
       {"{:x}", ":X", 1},
+      {"x{HOME }" + std::string(16, 'y'), "HOME ", 2},
+      {"{ABCDEFGHIJKLMNO}" + std::string(16, 'y'), "ABCDEFGHIJKLMNO", 1},
+      {std::string("{-\0}", 4) + std::string(16, 'y'), std::string("-\0", 2), 1},  // not {-}
   };
   for (const TokenCase& c : cases) {
     Scan scan = ScanText(c.text);
@@ -139,6 +154,11 @@ TEST(Scanner, FullBuffer) {
   EXPECT_EQ(pair.result, kBufferFull);
   EXPECT_EQ(pair.words, std::vector<Word>{0x0A});
   EXPECT_EQ(pair.position, 2);
+  // The same inside a run taken 16 bytes at a time.
+  Scan run = ScanText(std::string(15, 'a') + "\r\n" + std::string(20, 'b'), false, 4080);
+  EXPECT_EQ(run.result, kBufferFull);
+  EXPECT_EQ(run.words, Words(15, 'a') + Words{0x0A});
+  EXPECT_EQ(run.position, 17);
 }
 
 }  // namespace

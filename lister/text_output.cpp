@@ -18,26 +18,6 @@ const std::array<uint8_t, 76> kDocumentPrefix = {
     0x00, 0x00,                                                  // packet 8
 };
 
-bool FileSink::ObtainBuffer() {
-  if (!gathered_) gathered_.reset(new (std::nothrow) uint8_t[kGather]);
-  return gathered_ != nullptr;
-}
-
-void FileSink::Write(const uint8_t* bytes, size_t count) {
-  if (held_ + count > kGather) Finish();
-  if (count >= kGather) {
-    files_.Write(slot_, bytes, count);
-    return;
-  }
-  std::memcpy(gathered_.get() + held_, bytes, count);
-  held_ += count;
-}
-
-void FileSink::Finish() {
-  if (held_ > 0) files_.Write(slot_, gathered_.get(), held_);
-  held_ = 0;
-}
-
 bool TextOutput::ObtainBuffer() {
   if (!data) data.reset(new (std::nothrow) uint8_t[kTextBufferSize]);
   return data != nullptr;

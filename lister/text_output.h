@@ -8,6 +8,7 @@
 
 #include "lister/name_tables.h"
 #include "platform/files.h"
+#include "platform/gathering_writer.h"
 
 namespace lister {
 
@@ -38,19 +39,15 @@ class TextSink {
 // calls; Finish writes what is held, Discard drops it after a failure.
 class FileSink : public TextSink {
  public:
-  static constexpr size_t kGather = 8 * kFlushUnit;
-  FileSink(platform::Files& files, int slot) : files_(files), slot_(slot) {}
+  FileSink(platform::Files& files, int slot) : writer_(files, slot) {}
   // Obtains the gathering buffer; false when memory is short.
-  bool ObtainBuffer();
-  void Write(const uint8_t* bytes, size_t count) override;
-  void Finish() override;
-  void Discard() { held_ = 0; }
+  bool ObtainBuffer() { return writer_.ObtainBuffer(); }
+  void Write(const uint8_t* bytes, size_t count) override { writer_.Write(bytes, count); }
+  void Finish() override { writer_.Flush(); }
+  void Discard() { writer_.Discard(); }
 
  private:
-  platform::Files& files_;
-  int slot_;
-  std::unique_ptr<uint8_t[]> gathered_;
-  size_t held_ = 0;
+  platform::GatheringWriter writer_;
 };
 
 // Collects the text in memory.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -49,6 +50,17 @@ class DirectoryListings {
   // For Files, after removing an entry of hostDir.
   void Forget(const std::string& hostDir);
 
+  // The host directory that a DOS folder name (key) was resolved to, with
+  // its listing, while that listing is current: the folder is the same
+  // directory (device, inode, times) as when it was read. Its parents are
+  // not looked at again. Null when there is none.
+  struct Folder {
+    const std::string& hostDir;
+    const Listing& listing;
+  };
+  std::optional<Folder> ResolvedFolder(const std::string& key);
+  void RememberFolder(const std::string& key, const std::string& hostDir);
+
  private:
   struct Stamp {
     uint64_t device = 0, inode = 0;
@@ -62,6 +74,7 @@ class DirectoryListings {
   static bool StampOf(const std::string& hostDir, Stamp& stamp);
 
   std::map<std::string, Kept> kept_;
+  std::map<std::string, std::string> folders_;  // DOS folder key to host directory
   Listing none_;
 };
 

@@ -89,4 +89,16 @@ void DirectoryListings::Created(const std::string& hostDir, const std::string& n
 
 void DirectoryListings::Forget(const std::string& hostDir) { kept_.erase(Key(hostDir)); }
 
+std::optional<DirectoryListings::Folder> DirectoryListings::ResolvedFolder(const std::string& key) {
+  auto found = folders_.find(key);
+  if (found == folders_.end()) return std::nullopt;
+  const Listing* listing = Current(found->second);
+  if (listing == nullptr) return std::nullopt;
+  return Folder{found->second, *listing};
+}
+
+void DirectoryListings::RememberFolder(const std::string& key, const std::string& hostDir) {
+  folders_[key] = hostDir;
+}
+
 }  // namespace platform

@@ -12,6 +12,10 @@ namespace platform {
 // name first, then the first match in byte order), and a component that does
 // not exist keeps the case it was given.
 std::string HostPath(const std::string& dosName, DirectoryListings& listings);
+// The same; folderListing becomes the listing of the directory that holds
+// the last component when the look-up found it current, else null.
+std::string HostPath(const std::string& dosName, DirectoryListings& listings,
+                     const Listing*& folderListing);
 // The same for a single look, with listings of its own.
 std::string HostPath(const std::string& dosName);
 

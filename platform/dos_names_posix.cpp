@@ -33,23 +33,26 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
   return (dir == "/" ? "" : dir) + "/" + name;
 }
 
-// The entry of hostDir that matches name: the exact one first, then the first
-// in byte order that matches without regard to case; else name unchanged. A
-// current kept listing answers alone; a directory is read only when the
-// exact name is not there.
-std::string LookUp(const std::string& hostDir, const std::string& name,
-                   DirectoryListings& listings) {
-  if (name == "." || name == "..") return name;
-  const Listing* listing = listings.Current(hostDir);
-  if (listing == nullptr) {
-    struct stat st;
-    if (lstat(JoinHost(hostDir, name).c_str(), &st) == 0) return name;
-    listing = &listings.Of(hostDir);
-  } else if (listing->Contains(name)) {
-    return name;
-  }
-  auto [first, last] = listing->Matching(name);
+// The entry of a listing that matches name: the exact one first, then the
+// first in byte order that matches without regard to case; else name
+// unchanged.
+std::string FromListing(const Listing& listing, const std::string& name) {
+  if (listing.Contains(name)) return name;
+  auto [first, last] = listing.Matching(name);
   return first != last ? first->second : name;
+}
+
+// The entry of hostDir that matches name. A current kept listing answers
+// alone and is handed back in current; a directory is read only when the
+// exact name is not there.
+std::string LookUp(const std::string& hostDir, const std::string& name, DirectoryListings& listings,
+                   const Listing*& current) {
+  current = nullptr;
+  if (name == "." || name == "..") return name;
+  if ((current = listings.Current(hostDir))) return FromListing(*current, name);
+  struct stat st;
+  if (lstat(JoinHost(hostDir, name).c_str(), &st) == 0) return name;
+  return FromListing(listings.Of(hostDir), name);
 }
 
 bool GlobMatch(const char* p, const char* n) {
@@ -143,6 +146,13 @@ int RemovableFlagOfDevice(const std::string& hostPath) {
 }  // namespace
 
 std::string HostPath(const std::string& dosName, DirectoryListings& listings) {
+  const Listing* folderListing;
+  return HostPath(dosName, listings, folderListing);
+}
+
+std::string HostPath(const std::string& dosName, DirectoryListings& listings,
+                     const Listing*& folderListing) {
+  folderListing = nullptr;
   std::string rest = dosName;
   if (rest.size() >= 2 && rest[1] == ':') {
     if (UpperAscii(rest[0]) != 'C') return "/nonexistent-drive/" + rest.substr(0, 1);
@@ -158,13 +168,24 @@ std::string HostPath(const std::string& dosName, DirectoryListings& listings) {
   }
   if (rest.empty()) return host;
   std::vector<std::string> parts = Split(rest, '\\');
+  const std::string& last = parts.back();
+  // A file in a folder resolved before: only its own name is looked up.
+  const bool inFolder = !last.empty() && last != "." && last != "..";
+  const std::string folderKey = inFolder ? host + '\0' + rest.substr(0, rest.size() - last.size()) : "";
+  if (inFolder) {
+    if (auto folder = listings.ResolvedFolder(folderKey)) {
+      folderListing = &folder->listing;
+      return JoinHost(folder->hostDir, FromListing(folder->listing, last));
+    }
+  }
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     if (part.empty()) {
       if (i + 1 == parts.size() && host != "/") host += "/";
       continue;
     }
-    host = JoinHost(host, LookUp(host, part, listings));
+    if (inFolder && i + 1 == parts.size()) listings.RememberFolder(folderKey, host);
+    host = JoinHost(host, LookUp(host, part, listings, folderListing));
   }
   return host;
 }

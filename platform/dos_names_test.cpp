@@ -40,6 +40,26 @@ TEST(HostPath, FindsNamesWithoutRegardToCaseAndKeepsNewOnes) {
   EXPECT_EQ(HostPath("c:\\", listings), "/");
 }
 
+// A folder resolved once answers the look-ups of the files in it while it is
+// the same directory as it was; a folder put in its place, or a change made
+// inside it by another program, is looked up afresh.
+TEST(HostPath, AResolvedFolderIsKeptWhileItStaysTheSame) {
+  ScratchDir dir;
+  DirectoryListings listings;
+  std::filesystem::create_directory(dir.path() + "/Sub");
+  dir.Write("Sub/one.txt", "x");
+  const std::string folder = dir.Dos() + "\\SUB\\";
+  EXPECT_EQ(HostPath(folder + "ONE.TXT", listings), dir.path() + "/Sub/one.txt");
+  EXPECT_EQ(HostPath(folder + "NEW.WPM", listings), dir.path() + "/Sub/NEW.WPM");
+  dir.Write("Sub/Two.txt", "x");
+  EXPECT_EQ(HostPath(folder + "TWO.TXT", listings), dir.path() + "/Sub/Two.txt");
+  std::filesystem::rename(dir.path() + "/Sub", dir.path() + "/Old");
+  std::filesystem::create_directory(dir.path() + "/sub");
+  dir.Write("sub/ONE.TXT", "y");
+  EXPECT_EQ(HostPath(folder + "one.txt", listings), dir.path() + "/sub/ONE.TXT");
+  EXPECT_EQ(HostPath("SUB\\ONE.TXT", listings), dir.path() + "/sub/ONE.TXT");
+}
+
 TEST(HostPath, ExactMatchWinsOverOtherCase) {
   ScratchDir dir;
   dir.Write("a.txt", "lower");

@@ -115,10 +115,17 @@ bool Files::Open(int slot, const std::string& dosName, int flags) {
   if (!Valid(slot)) return false;
   Close(slot);
   written_[slot] = Written{};
-  std::string host = HostPath(dosName, listings_);
+  const Listing* listing;
+  std::string host = HostPath(dosName, listings_, listing);
   const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+  // A current listing of the directory that lacks the name tells without a
+  // look that the file is not there.
+  if (writes && listing == nullptr) listing = listings_.Current(ParentOf(host));
+  const std::string name = host.substr(host.rfind('/') + 1);
+  const bool listed =
+      listing == nullptr || name.empty() || name == "." || name == ".." || listing->Contains(name);
   struct stat existing;
-  const bool exists = writes && stat(host.c_str(), &existing) == 0;
+  const bool exists = writes && listed && stat(host.c_str(), &existing) == 0;
   if (writes) {
     // No file is made with a wildcard in its name, and no write may empty a
     // file that is open (a link or a second name of the source), nor a
@@ -135,7 +142,7 @@ bool Files::Open(int slot, const std::string& dosName, int flags) {
   }
   // A new entry joins the kept listing of its directory (see Created).
   const bool creates = (flags & O_CREAT) && !exists;
-  const bool listingCurrent = creates && listings_.Current(ParentOf(host)) != nullptr;
+  const bool listingCurrent = creates && listing != nullptr;
   FileIdentity identity;
   int fd = OpenRegularFile(host, flags, &identity);
   if (fd < 0) {
@@ -144,7 +151,7 @@ bool Files::Open(int slot, const std::string& dosName, int flags) {
     RecordErrno(err);
     return false;
   }
-  if (creates) listings_.Created(ParentOf(host), host.substr(host.rfind('/') + 1), listingCurrent);
+  if (creates) listings_.Created(ParentOf(host), name, listingCurrent);
   if (writes) written_[slot] = {host, identity};
   fds_[slot] = fd;
   return true;

@@ -11,7 +11,7 @@ namespace {
 class Keyloom : public Program {
  public:
   common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
-    compiler::FileIo io(fe.machine, state_.report, fe.selection.sourceName, state_.gathered);
+    compiler::FileIo io(fe.machine, state_.report, fe.selection.sourceName);
     switch (compiler::RecogniseSource(state_.reader, io, text)) {
       case compiler::SourceKind::kEmpty:
         // A device failure while reading is no proof of an empty file.
