@@ -118,7 +118,8 @@ WordTexts::WordTexts(OutputMode mode, Spelling spelling)
   }
   auto addRow = [&](uint8_t hi) {
     rowOfClass_[hi] = uint8_t(texts_.size() >> 8);
-    for (unsigned lo = 0; lo < 0x100; ++lo) texts_.push_back(DosText(macro::MakeWord(hi, uint8_t(lo))));
+    for (unsigned lo = 0; lo < 0x100; ++lo)
+      texts_.push_back(DosText(macro::MakeWord(hi, uint8_t(lo))));
   };
   texts_.reserve(256 * (1 + kCharacterWords / 256 + std::size(kCodeClasses)));
   texts_.resize(256);  // row 0: the empty row of the classes listed as nothing
@@ -187,10 +188,10 @@ uint8_t* PutCloseBrace(TextOutput& out, uint8_t* p) {
 void WriteDownLossless(TextOutput& out) {
   out.bytesBehindBraceBefore = uint8_t(BytesBehindBrace(out, kFlushUnit));
   out.braceLookBackFrom = 0;
-  out.rawCloseBraceEnd = out.rawCloseBraceEnd != TextOutput::kNoRawCloseBrace &&
-                                 out.rawCloseBraceEnd >= kFlushUnit
-                             ? out.rawCloseBraceEnd - kFlushUnit
-                             : TextOutput::kNoRawCloseBrace;
+  out.rawCloseBraceEnd =
+      out.rawCloseBraceEnd != TextOutput::kNoRawCloseBrace && out.rawCloseBraceEnd >= kFlushUnit
+          ? out.rawCloseBraceEnd - kFlushUnit
+          : TextOutput::kNoRawCloseBrace;
   WriteDown(out);
 }
 

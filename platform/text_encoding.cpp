@@ -71,8 +71,8 @@ void CopyPlain(const char*& p, const char* end, char*& o, bool anyByte, uint8_t 
   while (end - p >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
-    unsigned special = unsigned(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, s1), _mm_cmpeq_epi8(v, s2))));
+    unsigned special =
+        unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, s1), _mm_cmpeq_epi8(v, s2))));
     if (!anyByte) special |= unsigned(_mm_movemask_epi8(v));
     if (special != 0) {
       const int plain = std::countr_zero(special);
@@ -133,8 +133,8 @@ void CountText(std::string_view piece, TextCounts& counts) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       high = _mm_or_si128(high, v);
       continuations = _mm_sub_epi8(continuations, _mm_cmplt_epi8(v, belowC0));
-      const __m128i crBeforeEach = _mm_or_si128(_mm_slli_si128(_mm_cmpeq_epi8(v, cr), 1),
-                                                _mm_srli_si128(crs, 15));
+      const __m128i crBeforeEach =
+          _mm_or_si128(_mm_slli_si128(_mm_cmpeq_epi8(v, cr), 1), _mm_srli_si128(crs, 15));
       loneLfs = _mm_sub_epi8(loneLfs, _mm_andnot_si128(crBeforeEach, _mm_cmpeq_epi8(v, lf)));
       crs = _mm_cmpeq_epi8(v, cr);
     }
@@ -277,8 +277,7 @@ bool TextDecoder::Decode(std::string_view in, char* out, size_t& written) {
         if (--needed_ == 0) {
           if (pending_ < least_ || pending_ > 0x10FFFF || (pending_ >= 0xD800 && pending_ <= 0xDFFF))
             ok = Fail(Fault::kNotUtf8);
-          else
-            ok = Advance(o, Character(pending_, o));
+          else ok = Advance(o, Character(pending_, o));
         }
       }
     } else if (b >= 0xC2 && b <= 0xDF) {

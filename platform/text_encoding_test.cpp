@@ -60,8 +60,9 @@ TEST(TextDecoder, RandomTextsInBlocksAndPieces) {
   struct Part {
     std::string_view text, decoded;
   };
-  const Part parts[] = {{"abcdefghij", "abcdefghij"}, {"x", "x"}, {"\n", "\n"}, {"\r", "\r"},
-                        {"\xC3\xA9", "\x82"}, {"\xE2\x95\x94", "\xC9"}, {"{", "{"}};
+  const Part parts[] = {
+      {"abcdefghij", "abcdefghij"}, {"x", "x"}, {"\n", "\n"}, {"\r", "\r"}, {"\xC3\xA9", "\x82"},
+      {"\xE2\x95\x94", "\xC9"},     {"{", "{"}};
   std::mt19937 random(20261221);
   for (int n = 0; n < 300; ++n) {
     std::string in, expected;
@@ -84,7 +85,8 @@ TEST(TextDecoder, RandomTextsInBlocksAndPieces) {
       EXPECT_EQ(d.fault, TextDecoder::Fault::kNone);
       EXPECT_EQ(d.text, expected);
       TextCounts counts;
-      for (size_t at = 0; at < in.size(); at += piece) CountText(std::string_view(in).substr(at, piece), counts);
+      for (size_t at = 0; at < in.size(); at += piece)
+        CountText(std::string_view(in).substr(at, piece), counts);
       EXPECT_EQ(counts.high, want.high);
       EXPECT_EQ(counts.continuations, want.continuations);
       EXPECT_EQ(counts.loneLfs, want.loneLfs);
