@@ -11,10 +11,13 @@ namespace lister {
 
 // The lister's state for one run, without files or screen.
 struct Lister {
-  explicit Lister(OutputMode mode = OutputMode::kDocument, Spelling spelling = Spelling::kDos)
-      : texts(mode, spelling) {
+  // linuxText: a lossless ASCII listing written as that Linux text file.
+  explicit Lister(OutputMode mode = OutputMode::kDocument, Spelling spelling = Spelling::kDos,
+                  std::optional<LinuxText> linuxText = std::nullopt)
+      : texts(mode, spelling, linuxText) {
     output.mode = mode;
     output.spelling = spelling;
+    output.WriteAs(linuxText);
   }
 
   MacroReadState read;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <stdexcept>
+#include <string>
 
 #include "lister/lossless_spelling.h"
 #include "lister/text_builder.h"
@@ -100,6 +102,17 @@ LengthPrefixed CodeText(macro::Word w, const NameTables& names, bool document) {
   return t.text;
 }
 
+// The text as the Linux text file holds it; a lossless ASCII text has at
+// most one character from 0x80 up, so that it fits.
+LengthPrefixed Encoded(const LinuxText& form, const LengthPrefixed& text) {
+  const std::string encoded = EncodedAs(form, text.view());
+  if (encoded.size() > sizeof text.text) throw std::length_error("encoded word text");
+  LengthPrefixed t;
+  t.length = uint8_t(encoded.size());
+  std::memcpy(t.text.data(), encoded.data(), encoded.size());
+  return t;
+}
+
 constexpr unsigned kCharacterWords = 0x0D00;  // characters and WordPerfect characters
 constexpr macro::Word kCloseBrace = '}';
 constexpr uint8_t kCodeClasses[] = {macro::kCommandClass, macro::kKeyMacroClass,
@@ -107,8 +120,8 @@ constexpr uint8_t kCodeClasses[] = {macro::kCommandClass, macro::kKeyMacroClass,
 
 }  // namespace
 
-WordTexts::WordTexts(OutputMode mode, Spelling spelling)
-    : mode_(mode), spelling_(spelling), names_(NameTablesFor(mode)) {
+WordTexts::WordTexts(OutputMode mode, Spelling spelling, std::optional<LinuxText> linuxText)
+    : mode_(mode), spelling_(spelling), linuxText_(linuxText), names_(NameTablesFor(mode)) {
   if (spelling == Spelling::kLossless) {
     // calloc: pages of zeros that take memory only once written.
     constexpr size_t kWords = 0x10000;
@@ -143,7 +156,9 @@ bool WordTexts::MakeClass(uint8_t hi) const {
   const bool document = mode_ == OutputMode::kDocument;
   for (unsigned lo = 0; lo < 0x100; ++lo) {
     const macro::Word w = macro::MakeWord(hi, uint8_t(lo));
-    lossless_[w] = w == kCloseBrace ? LengthPrefixed{} : LosslessText(w, DosText(w), document);
+    if (w == kCloseBrace) continue;
+    lossless_[w] = LosslessText(w, DosText(w), document);
+    if (linuxText_) lossless_[w] = Encoded(*linuxText_, lossless_[w]);
   }
   return true;
 }
@@ -158,16 +173,18 @@ LengthPrefixed WordTexts::operator[](macro::Word w) const {
 
 namespace {
 
-// The bytes behind the last "{" of the text that ends at data[end], as
-// far back as the "}" rule looks; 255 when that is further.
+// The code page 437 bytes behind the last "{" of the text that ends at
+// data[end], as far back as the "}" rule looks; 255 when that is further.
 unsigned BytesBehindBrace(const TextOutput& out, size_t end) {
-  constexpr size_t kLook = kCloseBraceReach + 1;
+  constexpr unsigned kLook = kCloseBraceReach + 1;
   const uint8_t* const data = out.data.get();
-  const size_t from = std::max(out.braceLookBackFrom, end >= kLook ? end - kLook : 0);
-  for (size_t i = end; i > from; --i)
-    if (data[i - 1] == '{') return unsigned(end - i);
-  if (end - out.braceLookBackFrom >= kLook) return 255;
-  return std::min(unsigned(end - out.braceLookBackFrom) + out.bytesBehindBraceBefore, 255u);
+  unsigned behind = 0;
+  for (size_t i = end; i > out.braceLookBackFrom; --i) {
+    if (data[i - 1] == '{') return behind;
+    behind += out.sourceBytes[data[i - 1]];
+    if (behind >= kLook) return 255;
+  }
+  return std::min(behind + out.bytesBehindBraceBefore, 255u);
 }
 
 // A "}" character at p: raw only close behind a "{", where KL reads it as

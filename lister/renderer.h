@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +20,13 @@ namespace lister {
 // class first comes.
 class WordTexts {
  public:
-  explicit WordTexts(OutputMode mode, Spelling spelling = Spelling::kDos);
+  // With linuxText (lossless ASCII texts only), the lossless texts are
+  // those of that Linux text file.
+  explicit WordTexts(OutputMode mode, Spelling spelling = Spelling::kDos,
+                     std::optional<LinuxText> linuxText = std::nullopt);
   OutputMode mode() const { return mode_; }
   Spelling spelling() const { return spelling_; }
+  std::optional<LinuxText> linuxText() const { return linuxText_; }
   LengthPrefixed operator[](macro::Word w) const;
   // The DOS look-up in two steps, for the renderer's loop.
   const std::array<uint8_t, 256>& RowOfClass() const { return rowOfClass_; }
@@ -41,6 +46,7 @@ class WordTexts {
 
   OutputMode mode_;
   Spelling spelling_;
+  std::optional<LinuxText> linuxText_;
   NameTables names_;
   // The DOS texts in rows of 256, one row for each class that has names or
   // characters; every other class (0x0D - 0x7F, 0x81 - 0xFB) has row 0, all

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <vector>
 
 #include "lister/lossless_spelling.h"
@@ -13,16 +15,19 @@ namespace {
 using testing_support::WordBytes;
 
 // The text of words rendered as one last block of a file, behind the
-// description line.
+// description line; with linuxText, as that Linux text file.
 std::string Render(const std::vector<macro::Word>& words, OutputMode mode,
-                   Spelling spelling = Spelling::kDos, std::string_view descriptionLine = "") {
+                   Spelling spelling = Spelling::kDos, std::string_view descriptionLine = "",
+                   std::optional<LinuxText> linuxText = std::nullopt) {
   TextOutput out;
   StringSink sink;
   out.mode = mode;
   out.sink = &sink;
+  out.WriteAs(linuxText);
   EXPECT_TRUE(out.ObtainBuffer());
   BeginTextOutput(out, descriptionLine);
-  RenderWords(out, WordTexts(mode, spelling), WordBytes(words) + std::string(2, '\0'), true);
+  RenderWords(out, WordTexts(mode, spelling, linuxText),
+              WordBytes(words) + std::string(2, '\0'), true);
   if (mode == OutputMode::kDocument) return sink.text.substr(kDocumentPrefix.size());
   return sink.text;
 }
@@ -164,6 +169,38 @@ TEST(RenderWords, LosslessCloseBraceLooksBackAcrossPieces) {
     }
   }
   EXPECT_EQ(Render({'}'}, OutputMode::kAscii, Spelling::kLossless, "{{"), "{{{125}");
+}
+
+// Written as a Linux text file, a lossless listing is the encoded DOS-form
+// one, byte for byte: the "}" rule counts the code page 437 bytes behind a
+// "{", however many bytes their glyphs and line ends take.
+TEST(RenderWords, LosslessAsALinuxTextFileIsTheEncodedListing) {
+  std::vector<std::vector<macro::Word>> texts;
+  for (macro::Word between : {macro::Word(0x0126), macro::Word(0x000A), macro::Word('y')})
+    for (size_t gap : {6, 7, 8, 13, 14, 15}) {
+      std::vector<macro::Word> words{'{'};
+      words.insert(words.end(), gap, between);
+      words.insert(words.end(), {'}', '}', '}'});
+      texts.push_back(words);
+    }
+  // Awkward neighbours, across many pieces written down.
+  const macro::Word kPool[] = {'{', '}', '}', 0x000A, 0x000D, '~', 0x0009, 'a', 0x0126,
+                               0x0401, 0x0150, 0xFC15, 0xFE7B, 0xFE7D, 0x007F, 0x0082};
+  std::mt19937 random(10);
+  std::vector<macro::Word> mixed(6 * kFlushUnit);
+  for (macro::Word& w : mixed)
+    w = random() % 8 ? kPool[random() % std::size(kPool)] : macro::Word(1 + random() % 0xFFFF);
+  texts.push_back(mixed);
+  const std::string description = "{DESCRIPTION}caf\x82 {}}\r\n";
+  for (platform::TextEncoding encoding : {platform::TextEncoding::kUtf8, platform::TextEncoding::kCp437})
+    for (bool crlf : {false, true}) {
+      const LinuxText form{encoding, crlf};
+      for (const std::vector<macro::Word>& words : texts) {
+        SCOPED_TRACE(testing::Message() << "crlf " << crlf << ", " << words.size() << " words");
+        EXPECT_EQ(Render(words, OutputMode::kAscii, Spelling::kLossless, description, form),
+                  EncodedAs(form, Render(words, OutputMode::kAscii, Spelling::kLossless, description)));
+      }
+    }
 }
 
 TEST(RenderWords, ZeroWordsInsideABlockGiveNothing) {

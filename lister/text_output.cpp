@@ -23,6 +23,24 @@ bool TextOutput::ObtainBuffer() {
   return data != nullptr;
 }
 
+void TextOutput::WriteAs(std::optional<LinuxText> form) {
+  linuxText = form;
+  sourceBytes = OneEach();
+  if (!form) return;
+  if (!form->crlf) sourceBytes['\n'] = 2;  // the LF of CR LF
+  if (form->encoding == platform::TextEncoding::kUtf8)
+    for (unsigned b = 0x80; b < 0xC0; ++b) sourceBytes[b] = 0;  // inside a character
+}
+
+std::string EncodedAs(const LinuxText& form, std::string_view text) {
+  platform::TextEncoder encoder(form.encoding, form.crlf);
+  std::string encoded(platform::TextEncoder::MaxOutput(text.size()), '\0');
+  size_t n = encoder.Encode(text, encoded.data());
+  n += encoder.Finish(encoded.data() + n);
+  encoded.resize(n);
+  return encoded;
+}
+
 void WriteDown(TextOutput& out) {
   while (out.fill >= kFlushUnit) {
     out.sink->Write(out.data.get(), kFlushUnit);
@@ -52,7 +70,8 @@ void BeginTextOutput(TextOutput& out, std::string_view descriptionLine) {
   out.lastPieceWritten = false;
   if (out.mode == OutputMode::kDocument)
     AppendText(out, {reinterpret_cast<const char*>(kDocumentPrefix.data()), kDocumentPrefix.size()});
-  AppendText(out, descriptionLine);
+  if (out.linuxText) AppendText(out, EncodedAs(*out.linuxText, descriptionLine));
+  else AppendText(out, descriptionLine);
   out.braceLookBackFrom = out.fill;
   out.bytesBehindBraceBefore = 255;
   out.rawCloseBraceEnd = TextOutput::kNoRawCloseBrace;

@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "lister/name_tables.h"
 #include "platform/files.h"
 #include "platform/gathering_writer.h"
+#include "platform/text_encoding.h"
 
 namespace lister {
 
@@ -18,6 +20,13 @@ enum class OutputMode { kDocument, kAscii };
 // How words are written: as the DOS listing writes them, or so that KL
 // compiles every word but 0x0000 back to itself.
 enum class Spelling { kDos, kLossless };
+
+// A text listing written as a Linux text file: in the encoding, lines
+// ended by LF or with crlf by CR LF.
+struct LinuxText {
+  platform::TextEncoding encoding = platform::TextEncoding::kUtf8;
+  bool crlf = false;
+};
 
 constexpr size_t kFlushUnit = 8192;        // text goes out in pieces of this size
 constexpr size_t kTextBufferSize = 8224;   // room for one word beyond the mark
@@ -78,10 +87,27 @@ struct TextOutput {
   size_t braceLookBackFrom = 0;
   uint8_t bytesBehindBraceBefore = 255;
   size_t rawCloseBraceEnd = kNoRawCloseBrace;
+  // Set: the text is written as that Linux text file, and the "}" rule
+  // counts each byte as the code page 437 bytes it stands for (sourceBytes).
+  std::optional<LinuxText> linuxText;
+  std::array<uint8_t, 256> sourceBytes = OneEach();
+
+  // Writes the text as the Linux text file (or, with nullopt, as it is).
+  void WriteAs(std::optional<LinuxText> form);
 
   // Obtains the buffer; false when memory is short.
   bool ObtainBuffer();
+
+ private:
+  static std::array<uint8_t, 256> OneEach() {
+    std::array<uint8_t, 256> one;
+    one.fill(1);
+    return one;
+  }
 };
+
+// The Linux text file's bytes of code page 437 text with CR LF line ends.
+std::string EncodedAs(const LinuxText& form, std::string_view text);
 
 // The names as a run in the mode writes them: plain blanks in ASCII mode.
 NameTables NameTablesFor(OutputMode mode);

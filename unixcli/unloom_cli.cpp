@@ -46,41 +46,14 @@ class HostMacroInput : public lister::MacroInput {
   size_t next_ = 0, end_ = 0;  // the unread part of ahead_
 };
 
-// The listing's pieces into the output: as they are (a document), or
-// through the text encoder.
+// The listing's pieces, in their final bytes, into the output.
 class ListingSink : public lister::TextSink {
  public:
-  ListingSink(platform::HostOutput& output, std::optional<platform::TextEncoder>& encoder)
-      : output_(output), encoder_(encoder) {}
-  void Write(const uint8_t* bytes, size_t count) override {
-    if (!encoder_) {
-      output_.Write(bytes, count);
-      return;
-    }
-    Encode({reinterpret_cast<const char*>(bytes), count});
-  }
-  // The text of a macro ends with one more line end.
-  void EndText() {
-    if (!encoder_) return;
-    Encode("\r\n");
-    if (char* room = output_.Room(1)) output_.Used(encoder_->Finish(room));
-  }
+  explicit ListingSink(platform::HostOutput& output) : output_(output) {}
+  void Write(const uint8_t* bytes, size_t count) override { output_.Write(bytes, count); }
 
  private:
-  // Straight into the output's buffer, a piece at a time; small pieces, so
-  // that the buffer is nearly full before it is written.
-  void Encode(std::string_view text) {
-    constexpr size_t kPiece = 1024;
-    for (size_t at = 0; at < text.size(); at += kPiece) {
-      std::string_view piece = text.substr(at, kPiece);
-      char* room = output_.Room(platform::TextEncoder::MaxOutput(piece.size()));
-      if (!room) return;
-      output_.Used(encoder_->Encode(piece, room));
-    }
-  }
-
   platform::HostOutput& output_;
-  std::optional<platform::TextEncoder>& encoder_;
 };
 
 // True when the body does not end with the word 0x0000.
@@ -99,7 +72,7 @@ struct Run {
   const Streams& streams;
   Diagnostics& diagnostics;
   lister::Lister& lister;
-  std::optional<platform::TextEncoder> encoder;
+  std::string lineEnd;  // that ends the text of a macro; none for a document
   platform::HostOutput shared;  // the one output of -o or standard output
   bool sharedOpen = false;
 };
@@ -131,12 +104,12 @@ void ListOne(Run& run, const std::string& operand) {
     run.sharedOpen = output == &run.shared;
   }
   const bool truncated = Truncated(source, block);
-  ListingSink sink(*output, run.encoder);
+  ListingSink sink(*output);
   run.lister.output.sink = &sink;
   while (!lister::ListNextBlock(run.lister, input, block)) {
   }
   run.lister.output.sink = nullptr;
-  sink.EndText();
+  output->Write(run.lineEnd.data(), run.lineEnd.size());
   if (!source.failure().empty()) {
     if (output == &own) own.Abandon();
     return run.diagnostics.Failed(name, source.failure());
@@ -157,19 +130,23 @@ int RunUnloomCli(const std::vector<std::string>& args, const Streams& streams) {
     diagnostics.Usage("a document is not written to a terminal; give -o FILE or -d DIR");
     return diagnostics.status();
   }
-  // Listings that kl compiles back to every word of the macro.
+  // Listings that kl compiles back to every word of the macro, the text
+  // ones made as the Linux text file.
+  std::optional<lister::LinuxText> linuxText;
+  if (!options.document)
+    linuxText = lister::LinuxText{options.encoding == EncodingChoice::kCp437
+                                      ? platform::TextEncoding::kCp437
+                                      : platform::TextEncoding::kUtf8,
+                                  options.crlf};
   lister::Lister lister(options.document ? lister::OutputMode::kDocument
                                          : lister::OutputMode::kAscii,
-                        lister::Spelling::kLossless);
+                        lister::Spelling::kLossless, linuxText);
   if (!lister.output.ObtainBuffer()) {
     diagnostics.Failed("unl", "not enough memory");
     return diagnostics.status();
   }
-  Run run{options, streams, diagnostics, lister, {}, {}, false};
-  if (!options.document)
-    run.encoder.emplace(options.encoding == EncodingChoice::kCp437 ? platform::TextEncoding::kCp437
-                                                                   : platform::TextEncoding::kUtf8,
-                        options.crlf);
+  Run run{options, streams, diagnostics, lister,
+          linuxText ? lister::EncodedAs(*linuxText, "\r\n") : std::string(), {}, false};
   for (const std::string& operand : options.operands) ListOne(run, operand);
   // One file for several macros is written whole or not at all.
   const bool toFile = options.output && *options.output != "-";
