@@ -4,7 +4,8 @@ namespace lister {
 
 void SetOutputMode(Lister& lister, OutputMode mode) {
   lister.output.mode = mode;
-  if (lister.texts.mode() != mode) lister.texts = WordTexts(mode, lister.output.spelling, lister.output.linuxText);
+  if (lister.texts.mode() != mode)
+    lister.texts = WordTexts(mode, lister.output.spelling, lister.output.linuxText);
 }
 
 bool ListNextBlock(Lister& lister, MacroInput& input, std::string& block) {

@@ -26,7 +26,6 @@ class WordTexts {
                      std::optional<LinuxText> linuxText = std::nullopt);
   OutputMode mode() const { return mode_; }
   Spelling spelling() const { return spelling_; }
-  std::optional<LinuxText> linuxText() const { return linuxText_; }
   LengthPrefixed operator[](macro::Word w) const;
   // The DOS look-up in two steps, for the renderer's loop.
   const std::array<uint8_t, 256>& RowOfClass() const { return rowOfClass_; }

@@ -26,8 +26,8 @@ std::string Render(const std::vector<macro::Word>& words, OutputMode mode,
   out.WriteAs(linuxText);
   EXPECT_TRUE(out.ObtainBuffer());
   BeginTextOutput(out, descriptionLine);
-  RenderWords(out, WordTexts(mode, spelling, linuxText),
-              WordBytes(words) + std::string(2, '\0'), true);
+  RenderWords(out, WordTexts(mode, spelling, linuxText), WordBytes(words) + std::string(2, '\0'),
+              true);
   if (mode == OutputMode::kDocument) return sink.text.substr(kDocumentPrefix.size());
   return sink.text;
 }
@@ -184,21 +184,23 @@ TEST(RenderWords, LosslessAsALinuxTextFileIsTheEncodedListing) {
       texts.push_back(words);
     }
   // Awkward neighbours, across many pieces written down.
-  const macro::Word kPool[] = {'{', '}', '}', 0x000A, 0x000D, '~', 0x0009, 'a', 0x0126,
-                               0x0401, 0x0150, 0xFC15, 0xFE7B, 0xFE7D, 0x007F, 0x0082};
+  const macro::Word kPool[] = {'{',    '}',    '}',    0x000A, 0x000D, '~',    0x0009, 'a',
+                               0x0126, 0x0401, 0x0150, 0xFC15, 0xFE7B, 0xFE7D, 0x007F, 0x0082};
   std::mt19937 random(10);
   std::vector<macro::Word> mixed(6 * kFlushUnit);
   for (macro::Word& w : mixed)
     w = random() % 8 ? kPool[random() % std::size(kPool)] : macro::Word(1 + random() % 0xFFFF);
   texts.push_back(mixed);
   const std::string description = "{DESCRIPTION}caf\x82 {}}\r\n";
-  for (platform::TextEncoding encoding : {platform::TextEncoding::kUtf8, platform::TextEncoding::kCp437})
+  for (platform::TextEncoding encoding :
+       {platform::TextEncoding::kUtf8, platform::TextEncoding::kCp437})
     for (bool crlf : {false, true}) {
       const LinuxText form{encoding, crlf};
       for (const std::vector<macro::Word>& words : texts) {
         SCOPED_TRACE(testing::Message() << "crlf " << crlf << ", " << words.size() << " words");
-        EXPECT_EQ(Render(words, OutputMode::kAscii, Spelling::kLossless, description, form),
-                  EncodedAs(form, Render(words, OutputMode::kAscii, Spelling::kLossless, description)));
+        EXPECT_EQ(
+            Render(words, OutputMode::kAscii, Spelling::kLossless, description, form),
+            EncodedAs(form, Render(words, OutputMode::kAscii, Spelling::kLossless, description)));
       }
     }
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "lister/listing.h"
 #include "macro/header.h"
@@ -72,7 +73,7 @@ struct Run {
   const Streams& streams;
   Diagnostics& diagnostics;
   lister::Lister& lister;
-  std::string lineEnd;  // that ends the text of a macro; none for a document
+  std::string lineEnd;          // after the text of each macro; none after a document
   platform::HostOutput shared;  // the one output of -o or standard output
   bool sharedOpen = false;
 };
@@ -138,15 +139,15 @@ int RunUnloomCli(const std::vector<std::string>& args, const Streams& streams) {
                                       ? platform::TextEncoding::kCp437
                                       : platform::TextEncoding::kUtf8,
                                   options.crlf};
-  lister::Lister lister(options.document ? lister::OutputMode::kDocument
-                                         : lister::OutputMode::kAscii,
-                        lister::Spelling::kLossless, linuxText);
+  lister::Lister lister(
+      options.document ? lister::OutputMode::kDocument : lister::OutputMode::kAscii,
+      lister::Spelling::kLossless, linuxText);
   if (!lister.output.ObtainBuffer()) {
     diagnostics.Failed("unl", "not enough memory");
     return diagnostics.status();
   }
-  Run run{options, streams, diagnostics, lister,
-          linuxText ? lister::EncodedAs(*linuxText, "\r\n") : std::string(), {}, false};
+  std::string lineEnd = linuxText ? lister::EncodedAs(*linuxText, "\r\n") : std::string();
+  Run run{options, streams, diagnostics, lister, std::move(lineEnd), {}, false};
   for (const std::string& operand : options.operands) ListOne(run, operand);
   // One file for several macros is written whole or not at all.
   const bool toFile = options.output && *options.output != "-";
