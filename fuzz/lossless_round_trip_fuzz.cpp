@@ -1,6 +1,8 @@
 // Any macro listed in the lossless spelling, both modes, and compiled back:
 // the body must come back word for word, the description may only lose its
-// end, and a document's text holds no stray byte from 0x80 up. The input's
+// end, and a document's text holds no stray byte from 0x80 up; written as
+// a UTF-8 text with LF line ends, the listing is the encoded text listing,
+// byte for byte. The input's
 // first byte gives the description's length (0 - 39), the bytes after it
 // the description, the rest the body's words.
 #include <algorithm>
@@ -37,5 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (back.body != original.body) std::abort();
     if (!original.description.starts_with(back.description)) std::abort();
   }
+  static const lister::LinuxText kLinuxText{};
+  static lister::Lister linuxLister(lister::OutputMode::kAscii, lister::Spelling::kLossless,
+                                    kLinuxText);
+  if (lister::ListMacroBytes(linuxLister, macro).value() !=
+      lister::EncodedAs(kLinuxText, lister::ListMacroBytes(listers[0], macro).value()))
+    std::abort();
   return 0;
 }
