@@ -19,7 +19,7 @@ std::vector<std::string> Matching(DirectoryListings& listings, const std::string
                                   const std::string& name) {
   std::vector<std::string> names;
   auto [first, last] = listings.Of(dir).Matching(name);
-  for (auto it = first; it != last; ++it) names.push_back(it->second);
+  for (auto it = first; it != last; ++it) names.push_back(it->name);
   return names;
 }
 
