@@ -66,8 +66,9 @@ class DirectoryListings {
  public:
   // The listing of hostDir as it is now; empty when it cannot be read.
   const Listing& Of(const std::string& hostDir);
-  // The kept listing of hostDir when it is current; null when there is none
-  // or the directory has changed since.
+  // The kept listing of hostDir when it is current (hostDir names the same
+  // directory with the same times); null when there is none or the
+  // directory has changed since, and then it is no longer kept.
   const Listing* Current(const std::string& hostDir);
   // For Files, after making the new regular file name in hostDir: a listing
   // that was current just before gets the name and stays current; any other
@@ -77,9 +78,11 @@ class DirectoryListings {
   void Forget(const std::string& hostDir);
 
   // The host directory that a DOS folder name (key) was resolved to, with
-  // its listing, while that listing is current: the folder is the same
-  // directory (device, inode, times) as when it was read. Its parents are
-  // not looked at again. Null when there is none.
+  // its listing, while that listing is current: the directory it holds open
+  // has the same times as when it was read. Neither the path to it nor its
+  // parents are looked at again, so a folder moved with one of its parents
+  // is still found where it went; one renamed or replaced itself has its own
+  // change time changed. Null when there is none.
   struct Folder {
     const std::string& hostDir;
     const Listing& listing;

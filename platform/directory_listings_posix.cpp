@@ -85,12 +85,14 @@ bool DirectoryListings::StampOf(int directory, Stamp& stamp) {
 }
 
 const Listing* DirectoryListings::Current(const std::string& hostDir) {
-  const std::string key = Key(hostDir);
-  auto found = kept_.find(key);
+  auto found = kept_.find(Key(hostDir));
+  if (found == kept_.end()) return nullptr;
   Stamp now;
-  return found != kept_.end() && StampOf(key, now) && found->second.stamp == now
-             ? &found->second.listing
-             : nullptr;
+  if (StampOf(found->first, now) && found->second.stamp == now) return &found->second.listing;
+  // Out of date, or the path names another directory now: a folder resolved
+  // to it must not find the directory it holds open.
+  kept_.erase(found);
+  return nullptr;
 }
 
 const Listing& DirectoryListings::Of(const std::string& hostDir) {
@@ -134,11 +136,15 @@ void DirectoryListings::Created(const std::string& hostDir, const std::string& n
 void DirectoryListings::Forget(const std::string& hostDir) { kept_.erase(Key(hostDir)); }
 
 std::optional<DirectoryListings::Folder> DirectoryListings::ResolvedFolder(const std::string& key) {
-  auto found = folders_.find(key);
-  if (found == folders_.end()) return std::nullopt;
-  const Listing* listing = Current(found->second);
-  if (listing == nullptr) return std::nullopt;
-  return Folder{found->second, *listing};
+  auto folder = folders_.find(key);
+  if (folder == folders_.end()) return std::nullopt;
+  auto kept = kept_.find(Key(folder->second));
+  if (kept == kept_.end()) return std::nullopt;
+  // The directory held open is asked; the path to it is not walked again.
+  Stamp now;
+  if (!StampOf(kept->second.listing.Directory(), now) || !(kept->second.stamp == now))
+    return std::nullopt;
+  return Folder{folder->second, kept->second.listing};
 }
 
 void DirectoryListings::RememberFolder(const std::string& key, const std::string& hostDir) {
