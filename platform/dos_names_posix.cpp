@@ -37,8 +37,9 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
 // first in byte order that matches without regard to case; else name
 // unchanged.
 std::string FromListing(const Listing& listing, const std::string& name) {
-  if (listing.Contains(name)) return name;
   auto [first, last] = listing.Matching(name);
+  for (auto it = first; it != last; ++it)
+    if (it->name == name) return name;
   return first != last ? first->name : name;
 }
 
@@ -174,8 +175,7 @@ std::string HostPath(const std::string& dosName, DirectoryListings& listings,
     host = getcwd(buf, sizeof buf) ? buf : "/";
   }
   if (rest.empty()) return host;
-  std::vector<std::string> parts = Split(rest, '\\');
-  const std::string& last = parts.back();
+  const std::string last = rest.substr(rest.rfind('\\') + 1);
   // A file in a folder resolved before: only its own name is looked up.
   const bool inFolder = !last.empty() && last != "." && last != "..";
   const std::string folderKey = inFolder ? host + '\0' + rest.substr(0, rest.size() - last.size()) : "";
@@ -185,6 +185,7 @@ std::string HostPath(const std::string& dosName, DirectoryListings& listings,
       return JoinHost(folder->hostDir, FromListing(folder->listing, last));
     }
   }
+  const std::vector<std::string> parts = Split(rest, '\\');
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     if (part.empty()) {
