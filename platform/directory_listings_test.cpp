@@ -85,5 +85,27 @@ TEST(DirectoryListings, FollowTheRunsOwnCreatesAndDeletes) {
   EXPECT_EQ(error.Raw(), 0);
 }
 
+// Each kept listing holds its directory open; a run that looks into many
+// folders keeps a bounded number of them, and reaches every file.
+TEST(DirectoryListings, KeepABoundedNumberOfDirectoriesOpen) {
+  ScratchDir dir;
+  auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = openDescriptors();
+  ErrorState error;
+  Files files(error);
+  for (int i = 0; i < 200; ++i) {
+    const std::string folder = "f" + std::to_string(i);
+    std::filesystem::create_directory(dir.path() + "/" + folder);
+    dir.Write(folder + "/src.txt", "x");
+    ASSERT_TRUE(files.OpenRead(Files::kSource, UpperAscii(folder) + "\\SRC.TXT")) << folder;
+    files.Close(Files::kSource);
+  }
+  EXPECT_LE(openDescriptors() - before, 80);
+  EXPECT_EQ(error.Raw(), 0);
+}
+
 }  // namespace
 }  // namespace platform

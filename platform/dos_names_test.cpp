@@ -84,12 +84,16 @@ TEST(DirectorySearch, SortedUpperCaseRegularFilesOnly) {
   ScratchDir dir;
   for (const char* name : {"b.txt", "A.TXT", "c.wpm", "Z.txt"}) dir.Write(name, "x");
   std::filesystem::create_directory(dir.path() + "/D.TXT");
+  // A link counts as what it leads to.
+  std::filesystem::create_symlink("b.txt", dir.path() + "/L.TXT");
+  std::filesystem::create_symlink("D.TXT", dir.path() + "/M.TXT");
+  std::filesystem::create_symlink("none", dir.path() + "/N.TXT");
   DirectoryListings listings;
   DirectorySearch search;
   std::vector<std::string> names;
   for (bool more = search.First(dir.Dos() + "\\*.TXT", listings); more; more = search.Next())
     names.push_back(search.Name());
-  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT", "Z.TXT"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT", "L.TXT", "Z.TXT"}));
   EXPECT_FALSE(search.First("*.DOC", listings));
 }
 
