@@ -98,7 +98,6 @@ const Listing* DirectoryListings::Current(const std::string& hostDir) {
 const Listing& DirectoryListings::Of(const std::string& hostDir) {
   if (const Listing* kept = Current(hostDir)) return *kept;
   const std::string key = Key(hostDir);
-  kept_.erase(key);
   if (kept_.size() >= kMaxKept) kept_.clear();
   // O_DIRECTORY: nothing but a directory is opened, and nothing waits.
   int directory = open(key.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
