@@ -217,28 +217,34 @@ fi
 
 # --- the Unix interface -------------------------------------------------------
 # unl -- x.wpm > x.txt (UTF-8, LF) and kl x.txt -o x.wpm beside the DOS
-# interface's UNL /A and KL on the same listing with CR LF line ends.
+# interface's UNL /A and KL on the same listing with CR LF line ends, each
+# pair measured one after the other, once the inputs are on disk, so that
+# both sides run under the same conditions.
 
 UNIX_SIZES=(1M 64M)
 for s in "${UNIX_SIZES[@]}"; do
   "$UNL" -- "MAC$s.WPM" > "ux$s.txt"
   "$UNL" /A "MAC$s.WPM" "DOS$s.TXT" </dev/null >/dev/null
-  measure "unlux$s" "rm -f ux$s.txt" "./ux$s.txt" "$UNL -- MAC$s.WPM"
+done
+sync
+for s in "${UNIX_SIZES[@]}"; do
+  measure "unlux$s" "rm -f ux$s.out" "./ux$s.out" "$UNL -- MAC$s.WPM"
+  measure "unldos$s" "rm -f OUT.TXT" null "$UNL /A MAC$s.WPM OUT.TXT"
   measure "klux$s" "rm -f ux$s.wpm" null "$KL ux$s.txt -o ux$s.wpm"
   measure "kldos$s" "rm -f OUT.WPM" null "$KL /N DOS$s.TXT OUT.WPM"
 done
 
 header "The Unix interface beside the DOS one" DOS
 for s in "${UNIX_SIZES[@]}"; do
-  row "${SIZE_NAME[$s]}  unl -- x.wpm > x.txt" "unlux$s" "unla$s"
-  row "${SIZE_NAME[$s]}  UNL /A x.wpm x.txt" "unla$s" "unla$s"
+  row "${SIZE_NAME[$s]}  unl -- x.wpm > x.txt" "unlux$s" "unldos$s"
+  row "${SIZE_NAME[$s]}  UNL /A x.wpm x.txt" "unldos$s" "unldos$s"
   row "${SIZE_NAME[$s]}  kl x.txt -o x.wpm" "klux$s" "kldos$s"
   row "${SIZE_NAME[$s]}  KL /N X.TXT X.WPM" "kldos$s" "kldos$s"
 done
 echo
 for s in "${UNIX_SIZES[@]}"; do
   target "unl -- ${SIZE_NAME[$s]}: Unix time / DOS time" \
-         "$(ratio "${BEST[unlux$s]}" "${BEST[unla$s]}")" "<=" 1.10
+         "$(ratio "${BEST[unlux$s]}" "${BEST[unldos$s]}")" "<=" 1.10
   target "kl -o ${SIZE_NAME[$s]}: Unix time / DOS time" \
          "$(ratio "${BEST[klux$s]}" "${BEST[kldos$s]}")" "<=" 1.10
 done

@@ -66,12 +66,6 @@ LengthPrefixed LosslessText(Word w, const LengthPrefixed& dosText, bool document
   return RawText(w);
 }
 
-uint8_t BytesBehindLastBrace(const LengthPrefixed& text) {
-  for (int i = text.length - 1; i >= 0; --i)
-    if (text.text[size_t(i)] == '{') return uint8_t(text.length - 1 - i);
-  return kNoBrace;
-}
-
 std::string_view HeldDescription(std::string_view description, OutputMode mode) {
   size_t held = 0;
   for (; held < description.size() && held < size_t(macro::kMaxDescription); ++held) {

@@ -27,10 +27,6 @@ extern const LengthPrefixed kSpelledCloseBrace;
 // before it, and the next byte is no "}".
 constexpr uint8_t kCloseBraceReach = 14;
 
-// The bytes of text behind its last "{", or kNoBrace when it has none.
-constexpr uint8_t kNoBrace = 0xFF;
-uint8_t BytesBehindLastBrace(const LengthPrefixed& text);
-
 // The part of a description (trailing blanks and NULs already removed) that
 // a listing in the mode carries back to KL: up to the first byte that is
 // not a tab or a printable character other than "~" (0x20 - 0x7D, 0x80 -

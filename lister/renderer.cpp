@@ -1,7 +1,10 @@
 #include "lister/renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <new>
 
 #include "lister/lossless_spelling.h"
 #include "lister/text_builder.h"
@@ -98,102 +101,135 @@ LengthPrefixed CodeText(macro::Word w, const NameTables& names, bool document) {
 }
 
 constexpr unsigned kCharacterWords = 0x0D00;  // characters and WordPerfect characters
+constexpr macro::Word kCloseBrace = '}';
 constexpr uint8_t kCodeClasses[] = {macro::kCommandClass, macro::kKeyMacroClass,
                                     macro::kAltClass, macro::kVariableClass, macro::kKeyClass};
 
 }  // namespace
 
 WordTexts::WordTexts(OutputMode mode, Spelling spelling)
-    : mode_(mode), spelling_(spelling), texts_(256) {
-  const bool document = mode == OutputMode::kDocument;
-  const NameTables names = NameTablesFor(mode);
-  auto dosText = [&](macro::Word w) -> LengthPrefixed {
-    const uint8_t hi = macro::HighByte(w);
-    if (hi == 0) return CharacterText(macro::LowByte(w), document);
-    if (hi < kCharacterWords >> 8) return WordPerfectCharacterText(w, document);
-    return CodeText(w, names, document);
-  };
-  auto addRow = [&](uint8_t hi, auto textOf) {
-    rowOfClass_[hi] = uint8_t(texts_.size() >> 8);
-    for (unsigned lo = 0; lo < 0x100; ++lo)
-      texts_.push_back(textOf(macro::MakeWord(hi, uint8_t(lo))));
-  };
-  auto addRows = [&](auto textOf) {
-    for (unsigned hi = 0; hi < kCharacterWords >> 8; ++hi) addRow(uint8_t(hi), textOf);
-    for (uint8_t hi : kCodeClasses) addRow(hi, textOf);
-  };
-  if (spelling == Spelling::kDos) {
-    addRows(dosText);
+    : mode_(mode), spelling_(spelling), names_(NameTablesFor(mode)) {
+  if (spelling == Spelling::kLossless) {
+    // calloc: pages of zeros that take memory only once written.
+    constexpr size_t kWords = 0x10000;
+    lossless_.reset(static_cast<LengthPrefixed*>(std::calloc(kWords, sizeof(LengthPrefixed))));
+    if (!lossless_) throw std::bad_alloc();
     return;
   }
-  texts_.clear();
-  rowOfClass_.fill(kRawRow);
-  addRows([&](macro::Word w) { return LosslessText(w, dosText(w), document); });
-  behindBrace_.reserve(texts_.size());
-  for (const LengthPrefixed& text : texts_) behindBrace_.push_back(BytesBehindLastBrace(text));
+  auto addRow = [&](uint8_t hi) {
+    rowOfClass_[hi] = uint8_t(texts_.size() >> 8);
+    for (unsigned lo = 0; lo < 0x100; ++lo)
+      texts_.push_back(DosText(macro::MakeWord(hi, uint8_t(lo))));
+  };
+  texts_.reserve(256 * (1 + kCharacterWords / 256 + std::size(kCodeClasses)));
+  texts_.resize(256);  // row 0: the empty row of the classes listed as nothing
+  for (unsigned hi = 0; hi < kCharacterWords >> 8; ++hi) addRow(uint8_t(hi));
+  for (uint8_t hi : kCodeClasses) addRow(hi);
+}
+
+void WordTexts::Free::operator()(LengthPrefixed* p) const { std::free(p); }
+
+LengthPrefixed WordTexts::DosText(macro::Word w) const {
+  const bool document = mode_ == OutputMode::kDocument;
+  const uint8_t hi = macro::HighByte(w);
+  if (hi == 0) return CharacterText(macro::LowByte(w), document);
+  if (hi < kCharacterWords >> 8) return WordPerfectCharacterText(w, document);
+  return CodeText(w, names_, document);
+}
+
+bool WordTexts::MakeClass(uint8_t hi) const {
+  if (classMade_[hi]) return false;
+  classMade_[hi] = true;
+  const bool document = mode_ == OutputMode::kDocument;
+  for (unsigned lo = 0; lo < 0x100; ++lo) {
+    const macro::Word w = macro::MakeWord(hi, uint8_t(lo));
+    lossless_[w] = w == kCloseBrace ? LengthPrefixed{} : LosslessText(w, DosText(w), document);
+  }
+  return true;
 }
 
 LengthPrefixed WordTexts::operator[](macro::Word w) const {
-  const uint8_t row = rowOfClass_[macro::HighByte(w)];
-  if (row == kRawRow) return RawText(w);
-  return texts_[size_t(row) << 8 | macro::LowByte(w)];
+  if (spelling_ == Spelling::kDos)
+    return texts_[size_t(rowOfClass_[macro::HighByte(w)]) << 8 | macro::LowByte(w)];
+  if (w == kCloseBrace) return LosslessText(w, DosText(w), mode_ == OutputMode::kDocument);
+  MakeClass(macro::HighByte(w));
+  return lossless_[w];
 }
 
 namespace {
 
-// The lossless loop: the fast one's look-up, the raw form for classes
-// without a row, and what the "}" character needs to know of the text
-// before it. A raw "}" is written only close behind a "{", where KL reads
-// it as one "}", and never right behind another raw "}", which KL would
-// read with it as the escape "}}".
+// The bytes behind the last "{" of the text that ends at data[end], as
+// far back as the "}" rule looks; 255 when that is further.
+unsigned BytesBehindBrace(const TextOutput& out, size_t end) {
+  constexpr size_t kLook = kCloseBraceReach + 1;
+  const uint8_t* const data = out.data.get();
+  const size_t from = std::max(out.braceLookBackFrom, end >= kLook ? end - kLook : 0);
+  for (size_t i = end; i > from; --i)
+    if (data[i - 1] == '{') return unsigned(end - i);
+  if (end - out.braceLookBackFrom >= kLook) return 255;
+  return std::min(unsigned(end - out.braceLookBackFrom) + out.bytesBehindBraceBefore, 255u);
+}
+
+// A "}" character at p: raw only close behind a "{", where KL reads it as
+// one "}", and never right behind another raw "}", which KL would read
+// with it as the escape "}}".
+uint8_t* PutCloseBrace(TextOutput& out, uint8_t* p) {
+  const size_t at = size_t(p - out.data.get());
+  if (BytesBehindBrace(out, at) <= kCloseBraceReach && at != out.rawCloseBraceEnd) {
+    *p = '}';
+    out.rawCloseBraceEnd = at + 1;
+    return p + 1;
+  }
+  return Put(p, kSpelledCloseBrace);
+}
+
+// WriteDown for the lossless loop, which carries over what the "}" rule
+// needs of the piece written.
+void WriteDownLossless(TextOutput& out) {
+  out.bytesBehindBraceBefore = uint8_t(BytesBehindBrace(out, kFlushUnit));
+  out.braceLookBackFrom = 0;
+  out.rawCloseBraceEnd =
+      out.rawCloseBraceEnd != TextOutput::kNoRawCloseBrace && out.rawCloseBraceEnd >= kFlushUnit
+          ? out.rawCloseBraceEnd - kFlushUnit
+          : TextOutput::kNoRawCloseBrace;
+  WriteDown(out);
+}
+
+// A word whose lossless entry has length 0: the "}" character, a word of a
+// class not yet made, or 0x0000, which is nothing. Kept out of the loop so
+// that the loop's values stay in registers. nullptr: the class is made
+// now, the word is to be looked up again.
+[[gnu::noinline]] uint8_t* PutUnlisted(TextOutput& out, const WordTexts& texts, macro::Word w,
+                                       uint8_t* p) {
+  if (w == kCloseBrace) return PutCloseBrace(out, p);
+  return texts.MakeClass(macro::HighByte(w)) ? nullptr : p;
+}
+
+// The lossless loop: the fast one's, with the look-up by the word itself.
 void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word,
                     const uint8_t* end) {
   uint8_t* const base = out.data.get();
   uint8_t* const mark = base + kFlushUnit;
   uint8_t* p = base + out.fill;
-  // Held here for the reason the fast loop gives.
-  const std::array<uint8_t, 256> rowOfClass = texts.RowOfClass();
-  const LengthPrefixed* const rows = texts.Rows();
-  const uint8_t* const behindBrace = texts.BytesBehindBrace();
-  const uint8_t spelledBehindBrace = BytesBehindLastBrace(kSpelledCloseBrace);
-  unsigned bytesBehindBrace = out.bytesBehindBrace;
-  bool rawCloseBraceLast = out.rawCloseBraceLast;
-  LengthPrefixed raw;
-  for (; word != end; word += 2) {
-    const uint8_t row = rowOfClass[word[1]];
-    const LengthPrefixed* text;
-    unsigned behind;
-    if (row == WordTexts::kRawRow) {
-      raw = RawText(macro::MakeWord(word[1], word[0]));
-      text = &raw;
-      behind = raw.length - 1u;
+  const LengthPrefixed* const table = texts.LosslessTable();
+  while (word != end) {
+    const macro::Word w = macro::MakeWord(word[1], word[0]);
+    const LengthPrefixed& text = table[w];
+    if (text.length != 0) {
+      p = Put(p, text);
+    } else if (uint8_t* after = PutUnlisted(out, texts, w, p)) {
+      p = after;
     } else {
-      const size_t index = size_t(row) << 8 | word[0];
-      text = &rows[index];
-      behind = behindBrace[index];
+      continue;
     }
-    bool rawCloseBrace = false;
-    if (word[0] == '}' && word[1] == 0) {
-      rawCloseBrace = bytesBehindBrace <= kCloseBraceReach && !rawCloseBraceLast;
-      if (!rawCloseBrace) {
-        text = &kSpelledCloseBrace;
-        behind = spelledBehindBrace;
-      }
-    }
-    if (text->length == 0) continue;
-    p = Put(p, *text);
-    bytesBehindBrace =
-        behind != kNoBrace ? behind : std::min(bytesBehindBrace + text->length, 255u);
-    rawCloseBraceLast = rawCloseBrace;
+    word += 2;
     if (p >= mark) {
       out.fill = size_t(p - base);
-      WriteDown(out);
+      WriteDownLossless(out);
       p = base + out.fill;
     }
   }
   out.fill = size_t(p - base);
-  out.bytesBehindBrace = uint8_t(bytesBehindBrace);
-  out.rawCloseBraceLast = rawCloseBraceLast;
 }
 
 }  // namespace

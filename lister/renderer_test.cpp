@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "lister/lossless_spelling.h"
 #include "tests/support/macro_image.h"
 
 namespace lister {
@@ -11,15 +12,16 @@ namespace {
 
 using testing_support::WordBytes;
 
-// The text of words rendered as one last block of a file.
+// The text of words rendered as one last block of a file, behind the
+// description line.
 std::string Render(const std::vector<macro::Word>& words, OutputMode mode,
-                   Spelling spelling = Spelling::kDos) {
+                   Spelling spelling = Spelling::kDos, std::string_view descriptionLine = "") {
   TextOutput out;
   StringSink sink;
   out.mode = mode;
   out.sink = &sink;
   EXPECT_TRUE(out.ObtainBuffer());
-  BeginTextOutput(out, "");
+  BeginTextOutput(out, descriptionLine);
   RenderWords(out, WordTexts(mode, spelling), WordBytes(words) + std::string(2, '\0'), true);
   if (mode == OutputMode::kDocument) return sink.text.substr(kDocumentPrefix.size());
   return sink.text;
@@ -144,6 +146,24 @@ TEST(RenderWords, LosslessSpelling) {
     EXPECT_EQ(Render(c.words, OutputMode::kDocument, Spelling::kLossless), c.document);
     EXPECT_EQ(Render(c.words, OutputMode::kAscii, Spelling::kLossless), c.ascii);
   }
+}
+
+// The "}" rule sees the text before a "}" across the pieces written down,
+// and never the description line.
+TEST(RenderWords, LosslessCloseBraceLooksBackAcrossPieces) {
+  for (size_t lead = kFlushUnit - 24; lead <= kFlushUnit + 2; ++lead) {
+    for (size_t gap : {14, 15}) {
+      SCOPED_TRACE(testing::Message() << lead << " before, " << gap << " between");
+      std::vector<macro::Word> words(lead, 'x');
+      words.push_back('{');
+      words.insert(words.end(), gap, 'y');
+      words.insert(words.end(), {'}', '}', '}'});
+      const std::string expected = std::string(lead, 'x') + "{{" + std::string(gap, 'y') +
+                                   (gap <= kCloseBraceReach ? "}{125}}" : "{125}}{125}");
+      EXPECT_EQ(Render(words, OutputMode::kAscii, Spelling::kLossless), expected);
+    }
+  }
+  EXPECT_EQ(Render({'}'}, OutputMode::kAscii, Spelling::kLossless, "{{"), "{{{125}");
 }
 
 TEST(RenderWords, ZeroWordsInsideABlockGiveNothing) {

@@ -53,8 +53,9 @@ void BeginTextOutput(TextOutput& out, std::string_view descriptionLine) {
   if (out.mode == OutputMode::kDocument)
     AppendText(out, {reinterpret_cast<const char*>(kDocumentPrefix.data()), kDocumentPrefix.size()});
   AppendText(out, descriptionLine);
-  out.bytesBehindBrace = 255;
-  out.rawCloseBraceLast = false;
+  out.braceLookBackFrom = out.fill;
+  out.bytesBehindBraceBefore = 255;
+  out.rawCloseBraceEnd = TextOutput::kNoRawCloseBrace;
 }
 
 void FinalWrite(TextOutput& out) {

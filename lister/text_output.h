@@ -68,11 +68,16 @@ struct TextOutput {
   std::unique_ptr<uint8_t[]> data;  // kTextBufferSize bytes, obtained once
   size_t fill = 0;
   bool lastPieceWritten = false;
-  // What the lossless spelling needs to know of the text written so far:
-  // the bytes behind its last "{" (255 for many or none), and whether it
-  // ends with a raw "}" character.
-  uint8_t bytesBehindBrace = 255;
-  bool rawCloseBraceLast = false;
+  // What the lossless spelling needs to know of the text written so far,
+  // looked at only where a "}" character comes: the text from
+  // data[braceLookBackFrom] on is looked back into for a "{"; of the text
+  // before that, the bytes behind its last "{" (255 for many or none); and
+  // where in data the last raw "}" character ends (kNoRawCloseBrace: not
+  // in data).
+  static constexpr size_t kNoRawCloseBrace = SIZE_MAX;
+  size_t braceLookBackFrom = 0;
+  uint8_t bytesBehindBraceBefore = 255;
+  size_t rawCloseBraceEnd = kNoRawCloseBrace;
 
   // Obtains the buffer; false when memory is short.
   bool ObtainBuffer();

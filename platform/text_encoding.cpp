@@ -7,6 +7,10 @@
 
 #include "platform/cp437.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -58,10 +62,28 @@ std::array<Utf8Of, 256> MakeUtf8Table() {
 const std::array<Utf8Of, 256> kUtf8OfByte = MakeUtf8Table();
 
 // Copies the plain bytes at p (below 0x80, or any byte when anyByte, but
-// neither stop) to o, eight at a time, up to the first other byte. o has
-// room for eight bytes more than it takes.
+// neither stop) to o, sixteen or eight at a time, up to the first other
+// byte. o has room for sixteen bytes more than it takes.
 void CopyPlain(const char*& p, const char* end, char*& o, bool anyByte, uint8_t stop1,
                uint8_t stop2) {
+#if defined(__SSE2__)
+  const __m128i s1 = _mm_set1_epi8(char(stop1)), s2 = _mm_set1_epi8(char(stop2));
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+    unsigned special =
+        unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, s1), _mm_cmpeq_epi8(v, s2))));
+    if (!anyByte) special |= unsigned(_mm_movemask_epi8(v));
+    if (special != 0) {
+      const int plain = std::countr_zero(special);
+      p += plain;
+      o += plain;
+      return;
+    }
+    p += 16;
+    o += 16;
+  }
+#endif
   const uint64_t high = anyByte ? 0 : kHighBits;
   while (end - p >= 8) {
     uint64_t w;
@@ -82,7 +104,55 @@ void CopyPlain(const char*& p, const char* end, char*& o, bool anyByte, uint8_t 
     *o++ = *p++;
 }
 
+// o moved on to next, unless a fault left it nullptr.
+bool Advance(char*& o, char* next) {
+  if (next == nullptr) return false;
+  o = next;
+  return true;
+}
+
 }  // namespace
+
+void CountText(std::string_view piece, TextCounts& counts) {
+  const char* p = piece.data();
+  const char* const end = p + piece.size();
+  bool crBefore = counts.crLast;
+#if defined(__SSE2__)
+  // Byte lanes count up to 255 blocks, then are summed.
+  const __m128i lf = _mm_set1_epi8(kLf), cr = _mm_set1_epi8(kCr), zero = _mm_setzero_si128();
+  const __m128i belowC0 = _mm_set1_epi8(char(0xC0));  // signed: 0x80 - 0xBF lie below it
+  auto sum = [&](__m128i lanes) {
+    const __m128i halves = _mm_sad_epu8(lanes, zero);
+    return int64_t(_mm_cvtsi128_si32(halves) + _mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+  };
+  __m128i crs = _mm_set_epi8(crBefore ? -1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  __m128i high = zero;
+  while (end - p >= 16) {
+    __m128i continuations = zero, loneLfs = zero;
+    for (int n = 0; n < 255 && end - p >= 16; ++n, p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      high = _mm_or_si128(high, v);
+      continuations = _mm_sub_epi8(continuations, _mm_cmplt_epi8(v, belowC0));
+      const __m128i crBeforeEach =
+          _mm_or_si128(_mm_slli_si128(_mm_cmpeq_epi8(v, cr), 1), _mm_srli_si128(crs, 15));
+      loneLfs = _mm_sub_epi8(loneLfs, _mm_andnot_si128(crBeforeEach, _mm_cmpeq_epi8(v, lf)));
+      crs = _mm_cmpeq_epi8(v, cr);
+    }
+    counts.continuations += sum(continuations);
+    counts.loneLfs += sum(loneLfs);
+  }
+  counts.high |= _mm_movemask_epi8(high) != 0;
+  crBefore = (_mm_movemask_epi8(crs) & 0x8000) != 0;
+#endif
+  for (; p < end; ++p) {
+    const uint8_t b = uint8_t(*p);
+    counts.high |= b >= 0x80;
+    counts.continuations += (b & 0xC0) == 0x80;
+    counts.loneLfs += b == uint8_t(kLf) && !crBefore;
+    crBefore = b == uint8_t(kCr);
+  }
+  counts.crLast = crBefore;
+}
 
 void AppendUtf8OfCp437(uint8_t byte, std::string& out) {
   out.append(kUtf8OfByte[byte].bytes, kUtf8OfByte[byte].length);
@@ -93,25 +163,77 @@ bool TextDecoder::Fail(Fault fault) {
   return false;
 }
 
-bool TextDecoder::Character(char32_t c, char*& o) {
+char* TextDecoder::Character(char32_t c, char* o) {
   if (c == char32_t(kLf)) {
     if (!afterCr_) *o++ = kCr;
     *o++ = kLf;
     afterCr_ = false;
     ++position_.line;
     position_.column = 1;
-    return true;
+    return o;
   }
   afterCr_ = c == char32_t(kCr);
   if (c < 0x80 || encoding_ == TextEncoding::kCp437) {
     *o++ = char(c);
-  } else {
-    const uint8_t byte = c < kByteOfGlyph.size() ? kByteOfGlyph[c] : 0;
-    if (byte == 0) return Fail(Fault::kNotInCodePage);
-    *o++ = char(byte);
+    ++position_.column;
+    return o;
   }
+  return Glyph(c, o);
+}
+
+char* TextDecoder::Glyph(char32_t c, char* o) {
+  const uint8_t byte = c < kByteOfGlyph.size() ? kByteOfGlyph[c] : 0;
+  if (byte == 0) {
+    Fail(Fault::kNotInCodePage);
+    return nullptr;
+  }
+  *o++ = char(byte);
+  afterCr_ = false;
   ++position_.column;
-  return true;
+  return o;
+}
+
+const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
+  // Held here: the stores through out could reach the members and the table.
+  char* out = o;
+  bool afterCr = afterCr_;
+  TextPosition position = position_;
+  const uint8_t* const byteOfGlyph = kByteOfGlyph.data();
+  const size_t glyphs = kByteOfGlyph.size();
+  const bool cp437 = encoding_ == TextEncoding::kCp437;
+  while (p != end) {
+    // A run of plain characters goes across as it is.
+    const char* from = p;
+    CopyPlain(p, end, out, cp437, uint8_t(kLf), uint8_t(kLf));
+    if (p != from) {
+      position.column += p - from;
+      afterCr = p[-1] == kCr;
+      if (p == end) break;
+    }
+    if (*p == kLf) {
+      if (!afterCr) *out++ = kCr;
+      *out++ = kLf;
+      ++p;
+      afterCr = false;
+      ++position.line;
+      position.column = 1;
+      continue;
+    }
+    // A whole two-byte sequence of a glyph that code page 437 has.
+    const uint8_t b = uint8_t(*p);
+    if (cp437 || b < 0xC2 || b > 0xDF || end - p < 2 || (uint8_t(p[1]) & 0xC0) != 0x80) break;
+    const char32_t c = char32_t(b & 0x1F) << 6 | (uint8_t(p[1]) & 0x3F);
+    const uint8_t byte = c < glyphs ? byteOfGlyph[c] : 0;
+    if (byte == 0) break;
+    *out++ = char(byte);
+    p += 2;
+    afterCr = false;
+    ++position.column;
+  }
+  o = out;
+  afterCr_ = afterCr;
+  position_ = position;
+  return p;
 }
 
 bool TextDecoder::Decode(std::string_view in, char* out, size_t& written) {
@@ -124,14 +246,8 @@ bool TextDecoder::Decode(std::string_view in, char* out, size_t& written) {
   bool ok = true;
   while (p < end && ok) {
     if (needed_ == 0) {
-      // A run of plain characters goes across as it is.
-      const char* from = p;
-      CopyPlain(p, end, o, cp437, uint8_t(kLf), uint8_t(kCr));
-      if (p != from) {
-        position_.column += p - from;
-        afterCr_ = false;
-        continue;
-      }
+      p = DecodeRuns(p, end, o);
+      if (p == end) break;
     }
     const uint8_t b = uint8_t(*p++);
     // A whole two- or three-byte sequence at once.
@@ -146,13 +262,13 @@ bool TextDecoder::Decode(std::string_view in, char* out, size_t& written) {
           ok = Fail(Fault::kNotUtf8);
         } else {
           p += two ? 1 : 2;
-          ok = Character(c, o);
+          ok = Advance(o, Glyph(c, o));
         }
         continue;
       }
     }
     if (cp437 || (needed_ == 0 && b < 0x80)) {
-      ok = Character(b, o);
+      ok = Advance(o, Character(b, o));
     } else if (needed_ > 0) {
       if ((b & 0xC0) != 0x80) {
         ok = Fail(Fault::kNotUtf8);
@@ -161,8 +277,7 @@ bool TextDecoder::Decode(std::string_view in, char* out, size_t& written) {
         if (--needed_ == 0) {
           if (pending_ < least_ || pending_ > 0x10FFFF || (pending_ >= 0xD800 && pending_ <= 0xDFFF))
             ok = Fail(Fault::kNotUtf8);
-          else
-            ok = Character(pending_, o);
+          else ok = Advance(o, Character(pending_, o));
         }
       }
     } else if (b >= 0xC2 && b <= 0xDF) {

@@ -39,8 +39,14 @@ class TextDecoder {
 
  private:
   bool Fail(Fault fault);
-  // One decoded character into o; false when code page 437 lacks it.
-  bool Character(char32_t c, char*& o);
+  // Decodes plain runs, line ends and whole two-byte characters from p up
+  // to the first other byte; where it stopped.
+  const char* DecodeRuns(const char* p, const char* end, char*& o);
+  // One decoded character into o; the byte after it, or nullptr when code
+  // page 437 lacks it.
+  char* Character(char32_t c, char* o);
+  // The same for a UTF-8 character from U+0080 up.
+  char* Glyph(char32_t c, char* o);
 
   TextEncoding encoding_;
   Fault fault_ = Fault::kNone;
@@ -68,6 +74,15 @@ class TextEncoder {
   bool crlf_;
   bool heldCr_ = false;
 };
+
+// What a text holds for the length it decodes to, counted a piece at a time.
+struct TextCounts {
+  bool high = false;          // a byte from 0x80 up
+  int64_t continuations = 0;  // bytes 10xxxxxx, which UTF-8 folds into the one before
+  int64_t loneLfs = 0;        // LFs without a CR before them
+  bool crLast = false;        // the last piece ended with a CR
+};
+void CountText(std::string_view piece, TextCounts& counts);
 
 // A code page 437 byte in a text as UTF-8: control bytes as themselves,
 // every other byte as its glyph.

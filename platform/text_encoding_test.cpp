@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace platform {
 namespace {
 
@@ -50,6 +52,55 @@ TEST(TextDecoder, LineEndsAndCharactersInAnyPieces) {
       EXPECT_EQ(d.text, c.out) << c.in << " in pieces of " << piece;
     }
   EXPECT_EQ(Decode("\x82\n", TextEncoding::kCp437).text, "\x82\r\n");
+}
+
+// Long texts, so that runs are copied in blocks and the special bytes fall
+// anywhere in a block and across pieces: decoded, encoded back and counted.
+TEST(TextDecoder, RandomTextsInBlocksAndPieces) {
+  struct Part {
+    std::string_view text, decoded;
+  };
+  const Part parts[] = {
+      {"abcdefghij", "abcdefghij"}, {"x", "x"}, {"\n", "\n"}, {"\r", "\r"}, {"\xC3\xA9", "\x82"},
+      {"\xE2\x95\x94", "\xC9"},     {"{", "{"}};
+  std::mt19937 random(20261221);
+  for (int n = 0; n < 300; ++n) {
+    std::string in, expected;
+    TextCounts want;
+    while (in.size() < size_t(n)) {
+      const Part& part = parts[random() % std::size(parts)];
+      // An LF is CR LF to the core, unless a CR comes before it.
+      if (part.text == "\n" && (expected.empty() || expected.back() != '\r')) expected += '\r';
+      for (char c : part.text) {
+        want.high |= uint8_t(c) >= 0x80;
+        want.continuations += (uint8_t(c) & 0xC0) == 0x80;
+        want.loneLfs += c == '\n' && (in.empty() || in.back() != '\r');
+        in += c;
+      }
+      expected += part.decoded;
+    }
+    for (size_t piece : {size_t(7), size_t(16), size_t(1000)}) {
+      SCOPED_TRACE(testing::Message() << n << " bytes in pieces of " << piece);
+      const Decoded d = Decode(in, TextEncoding::kUtf8, piece);
+      EXPECT_EQ(d.fault, TextDecoder::Fault::kNone);
+      EXPECT_EQ(d.text, expected);
+      TextCounts counts;
+      for (size_t at = 0; at < in.size(); at += piece)
+        CountText(std::string_view(in).substr(at, piece), counts);
+      EXPECT_EQ(counts.high, want.high);
+      EXPECT_EQ(counts.continuations, want.continuations);
+      EXPECT_EQ(counts.loneLfs, want.loneLfs);
+      TextEncoder encoder(TextEncoding::kUtf8, false);
+      std::string back(TextEncoder::MaxOutput(d.text.size()), '\0');
+      back.resize(encoder.Encode(d.text, back.data()));
+      char last = 0;
+      back += std::string(&last, encoder.Finish(&last));
+      std::string lfOnly;  // CR LF comes back as LF
+      for (size_t i = 0; i < in.size(); ++i)
+        if (in.compare(i, 2, "\r\n") != 0) lfOnly += in[i];
+      EXPECT_EQ(back, lfOnly);
+    }
+  }
 }
 
 TEST(TextDecoder, FaultsTellTheirLineAndColumn) {

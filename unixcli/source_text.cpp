@@ -11,27 +11,6 @@ using platform::TextEncoding;
 constexpr size_t kPiece = 64 * 1024;
 constexpr std::string_view kDocumentSignature = "\xFFWPC";
 
-// True when a byte of the piece is 0x80 or more.
-bool AnyHigh(std::string_view piece) {
-  constexpr uint64_t kHighBits = 0x8080808080808080;
-  size_t i = 0;
-  uint64_t any = 0;
-  for (; i + 8 <= piece.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, piece.data() + i, 8);
-    any |= word;
-  }
-  for (; i < piece.size(); ++i) any |= uint8_t(piece[i]);
-  return (any & kHighBits) != 0;
-}
-
-// The UTF-8 continuation bytes (10xxxxxx) of the piece.
-int64_t Continuations(std::string_view piece) {
-  int64_t n = 0;
-  for (unsigned char c : piece) n += (c & 0xC0) == 0x80;
-  return n;
-}
-
 }  // namespace
 
 void SourceText::Rewind() {
@@ -47,25 +26,20 @@ void SourceText::Rewind() {
 bool SourceText::Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf,
                         int64_t& continuations) {
   Rewind();
-  high = false;
-  loneLfs = continuations = 0;
-  char before = 0;  // the byte before the piece
+  platform::TextCounts counts;
+  char last = 0;
   for (;;) {
     raw_.resize(kPiece);
     raw_.resize(source_.Read(raw_.data(), kPiece));
     if (raw_.empty()) break;
-    if (AnyHigh(raw_)) {
-      high = true;
-      if (stopAtHigh) break;
-      continuations += Continuations(raw_);
-    }
-    for (const char* p = raw_.data(); (p = static_cast<const char*>(std::memchr(
-                                           p, '\n', size_t(raw_.data() + raw_.size() - p))));
-         ++p)
-      if ((p == raw_.data() ? before : p[-1]) != '\r') ++loneLfs;
-    before = raw_.back();
+    platform::CountText(raw_, counts);
+    last = raw_.back();
+    if (counts.high && stopAtHigh) break;
   }
-  endsWithLf = before == '\n';
+  high = counts.high;
+  loneLfs = counts.loneLfs;
+  continuations = counts.continuations;
+  endsWithLf = last == '\n';
   return !failedReading();
 }
 

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 #include "lister/listing.h"
@@ -11,18 +14,36 @@
 namespace unixcli {
 namespace {
 
-// The macro as the lister reads it.
+// The macro as the lister reads it, read ahead in large pieces; zeros past
+// its end.
 class HostMacroInput : public lister::MacroInput {
  public:
-  explicit HostMacroInput(platform::HostSource& source) : source_(source) {}
+  explicit HostMacroInput(platform::HostSource& source)
+      : source_(source), ahead_(new char[kReadAhead]) {}
   void Read(uint8_t* bytes, size_t count) override {
-    size_t got = source_.Read(reinterpret_cast<char*>(bytes), count);
-    std::fill(bytes + got, bytes + count, 0);
+    while (count > 0) {
+      if (next_ == end_) {
+        next_ = 0;
+        end_ = source_.Read(ahead_.get(), kReadAhead);
+        if (end_ == 0) {
+          std::fill(bytes, bytes + count, 0);
+          return;
+        }
+      }
+      const size_t n = std::min(count, end_ - next_);
+      std::memcpy(bytes, ahead_.get() + next_, n);
+      next_ += n;
+      bytes += n;
+      count -= n;
+    }
   }
   void Close() override {}
 
  private:
+  static constexpr size_t kReadAhead = 64 * 1024;
   platform::HostSource& source_;
+  std::unique_ptr<char[]> ahead_;
+  size_t next_ = 0, end_ = 0;  // the unread part of ahead_
 };
 
 // The listing's pieces into the output: as they are (a document), or
@@ -46,9 +67,10 @@ class ListingSink : public lister::TextSink {
   }
 
  private:
-  // Straight into the output's buffer, a piece at a time.
+  // Straight into the output's buffer, a piece at a time; small pieces, so
+  // that the buffer is nearly full before it is written.
   void Encode(std::string_view text) {
-    constexpr size_t kPiece = (platform::HostOutput::kGather - 8) / 3;
+    constexpr size_t kPiece = 1024;
     for (size_t at = 0; at < text.size(); at += kPiece) {
       std::string_view piece = text.substr(at, kPiece);
       char* room = output_.Room(platform::TextEncoder::MaxOutput(piece.size()));
