@@ -56,8 +56,7 @@ void FillRect(platform::Screen& s, Rect r, uint8_t attr, uint8_t ch) {
   const int left = std::max(r.left, 1), right = std::min(r.right, platform::Screen::kColumns);
   for (int row = std::max(r.top, 1); row <= std::min(r.bottom, platform::Screen::kRows); ++row) {
     platform::Cell* cells = left <= right ? &s.CellAt(row, left) : nullptr;
-    for (int i = 0; i <= right - left; ++i)
-      cells[i] = {ch, attr != 255 ? attr : cells[i].attr};
+    for (int i = 0; i <= right - left; ++i) cells[i] = {ch, attr != 255 ? attr : cells[i].attr};
   }
 }
 

@@ -23,7 +23,8 @@ Listing::Kind KindOf(unsigned char type) {
   switch (type) {
     case DT_REG: return Listing::Kind::kFile;
     case DT_DIR: return Listing::Kind::kDirectory;
-    case DT_LNK: case DT_UNKNOWN: return Listing::Kind::kUnknown;
+    case DT_LNK:
+    case DT_UNKNOWN: return Listing::Kind::kUnknown;
     default: return Listing::Kind::kOther;
   }
 }
