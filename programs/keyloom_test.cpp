@@ -45,26 +45,34 @@ class KeyloomRun : public ::testing::Test {
   testing_support::RecordingPresenter presenter_;
 };
 
-TEST_F(KeyloomRun, CompilesTheNamedPairAndReportsUnknownCodes) {
-  Write("src.txt", "Hi{HOME}{FOO}\r\n");
-  Run(dosDir_ + "SRC.TXT");
-  EXPECT_EQ(Read("SRC.WPM"), MacroImage("", {'H', 'i', 0x8008, '{', 'F', 'O', 'O', '}', 0x0A}));
-  EXPECT_EQ(Read("kl.err"), "The following possible errorcodes were found in " + dosDir_ +
-                                "SRC.TXT:\r\n{FOO}\r\n");
-  ASSERT_FALSE(presenter_.boxes.empty());
-  EXPECT_EQ(presenter_.boxes.back(), "Please check your source code.  An unknown code was found.  See " +
-                                         dosDir_ + "KL.ERR for details.");
-}
-
-TEST_F(KeyloomRun, ABraceThatEndsTheSourceIsReportedWithAnEmptyLine) {
-  Write("src.txt", "abc{");
-  Run(dosDir_ + "SRC.TXT");
-  EXPECT_EQ(Read("SRC.WPM"), MacroImage("", {'a', 'b', 'c', '{'}));
-  EXPECT_EQ(Read("kl.err"), "The following possible errorcodes were found in " + dosDir_ +
-                                "SRC.TXT:\r\n\r\n");
-  ASSERT_FALSE(presenter_.boxes.empty());
-  EXPECT_EQ(presenter_.boxes.back(), "Please check your source code.  An unknown code was found.  See " +
-                                         dosDir_ + "KL.ERR for details.");
+// An unknown code is compiled as text, listed in kl.err under the source's
+// name and announced in the summary box; "{" as the last byte is one with an
+// empty report text.
+TEST_F(KeyloomRun, UnknownCodesAreCompiledAsTextAndReported) {
+  struct Case {
+    const char* source;
+    std::vector<uint16_t> words;
+    const char* reportLine;
+  };
+  const Case cases[] = {
+      {"Hi{HOME}{FOO}\r\n", {'H', 'i', 0x8008, '{', 'F', 'O', 'O', '}', 0x0A}, "{FOO}"},
+      {"abc{", {'a', 'b', 'c', '{'}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    for (const char* name : {"kl.err", "KL.ERR", "SRC.WPM"})
+      std::filesystem::remove(dir_.path() + "/" + name);
+    presenter_.boxes.clear();
+    Write("src.txt", c.source);
+    Run(dosDir_ + "SRC.TXT");
+    EXPECT_EQ(Read("SRC.WPM"), MacroImage("", c.words));
+    EXPECT_EQ(Read("kl.err"), "The following possible errorcodes were found in " + dosDir_ +
+                                  "SRC.TXT:\r\n" + c.reportLine + "\r\n");
+    ASSERT_FALSE(presenter_.boxes.empty());
+    EXPECT_EQ(presenter_.boxes.back(),
+              "Please check your source code.  An unknown code was found.  See " + dosDir_ +
+                  "KL.ERR for details.");
+  }
 }
 
 TEST_F(KeyloomRun, CleanSourceWithDestinationAndNoReport) {
