@@ -78,11 +78,9 @@ class DirectoryListings {
   void Forget(const std::string& hostDir);
 
   // The host directory that a DOS folder name (key) was resolved to, with
-  // its listing, while that listing is current: the directory it holds open
-  // has the same times as when it was read. Neither the path to it nor its
-  // parents are looked at again, so a folder moved with one of its parents
-  // is still found where it went; one renamed or replaced itself has its own
-  // change time changed. Null when there is none.
+  // its listing, while that listing is current: its path still leads to the
+  // directory it holds open, with the same times as when it was read. The
+  // names of its parents are not looked up again. Null when there is none.
   struct Folder {
     const std::string& hostDir;
     const Listing& listing;

@@ -138,13 +138,10 @@ void DirectoryListings::Forget(const std::string& hostDir) { kept_.erase(Key(hos
 std::optional<DirectoryListings::Folder> DirectoryListings::ResolvedFolder(const std::string& key) {
   auto folder = folders_.find(key);
   if (folder == folders_.end()) return std::nullopt;
-  auto kept = kept_.find(Key(folder->second));
-  if (kept == kept_.end()) return std::nullopt;
-  // The directory held open is asked; the path to it is not walked again.
-  Stamp now;
-  if (!StampOf(kept->second.listing.Directory(), now) || !(kept->second.stamp == now))
-    return std::nullopt;
-  return Folder{folder->second, kept->second.listing};
+  // The path must still lead to the directory held open, with the same times.
+  const Listing* listing = Current(folder->second);
+  if (listing == nullptr) return std::nullopt;
+  return Folder{folder->second, *listing};
 }
 
 void DirectoryListings::RememberFolder(const std::string& key, const std::string& hostDir) {

@@ -58,6 +58,13 @@ TEST(HostPath, AResolvedFolderIsKeptWhileItStaysTheSame) {
   dir.Write("sub/ONE.TXT", "y");
   EXPECT_EQ(HostPath(folder + "one.txt", listings), dir.path() + "/sub/ONE.TXT");
   EXPECT_EQ(HostPath("SUB\\ONE.TXT", listings), dir.path() + "/sub/ONE.TXT");
+  // Moved away with its parent, the folder is no longer found by its old name.
+  std::filesystem::create_directories(dir.path() + "/Top/In");
+  dir.Write("Top/In/three.txt", "z");
+  const std::string in = dir.Dos() + "\\TOP\\IN\\";
+  EXPECT_EQ(HostPath(in + "THREE.TXT", listings), dir.path() + "/Top/In/three.txt");
+  std::filesystem::rename(dir.path() + "/Top", dir.path() + "/Moved");
+  EXPECT_EQ(HostPath(in + "THREE.TXT", listings), dir.path() + "/TOP/IN/THREE.TXT");
 }
 
 TEST(HostPath, ExactMatchWinsOverOtherCase) {
