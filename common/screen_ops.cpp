@@ -1,5 +1,7 @@
 #include "common/screen_ops.h"
 
+#include <algorithm>
+
 namespace common {
 namespace {
 
@@ -49,8 +51,13 @@ void PrintCaret(platform::Screen& s, const std::string& text, int row, int colum
 void ClearRect(platform::Screen& s, Rect r, uint8_t attr) { FillRect(s, r, attr, ' '); }
 
 void FillRect(platform::Screen& s, Rect r, uint8_t attr, uint8_t ch) {
-  for (int row = r.top; row <= r.bottom; ++row)
-    for (int column = r.left; column <= r.right; ++column) Put(&s.CellAt(row, column), ch, attr);
+  // What lies off the screen is never shown: only the cells on it are filled,
+  // a row's run at a time.
+  const int left = std::max(r.left, 1), right = std::min(r.right, platform::Screen::kColumns);
+  for (int row = std::max(r.top, 1); row <= std::min(r.bottom, platform::Screen::kRows); ++row) {
+    platform::Cell* cells = left <= right ? &s.CellAt(row, left) : nullptr;
+    for (int i = 0; i <= right - left; ++i) cells[i] = {ch, attr != 255 ? attr : cells[i].attr};
+  }
 }
 
 void PaintRect(platform::Screen& s, Rect r, uint8_t attr) {

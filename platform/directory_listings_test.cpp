@@ -19,7 +19,7 @@ std::vector<std::string> Matching(DirectoryListings& listings, const std::string
                                   const std::string& name) {
   std::vector<std::string> names;
   auto [first, last] = listings.Of(dir).Matching(name);
-  for (auto it = first; it != last; ++it) names.push_back(it->second);
+  for (auto it = first; it != last; ++it) names.push_back(it->name);
   return names;
 }
 
@@ -82,6 +82,28 @@ TEST(DirectoryListings, FollowTheRunsOwnCreatesAndDeletes) {
   listings.Created(dir.path(), "OTHER.WPM", false);
   EXPECT_EQ(Matching(listings, dir.path(), "LATE.TXT"), std::vector<std::string>{"Late.txt"});
   EXPECT_TRUE(Matching(listings, dir.path(), "OTHER.WPM").empty());
+  EXPECT_EQ(error.Raw(), 0);
+}
+
+// Each kept listing holds its directory open; a run that looks into many
+// folders keeps a bounded number of them, and reaches every file.
+TEST(DirectoryListings, KeepABoundedNumberOfDirectoriesOpen) {
+  ScratchDir dir;
+  auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = openDescriptors();
+  ErrorState error;
+  Files files(error);
+  for (int i = 0; i < 200; ++i) {
+    const std::string folder = "f" + std::to_string(i);
+    std::filesystem::create_directory(dir.path() + "/" + folder);
+    dir.Write(folder + "/src.txt", "x");
+    ASSERT_TRUE(files.OpenRead(Files::kSource, UpperAscii(folder) + "\\SRC.TXT")) << folder;
+    files.Close(Files::kSource);
+  }
+  EXPECT_LE(openDescriptors() - before, 80);
   EXPECT_EQ(error.Raw(), 0);
 }
 

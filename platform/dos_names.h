@@ -13,7 +13,9 @@ namespace platform {
 // not exist keeps the case it was given.
 std::string HostPath(const std::string& dosName, DirectoryListings& listings);
 // The same; folderListing becomes the listing of the directory that holds
-// the last component when the look-up found it current, else null.
+// the last component when the look-up found it current, else null. That
+// listing holds the directory open: the file is its entry of the last
+// component's name.
 std::string HostPath(const std::string& dosName, DirectoryListings& listings,
                      const Listing*& folderListing);
 // The same for a single look, with listings of its own.

@@ -37,9 +37,10 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
 // first in byte order that matches without regard to case; else name
 // unchanged.
 std::string FromListing(const Listing& listing, const std::string& name) {
-  if (listing.Contains(name)) return name;
   auto [first, last] = listing.Matching(name);
-  return first != last ? first->second : name;
+  for (auto it = first; it != last; ++it)
+    if (it->name == name) return name;
+  return first != last ? first->name : name;
 }
 
 // The entry of hostDir that matches name. A current kept listing answers
@@ -85,9 +86,16 @@ void SplitSpec(const std::string& fileSpec, DirectoryListings& listings, std::st
   }
 }
 
-bool IsKind(const std::string& hostPath, bool directory) {
+// Whether an entry is a regular file (or a directory), where a link leads.
+bool IsKind(const Listing& listing, const Listing::Entry& entry, bool directory) {
+  switch (entry.kind) {
+    case Listing::Kind::kFile: return !directory;
+    case Listing::Kind::kDirectory: return directory;
+    case Listing::Kind::kOther: return false;
+    case Listing::Kind::kUnknown: break;
+  }
   struct stat st;
-  if (stat(hostPath.c_str(), &st) != 0) return false;
+  if (fstatat(listing.Directory(), entry.name.c_str(), &st, 0) != 0) return false;
   return directory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
 }
 
@@ -104,19 +112,19 @@ void ForEachMatch(const std::string& fileSpec, DirectoryListings& listings, bool
   const Listing& listing = listings.Of(hostDir);
   // An entry is one name: one with a backslash in it, which a DOS name would
   // take for a path into another folder, is never a match.
-  auto take = [&](const std::string& entry) {
-    return entry.find('\\') != std::string::npos || !WildcardMatch(last, entry) ||
-           !IsKind(JoinHost(hostDir, entry), directories) || visit(entry);
+  auto take = [&](const Listing::Entry& entry) {
+    return entry.name.find('\\') != std::string::npos || !WildcardMatch(last, entry.name) ||
+           !IsKind(listing, entry, directories) || visit(entry.name);
   };
   if (HasWildcard(last)) {
     for (const Listing::Entry& entry : listing.All())
-      if (!take(entry.second)) return;
+      if (!take(entry)) return;
     return;
   }
   auto visitEqual = [&](const std::string& name) {
     auto [first, end] = listing.Matching(name);
     for (auto it = first; it != end; ++it)
-      if (!take(it->second)) return false;
+      if (!take(*it)) return false;
     return true;
   };
   if (visitEqual(last) && last.back() == '.') visitEqual(last.substr(0, last.size() - 1));
@@ -167,8 +175,7 @@ std::string HostPath(const std::string& dosName, DirectoryListings& listings,
     host = getcwd(buf, sizeof buf) ? buf : "/";
   }
   if (rest.empty()) return host;
-  std::vector<std::string> parts = Split(rest, '\\');
-  const std::string& last = parts.back();
+  const std::string last = rest.substr(rest.rfind('\\') + 1);
   // A file in a folder resolved before: only its own name is looked up.
   const bool inFolder = !last.empty() && last != "." && last != "..";
   const std::string folderKey = inFolder ? host + '\0' + rest.substr(0, rest.size() - last.size()) : "";
@@ -178,6 +185,7 @@ std::string HostPath(const std::string& dosName, DirectoryListings& listings,
       return JoinHost(folder->hostDir, FromListing(folder->listing, last));
     }
   }
+  const std::vector<std::string> parts = Split(rest, '\\');
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     if (part.empty()) {

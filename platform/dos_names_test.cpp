@@ -58,6 +58,13 @@ TEST(HostPath, AResolvedFolderIsKeptWhileItStaysTheSame) {
   dir.Write("sub/ONE.TXT", "y");
   EXPECT_EQ(HostPath(folder + "one.txt", listings), dir.path() + "/sub/ONE.TXT");
   EXPECT_EQ(HostPath("SUB\\ONE.TXT", listings), dir.path() + "/sub/ONE.TXT");
+  // Moved away with its parent, the folder is no longer found by its old name.
+  std::filesystem::create_directories(dir.path() + "/Top/In");
+  dir.Write("Top/In/three.txt", "z");
+  const std::string in = dir.Dos() + "\\TOP\\IN\\";
+  EXPECT_EQ(HostPath(in + "THREE.TXT", listings), dir.path() + "/Top/In/three.txt");
+  std::filesystem::rename(dir.path() + "/Top", dir.path() + "/Moved");
+  EXPECT_EQ(HostPath(in + "THREE.TXT", listings), dir.path() + "/TOP/IN/THREE.TXT");
 }
 
 TEST(HostPath, ExactMatchWinsOverOtherCase) {
@@ -84,12 +91,16 @@ TEST(DirectorySearch, SortedUpperCaseRegularFilesOnly) {
   ScratchDir dir;
   for (const char* name : {"b.txt", "A.TXT", "c.wpm", "Z.txt"}) dir.Write(name, "x");
   std::filesystem::create_directory(dir.path() + "/D.TXT");
+  // A link counts as what it leads to.
+  std::filesystem::create_symlink("b.txt", dir.path() + "/L.TXT");
+  std::filesystem::create_symlink("D.TXT", dir.path() + "/M.TXT");
+  std::filesystem::create_symlink("none", dir.path() + "/N.TXT");
   DirectoryListings listings;
   DirectorySearch search;
   std::vector<std::string> names;
   for (bool more = search.First(dir.Dos() + "\\*.TXT", listings); more; more = search.Next())
     names.push_back(search.Name());
-  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT", "Z.TXT"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT", "L.TXT", "Z.TXT"}));
   EXPECT_FALSE(search.First("*.DOC", listings));
 }
 

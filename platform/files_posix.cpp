@@ -73,19 +73,23 @@ FileIdentity IdentityOf(const struct stat& st) {
   return {uint64_t(st.st_dev), uint64_t(st.st_ino)};
 }
 
-}  // namespace
-
-int OpenRegularFile(const std::string& hostPath, int flags, FileIdentity* identity) {
-  struct stat st;
-  if (stat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    errno = NotRegularErrno(st);
+// openat(2) of name in the open directory folder (or of a path, with
+// AT_FDCWD) for regular files only, never blocking. before: what a look
+// just made found under the name, or null when a current listing has told
+// that it is a regular file or that nothing is there.
+int OpenRegularAt(int folder, const char* name, int flags, const struct stat* before,
+                  FileIdentity* identity) {
+  if (before && !S_ISREG(before->st_mode)) {
+    errno = NotRegularErrno(*before);
     return -1;
   }
   // O_NONBLOCK keeps a FIFO put in the file's place from holding the open.
-  int fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  int fd = openat(folder, name, flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
+  struct stat st;
   int err = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : NotRegularErrno(st);
-  if (err == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
+  // Of the flags given only O_APPEND is a status flag; O_NONBLOCK goes.
+  if (err == 0 && fcntl(fd, F_SETFL, flags & O_APPEND) != 0) err = errno;
   if (err != 0) {
     close(fd);
     errno = err;
@@ -93,6 +97,14 @@ int OpenRegularFile(const std::string& hostPath, int flags, FileIdentity* identi
   }
   if (identity) *identity = IdentityOf(st);
   return fd;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& hostPath, int flags, FileIdentity* identity) {
+  struct stat st;
+  const bool seen = stat(hostPath.c_str(), &st) == 0;
+  return OpenRegularAt(AT_FDCWD, hostPath.c_str(), flags, seen ? &st : nullptr, identity);
 }
 
 int RemoveSameFile(const std::string& hostPath, const FileIdentity& identity) {
@@ -122,10 +134,18 @@ bool Files::Open(int slot, const std::string& dosName, int flags) {
   // look that the file is not there.
   if (writes && listing == nullptr) listing = listings_.Current(ParentOf(host));
   const std::string name = host.substr(host.rfind('/') + 1);
-  const bool listed =
-      listing == nullptr || name.empty() || name == "." || name == ".." || listing->Contains(name);
+  const bool plainName = !name.empty() && name != "." && name != "..";
+  // With a current listing the file is reached by its name in the directory
+  // the listing holds open, and what the listing tells (a regular file to
+  // read, or no file at all) is not looked at again.
+  const bool inListing = listing != nullptr && plainName;
+  const int folder = inListing ? listing->Directory() : AT_FDCWD;
+  const char* at = inListing ? name.c_str() : host.c_str();
+  const Listing::Entry* entry = inListing ? listing->Find(name) : nullptr;
+  const bool listingTells =
+      inListing && (entry == nullptr || (!writes && entry->kind == Listing::Kind::kFile));
   struct stat existing;
-  const bool exists = writes && listed && stat(host.c_str(), &existing) == 0;
+  const bool exists = !listingTells && fstatat(folder, at, &existing, 0) == 0;
   if (writes) {
     // No file is made with a wildcard in its name, and no write may empty a
     // file that is open (a link or a second name of the source), nor a
@@ -142,16 +162,15 @@ bool Files::Open(int slot, const std::string& dosName, int flags) {
   }
   // A new entry joins the kept listing of its directory (see Created).
   const bool creates = (flags & O_CREAT) && !exists;
-  const bool listingCurrent = creates && listing != nullptr;
   FileIdentity identity;
-  int fd = OpenRegularFile(host, flags, &identity);
+  int fd = OpenRegularAt(folder, at, flags, exists ? &existing : nullptr, &identity);
   if (fd < 0) {
     int err = errno;
     if (err == ENOENT && !ParentExists(host)) err = ENOTDIR;  // DOS: path not found
     RecordErrno(err);
     return false;
   }
-  if (creates) listings_.Created(ParentOf(host), name, listingCurrent);
+  if (creates) listings_.Created(ParentOf(host), name, inListing);
   if (writes) written_[slot] = {host, identity};
   fds_[slot] = fd;
   return true;

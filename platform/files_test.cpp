@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/dos_names.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_mount.h"
 
@@ -152,9 +153,10 @@ mode_t KindOf(const std::string& path) {
 }
 
 // Only regular files are opened, and no open waits: a FIFO without a reader
-// or a writer, a device (one that reports a full disk, like /dev/full) and a
-// socket are refused with 5, for reading and for writing, and stay as they
-// were.
+// or a writer, a link to one, a device (one that reports a full disk, like
+// /dev/full) and a socket are refused with 5, for reading and for writing,
+// and stay as they were; also when the folder's listing is kept and tells
+// what each entry is.
 TEST(Files, OnlyRegularFilesAreOpenedAndNoOpenWaits) {
   ScratchDir dir;
   const std::string at = dir.path() + "/";
@@ -164,18 +166,27 @@ TEST(Files, OnlyRegularFilesAreOpenedAndNoOpenWaits) {
   std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (at + "SOCKET").c_str());
   int sock = socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  std::vector<std::string> names = {"FIFO", "SOCKET"};
+  ASSERT_EQ(symlink("FIFO", (at + "LINK").c_str()), 0);
+  std::vector<std::string> names = {"FIFO", "SOCKET", "LINK"};
   if (mknod((at + "DEVICE").c_str(), S_IFCHR | 0644, makedev(1, 7)) == 0) names.push_back("DEVICE");
   for (const std::string& name : names) {
     const mode_t kind = KindOf(at + name);
     for (bool write : {false, true}) {
-      ErrorState error;
-      Files files(error);
-      bool opened =
-          write ? files.Create(Files::kDestination, name) : files.OpenRead(Files::kSource, name);
-      EXPECT_FALSE(opened) << name << (write ? " for writing" : " for reading");
-      EXPECT_EQ(error.Raw(), 5) << name;
-      EXPECT_EQ(KindOf(at + name), kind) << name;
+      for (bool listed : {false, true}) {
+        ErrorState error;
+        Files files(error);
+        // Nothing there is a regular file; the search leaves the listing kept.
+        if (listed) {
+          EXPECT_FALSE(AnyFileMatches(dir.Dos() + "\\*.*", files.Listings()));
+        }
+        const std::string dosName = dir.Dos() + "\\" + name;
+        bool opened = write ? files.Create(Files::kDestination, dosName)
+                            : files.OpenRead(Files::kSource, dosName);
+        EXPECT_FALSE(opened) << name << (write ? " for writing" : " for reading")
+                             << (listed ? ", listed" : "");
+        EXPECT_EQ(error.Raw(), 5) << name;
+        EXPECT_EQ(KindOf(at + name), kind) << name;
+      }
     }
   }
   close(sock);
