@@ -24,6 +24,9 @@ constexpr Word kSkip = 0xFFFE;
 constexpr Word kSpecial = 0xFFFF;
 
 constexpr uint8_t kCtrlZ = 0x1A;
+// Shorter runs in front of another byte go byte by byte: that loop's end is
+// predicted, where a jump by the run's length waits for the mask.
+constexpr int kShortRun = 8;
 constexpr uint8_t kExtendedCharacter = 0xC0;
 
 using ByteTable = std::array<Word, 256>;
@@ -136,14 +139,31 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
     if (i >= n) return finish(kEndOfText, n);
     if (wi >= kBodyCapacity) return finish(kBufferFull, i);
 
-    // Ordinary bytes straight into the buffer: whole runs of 16 plain bytes
-    // at once, then byte by byte through the table up to the next byte that
-    // needs a decision. The byte loop's end is predicted, where a count
-    // taken from a mask would hold up everything behind it.
-    for (const int last = std::min(n, kBodyCapacity + (i - wi)) - 16; i <= last;) {
-      if (WidenPlain16(t + i, words + wi) != 0xFFFF) break;
-      i += 16;
-      wi += 16;
+    // Ordinary bytes straight into the buffer, 16 at a time. When another
+    // byte comes after a long run, the run is already in place and that
+    // byte is taken here too if it stores one word (a tab, a high character,
+    // a CR LF line end); the rest go through the byte loop below.
+    while (i + 16 <= n && wi + 16 <= kBodyCapacity) {
+      const unsigned plain = WidenPlain16(t + i, words + wi);
+      if (plain == 0xFFFF) {
+        i += 16;
+        wi += 16;
+        continue;
+      }
+      const int run = std::countr_zero(~plain);
+      if (run < kShortRun) break;
+      i += run;
+      wi += run;
+      const Word w = table[t[i]];
+      if (w < kSkip) {
+        words[wi++] = w;
+        ++i;
+      } else if (t[i] == '\r' && ascii && i + 1 < n && t[i + 1] == '\n') {
+        words[wi++] = macro::kHardReturn;
+        i += 2;
+      } else {
+        break;
+      }
     }
     const int stop = std::min({n, i + 16, i + (kBodyCapacity - wi)});
     for (; i < stop; ++i) {

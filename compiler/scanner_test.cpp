@@ -81,21 +81,25 @@ TEST(Scanner, CharactersToWords) {
   }
 }
 
-// Runs of plain bytes are taken 16 at a time: every byte at every offset
-// of such a run, and in the short tail behind the last full 16, must give
-// the word it gives alone.
+// Runs of plain bytes are taken 16 at a time: every byte, and every line
+// end, at every offset of such a run, and in the short tail behind the last
+// full 16, must give the words it gives alone.
 TEST(Scanner, EveryByteInsideLongRuns) {
+  std::vector<std::string> pieces = {"\r\n", "\r", "\r\n\r\n", "\t\r\n", "\r\r\n"};
+  for (int byte = 0; byte < 256; ++byte)
+    if (byte != '{' && byte != '}' && byte != '\r' && byte != 0x1A && byte != 0xC0)
+      pieces.push_back(std::string(1, char(byte)));
   for (bool document : {false, true}) {
-    for (int byte = 0; byte < 256; ++byte) {
-      if (byte == '{' || byte == '}' || byte == '\r' || byte == 0x1A || byte == 0xC0) continue;
-      const std::vector<Word> alone = ScanText(std::string(1, char(byte)) + "a", document).words;
+    for (const std::string& piece : pieces) {
+      const std::vector<Word> alone = ScanText(piece + "a", document).words;
       for (size_t offset = 0; offset < 36; ++offset) {
         std::string text(40, 'a');
-        text[offset + 4] = char(byte);
+        text.replace(offset + 4, 1, piece);
         std::vector<Word> expected(offset + 4, 'a');
         expected.insert(expected.end(), alone.begin(), alone.end() - 1);
         expected.resize(expected.size() + 40 - offset - 5, 'a');
-        EXPECT_EQ(ScanText(text, document).words, expected) << byte << " at " << offset;
+        EXPECT_EQ(ScanText(text, document).words, expected)
+            << int(uint8_t(piece[0])) << " (" << piece.size() << " bytes) at " << offset;
       }
     }
   }
