@@ -1,5 +1,8 @@
 #pragma once
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +26,7 @@ Resolution ResolveBraceToken(const std::string& text, int p, std::string_view to
 
 // A generic form ({ALT A}, {KEY MACRO 3}, {KEY CMD 112}, {MACRO CMD 65},
 // {65}, {1,38}): its word and the position behind it; nothing when the
-// token is none of them. The token is closed by a "}" in the text.
+// token is none of them.
 struct FormWord {
   macro::Word word;
   int position;
@@ -37,5 +40,110 @@ Resolution ResolveClosingBrace(const std::string& text, int p);
 // character before hexadecimal digits, or an optional sign before decimal
 // digits. No digits give 0; values beyond the 16-bit range saturate.
 int64_t ReadNumber(std::string_view digits);
+
+// The generic form of a folded token: its word and the bytes it spans from
+// the "{" on; span 0 when the token is none. doubleClosing: the token is
+// followed by "}}" (an "{ALT }}}" takes both).
+struct GenericForm {
+  macro::Word word = 0;
+  uint8_t span = 0;
+};
+inline GenericForm GenericFormOf(const uint8_t* token, int length, bool doubleClosing);
+
+// --- the parser, inline for the scanner ---------------------------------------
+
+constexpr int kNumberCeiling = 1 << 20;  // far beyond every range checked
+
+constexpr bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+// Decimal digits from s on, saturating; end is where they stop.
+inline int ReadDigits(const uint8_t* s, const uint8_t* last, const uint8_t*& end) {
+  int value = 0;
+  for (; s < last && IsDigit(*s); ++s) value = std::min(value * 10 + (*s - '0'), kNumberCeiling);
+  end = s;
+  return value;
+}
+
+// ReadNumber of a spelling that does not start with a digit.
+int ReadSpelledNumber(const uint8_t* s, const uint8_t* last);
+
+inline int ReadNumber(const uint8_t* s, const uint8_t* last) {
+  const uint8_t* end;
+  if (s < last && IsDigit(*s)) return ReadDigits(s, last, end);  // the usual spelling
+  return ReadSpelledNumber(s, last);
+}
+
+// The Alt character of each byte once folded (accents to their capitals),
+// 0 where Alt takes none; the words of {0} to {254}.
+extern const std::array<uint8_t, 256> kAltCharacters;
+extern const std::array<macro::Word, 255> kNumberWords;
+
+// The 4th character of an Alt token once blanks outside double quotes are
+// removed, or -1.
+int AltFourthCharacter(const uint8_t* token, int length);
+
+inline GenericForm AltForm(const uint8_t* token, int length, bool doubleClosing) {
+  if ((length != 4 && length != 5) || std::memcmp(token, "ALT", 3) != 0) return {};
+  const uint8_t fifth = token[length - 1];
+  // "ALT X" is the usual spelling.
+  const int fourth = (length == 5 && token[3] == ' ' && fifth != ' ' && fifth != '"')
+                         ? fifth
+                         : AltFourthCharacter(token, length);
+  if (fourth >= 0) {
+    const uint8_t c = kAltCharacters[size_t(fourth)];
+    if (c == 0) return {};
+    return {macro::Word(0xFE00 + c), uint8_t(length + 2)};
+  }
+  if (doubleClosing) return {0xFE7D, uint8_t(length + 3)};
+  return {};
+}
+
+inline GenericForm InRange(int n, macro::Word base, int length) {
+  if (n < 1 || n > 254) return {};
+  return {macro::Word(base + n), uint8_t(length + 2)};
+}
+
+inline bool StartsWith(const uint8_t* token, int length, std::string_view prefix) {
+  return size_t(length) >= prefix.size() && std::memcmp(token, prefix.data(), prefix.size()) == 0;
+}
+
+inline GenericForm KeyForm(const uint8_t* token, int length) {
+  const uint8_t* end = token + length;
+  if (StartsWith(token, length, "KEY MACRO ")) return InRange(ReadNumber(token + 10, end), 0xFD00, length);
+  if (StartsWith(token, length, "KEY CMD ")) return InRange(ReadNumber(token + 8, end), 0x8000, length);
+  return {};
+}
+
+inline GenericForm MacroCommandForm(const uint8_t* token, int length) {
+  if (StartsWith(token, length, "MACRO CMD ")) return InRange(ReadNumber(token + 10, token + length), 0xFC00, length);
+  return {};
+}
+
+// token starts with a digit, so its number is the digits it starts with.
+inline GenericForm NumericForm(const uint8_t* token, int length) {
+  const uint8_t* end = token + length;
+  const uint8_t* stop;
+  const int n = ReadDigits(token, end, stop);
+  const uint8_t* comma = stop;
+  while (comma < end && *comma != ',') ++comma;
+  if (comma < end) {
+    // The raw form gives every word but 0x0000, so both bytes run to 255.
+    const int m = ReadNumber(comma + 1, end);
+    if (n > 255 || m < 0 || m > 255 || (n == 0 && m == 0)) return {};
+    return {macro::Word(n * 256 + m), uint8_t(length + 2)};
+  }
+  if (n > 254) return {};
+  return {kNumberWords[size_t(n)], uint8_t(length + 2)};
+}
+
+inline GenericForm GenericFormOf(const uint8_t* token, int length, bool doubleClosing) {
+  if (length > 14 || length == 0) return {};
+  const uint8_t first = token[0];
+  if (IsDigit(first)) return NumericForm(token, length);
+  if (first == 'A') return AltForm(token, length, doubleClosing);
+  if (first == 'K') return KeyForm(token, length);
+  if (first == 'M') return MacroCommandForm(token, length);
+  return {};
+}
 
 }  // namespace compiler

@@ -220,9 +220,10 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
       // A generic form resolves here, unless it ends so near the chunk's end
       // that the driver must decide whether it is carried into the next.
       if (closed && i + k + 2 < n) {
-        if (auto form = ResolveGenericForm(text, i + 1, LastToken(scanner))) {
-          words[wi++] = form->word;
-          i = form->position - 1;
+        const GenericForm form = GenericFormOf(token, k, t[i + k + 2] == '}');
+        if (form.span != 0) {
+          words[wi++] = form.word;
+          i += form.span;
           continue;
         }
       }
