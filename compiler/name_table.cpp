@@ -237,7 +237,7 @@ consteval PerfectHash FindPerfectHash() {
     bool clash = false;
     for (size_t i = 0; i < kNamedCodeCount && !clash; ++i) {
       const NameKey& key = hash.keys[i];
-      uint8_t& slot = hash.slots[NameSlot(key.head, key.tail, key.length, hash.seed)];
+      uint8_t& slot = hash.slots[NameSlot(key.head, key.tail, hash.seed)];
       clash = slot != kNoName;
       slot = uint8_t(i);
     }

@@ -43,10 +43,9 @@ extern const uint64_t kNameSeed;
 extern const std::array<NameKey, kNamedCodeCount + 1> kNameKeys;
 extern const std::array<uint8_t, kNameSlotCount> kNameSlots;  // index into kNameKeys
 
-constexpr size_t NameSlot(uint64_t head, uint64_t tail, size_t length, uint64_t seed) {
-  uint64_t x = head + tail * 0xC2B2AE3D27D4EB4Full + length;
-  x ^= x >> 29;
-  return size_t((x * seed) >> 52);
+// The length is left out: the key compares it.
+constexpr size_t NameSlot(uint64_t head, uint64_t tail, uint64_t seed) {
+  return size_t(((head + tail * 3) * seed) >> 52);
 }
 
 inline uint64_t Load8(const uint8_t* p) {
@@ -56,12 +55,20 @@ inline uint64_t Load8(const uint8_t* p) {
   return v;
 }
 
+// The bytes of a head that belong to a token of the length.
+constexpr std::array<uint64_t, 16> kHeadMasks = [] {
+  std::array<uint64_t, 16> masks{};
+  for (size_t length = 0; length < 16; ++length)
+    masks[length] = length >= 8 ? ~0ull : (1ull << (8 * length)) - 1;
+  return masks;
+}();
+
 // token: length (1 to 14) folded bytes, readable up to 16 bytes from its start.
 inline std::optional<macro::Word> LookUpFoldedToken(const uint8_t* token, size_t length) {
-  const uint64_t head = Load8(token) & (~0ull >> (8 * (8 - std::min<size_t>(length, 8))));
+  const uint64_t head = Load8(token) & kHeadMasks[length];
   const uint64_t tail = length > 8 ? Load8(token + length - 8) : 0;
-  const NameKey& key = kNameKeys[kNameSlots[NameSlot(head, tail, length, kNameSeed)]];
-  if (key.head != head || key.tail != tail || key.length != length) return std::nullopt;
+  const NameKey& key = kNameKeys[kNameSlots[NameSlot(head, tail, kNameSeed)]];
+  if (((key.head ^ head) | (key.tail ^ tail) | (key.length ^ length)) != 0) return std::nullopt;
   return key.word;
 }
 
