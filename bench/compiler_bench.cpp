@@ -41,8 +41,21 @@ std::string Document(size_t textSize) {
   return prefix + DocumentTextArea(textSize);
 }
 
-void BM_ScanChunk(benchmark::State& state) {
-  const std::string text = AsciiSource(4096);
+// Whole lines up to the size (no comment left open at the end): compare.sh's
+// source of brace codes and their generic forms only, and its dense one (a
+// code every 11 bytes).
+std::string Repeated(const std::string& line, size_t size) {
+  std::string s;
+  while (s.size() + line.size() <= size) s += line;
+  return s;
+}
+const std::string kCodesLine =
+    "Dear {VAR 1},{HOME}{UP} the order {ALT A} ships {65}{1,38} today. {:}note~{ENTER}\r\n";
+const std::string kDenseLine =
+    "a {HOME} caf\x82 {Enter}\tto {IF} be {VAR 1} or {ALT A} no{:}comment~ it {KEY MACRO 3} is "
+    "{65}\tso {1,38} ok {HOME}\r\n";
+
+void ScanRepeatedly(benchmark::State& state, const std::string& text) {
   compiler::ScannerState scanner;
   std::vector<macro::Word> words(compiler::kWordBufferSize);
   for (auto _ : state) {
@@ -56,7 +69,15 @@ void BM_ScanChunk(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
+
+void BM_ScanChunk(benchmark::State& state) { ScanRepeatedly(state, AsciiSource(4096)); }
 BENCHMARK(BM_ScanChunk);
+
+void BM_ScanCodes(benchmark::State& state) { ScanRepeatedly(state, Repeated(kCodesLine, 4096)); }
+BENCHMARK(BM_ScanCodes);
+
+void BM_ScanDense(benchmark::State& state) { ScanRepeatedly(state, Repeated(kDenseLine, 4096)); }
+BENCHMARK(BM_ScanDense);
 
 void BM_StripDocument(benchmark::State& state) {
   const std::string block = DocumentTextArea(4096);
