@@ -43,6 +43,9 @@ TEST(BraceCodes, GenericForms) {
       {"{ALT ,}", '{', 2, "{ALT ,}"},
       {"{ALT \"}", '{', 2, "{ALT \"}"},
       {"{ALT}", '{', 2, "{ALT}"},
+      {"{ALT \"}", '{', 2, "{ALT \"}"},
+      {"{ALT\"A}", '{', 2, "{ALT\"A}"},  // the quote is the 4th character
+      {"{ALT  }}", 0xFE7D, 9, ""},
       // K and M
       {"{KEY MACRO 3}", 0xFD03, 14, ""},
       {"{KEY MACRO &H10}", 0xFD10, 17, ""},
@@ -52,6 +55,10 @@ TEST(BraceCodes, GenericForms) {
       {"{KEY CMD 112}", 0x8070, 14, ""},
       {"{MACRO CMD 65}", 0xFC41, 15, ""},
       {"{MACRO CMD}", '{', 2, "{MACRO CMD}"},
+      {"{MACRO CMD  65}", 0xFC41, 16, ""},  // blanks before the number
+      {"{KEY CMD &hfe}", 0x80FE, 15, ""},
+      {"{KEY MACRO -3}", '{', 2, "{KEY MACRO -3}"},
+      {"{KEY MACRO 3x}", 0xFD03, 15, ""},
       // numbers
       {"{65}", 0x0041, 5, ""},
       {"{0}", 0x0402, 4, ""},
@@ -74,6 +81,9 @@ TEST(BraceCodes, GenericForms) {
       {"{0,256}", '{', 2, "{0,256}"},
       {"{1,-1}", '{', 2, "{1,-1}"},
       {"{6x}", 0x0503, 5, ""},  // reading stops at the first non-digit
+      {"{6x,5}", 0x0605, 7, ""},  // and the comma may come later
+      {"{1048577}", '{', 2, "{1048577}"},
+      {"{00000000000065}", 0x0041, 17, ""},  // 14 digits
       // unknown tokens
       {"{FOO}", '{', 2, "{FOO}"},
       {"{}", '{', 2, "{}"},
@@ -104,6 +114,12 @@ TEST(BraceCodes, GenericForms) {
     EXPECT_EQ(std::vector<macro::Word>(words.begin(), words.begin() + index),
               (std::vector<macro::Word>{c.word, 'x'})) << text;
   }
+}
+
+TEST(BraceCodes, FormsOpenAtTheEndOfTheText) {
+  EXPECT_EQ(ResolveAt("{ALT X").word, 0xFE58);
+  EXPECT_EQ(ResolveAt("{KEY MACRO 3").word, 0xFD03);
+  EXPECT_EQ(ResolveAt("{ALT ").word, '{');  // no second "}" behind it
 }
 
 TEST(BraceCodes, ClosingBraceRule) {
