@@ -42,8 +42,8 @@ Resolution ResolveClosingBrace(const std::string& text, int p);
 int64_t ReadNumber(std::string_view digits);
 
 // The generic form of a folded token: its word and the bytes it spans from
-// the "{" on; span 0 when the token is none. doubleClosing: the token is
-// followed by "}}" (an "{ALT }}}" takes both).
+// the "{" on; span 0 when the token is none. doubleClosing: a second "}"
+// follows the one behind the token ("{ALT }}" is Alt with "}").
 struct GenericForm {
   macro::Word word = 0;
   uint8_t span = 0;

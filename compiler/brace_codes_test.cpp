@@ -43,7 +43,6 @@ TEST(BraceCodes, GenericForms) {
       {"{ALT ,}", '{', 2, "{ALT ,}"},
       {"{ALT \"}", '{', 2, "{ALT \"}"},
       {"{ALT}", '{', 2, "{ALT}"},
-      {"{ALT \"}", '{', 2, "{ALT \"}"},
       {"{ALT\"A}", '{', 2, "{ALT\"A}"},  // the quote is the 4th character
       {"{ALT  }}", 0xFE7D, 9, ""},
       // K and M
