@@ -109,13 +109,16 @@ inline bool StartsWith(const uint8_t* token, int length, std::string_view prefix
 
 inline GenericForm KeyForm(const uint8_t* token, int length) {
   const uint8_t* end = token + length;
-  if (StartsWith(token, length, "KEY MACRO ")) return InRange(ReadNumber(token + 10, end), 0xFD00, length);
-  if (StartsWith(token, length, "KEY CMD ")) return InRange(ReadNumber(token + 8, end), 0x8000, length);
+  if (StartsWith(token, length, "KEY MACRO "))
+    return InRange(ReadNumber(token + 10, end), 0xFD00, length);
+  if (StartsWith(token, length, "KEY CMD "))
+    return InRange(ReadNumber(token + 8, end), 0x8000, length);
   return {};
 }
 
 inline GenericForm MacroCommandForm(const uint8_t* token, int length) {
-  if (StartsWith(token, length, "MACRO CMD ")) return InRange(ReadNumber(token + 10, token + length), 0xFC00, length);
+  if (StartsWith(token, length, "MACRO CMD "))
+    return InRange(ReadNumber(token + 10, token + length), 0xFC00, length);
   return {};
 }
 
