@@ -120,7 +120,6 @@ void CountText(std::string_view piece, TextCounts& counts) {
 #if defined(__SSE2__)
   // Byte lanes count up to 255 blocks, then are summed.
   const __m128i lf = _mm_set1_epi8(kLf), cr = _mm_set1_epi8(kCr), zero = _mm_setzero_si128();
-  const __m128i belowC0 = _mm_set1_epi8(char(0xC0));  // signed: 0x80 - 0xBF lie below it
   auto sum = [&](__m128i lanes) {
     const __m128i halves = _mm_sad_epu8(lanes, zero);
     return int64_t(_mm_cvtsi128_si32(halves) + _mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
@@ -128,17 +127,15 @@ void CountText(std::string_view piece, TextCounts& counts) {
   __m128i crs = _mm_set_epi8(crBefore ? -1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   __m128i high = zero;
   while (end - p >= 16) {
-    __m128i continuations = zero, loneLfs = zero;
+    __m128i loneLfs = zero;
     for (int n = 0; n < 255 && end - p >= 16; ++n, p += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       high = _mm_or_si128(high, v);
-      continuations = _mm_sub_epi8(continuations, _mm_cmplt_epi8(v, belowC0));
       const __m128i crBeforeEach =
           _mm_or_si128(_mm_slli_si128(_mm_cmpeq_epi8(v, cr), 1), _mm_srli_si128(crs, 15));
       loneLfs = _mm_sub_epi8(loneLfs, _mm_andnot_si128(crBeforeEach, _mm_cmpeq_epi8(v, lf)));
       crs = _mm_cmpeq_epi8(v, cr);
     }
-    counts.continuations += sum(continuations);
     counts.loneLfs += sum(loneLfs);
   }
   counts.high |= _mm_movemask_epi8(high) != 0;
@@ -147,7 +144,6 @@ void CountText(std::string_view piece, TextCounts& counts) {
   for (; p < end; ++p) {
     const uint8_t b = uint8_t(*p);
     counts.high |= b >= 0x80;
-    counts.continuations += (b & 0xC0) == 0x80;
     counts.loneLfs += b == uint8_t(kLf) && !crBefore;
     crBefore = b == uint8_t(kCr);
   }

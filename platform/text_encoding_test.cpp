@@ -73,7 +73,6 @@ TEST(TextDecoder, RandomTextsInBlocksAndPieces) {
       if (part.text == "\n" && (expected.empty() || expected.back() != '\r')) expected += '\r';
       for (char c : part.text) {
         want.high |= uint8_t(c) >= 0x80;
-        want.continuations += (uint8_t(c) & 0xC0) == 0x80;
         want.loneLfs += c == '\n' && (in.empty() || in.back() != '\r');
         in += c;
       }
@@ -88,7 +87,6 @@ TEST(TextDecoder, RandomTextsInBlocksAndPieces) {
       for (size_t at = 0; at < in.size(); at += piece)
         CountText(std::string_view(in).substr(at, piece), counts);
       EXPECT_EQ(counts.high, want.high);
-      EXPECT_EQ(counts.continuations, want.continuations);
       EXPECT_EQ(counts.loneLfs, want.loneLfs);
       TextEncoder encoder(TextEncoding::kUtf8, false);
       std::string back(TextEncoder::MaxOutput(d.text.size()), '\0');

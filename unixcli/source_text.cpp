@@ -1,5 +1,6 @@
 #include "unixcli/source_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace unixcli {
@@ -9,6 +10,7 @@ using platform::TextDecoder;
 using platform::TextEncoding;
 
 constexpr size_t kPiece = 64 * 1024;
+constexpr size_t kHeldRoom = 2;  // before a decoded piece, for the bytes held back
 constexpr std::string_view kDocumentSignature = "\xFFWPC";
 
 }  // namespace
@@ -17,14 +19,12 @@ void SourceText::Rewind() {
   source_.Seek(0);
   decoder_.emplace(encoding_);
   raw_.clear();
-  decodedSize_ = 0;
-  taken_ = 0;
+  taken_ = decodedEnd_ = held_ = 0;
   sourceDone_ = false;
   afterCr_ = lfOwed_ = false;
 }
 
-bool SourceText::Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf,
-                        int64_t& continuations) {
+bool SourceText::Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf) {
   Rewind();
   platform::TextCounts counts;
   char last = 0;
@@ -38,21 +38,14 @@ bool SourceText::Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& end
   }
   high = counts.high;
   loneLfs = counts.loneLfs;
-  continuations = counts.continuations;
   endsWithLf = last == '\n';
   return !failedReading();
 }
 
-bool SourceText::DecodedLength(int64_t& length, bool& endsWithLf) {
+bool SourceText::DecodedLength(int64_t& length) {
   Rewind();
   length = 0;
-  endsWithLf = false;
-  while (DecodeMore() && decoder_->fault() == TextDecoder::Fault::kNone) {
-    length += int64_t(decodedSize_);
-    endsWithLf = raw_.back() == '\n';
-  }
-  fault_ = decoder_->fault();
-  faultPlace_ = decoder_->position();
+  while (DecodeMore()) length += int64_t(decodedEnd_ - taken_);
   return fault_ == TextDecoder::Fault::kNone;
 }
 
@@ -65,48 +58,66 @@ bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
     return source_.Seek(0);
   }
   fault_ = TextDecoder::Fault::kNone;
-  bool high = false, endsWithLf = false;
-  int64_t loneLfs = 0, continuations = 0;
   const bool decodes = choice != EncodingChoice::kCp437;
-  if (!Survey(decodes && checkFirst, high, loneLfs, endsWithLf, continuations)) return false;
   encoding_ = TextEncoding::kUtf8;
   way_ = Way::kDecode;
-  if (high && decodes && !checkFirst) {
-    length_ = source_.Length() - continuations + loneLfs;
-  } else if (high && decodes && !DecodedLength(length_, endsWithLf)) {
+  if (decodes && !checkFirst) {
+    // The most it can decode to: an LF grows into CR LF, UTF-8 only shrinks.
+    length_ = 2 * source_.Length();
+    Rewind();
+    return !failedReading();
+  }
+  bool high = false, endsWithLf = false;
+  int64_t loneLfs = 0;
+  if (!Survey(decodes, high, loneLfs, endsWithLf)) return false;
+  if (high && decodes) {
+    if (DecodedLength(length_)) {
+      Rewind();
+      return !failedReading();
+    }
     if (fault_ != TextDecoder::Fault::kNotUtf8 || choice != EncodingChoice::kAuto) return false;
     fault_ = TextDecoder::Fault::kNone;  // not UTF-8, so code page 437
-    if (!Survey(false, high, loneLfs, endsWithLf, continuations)) return false;
-    high = false;
+    if (!Survey(false, high, loneLfs, endsWithLf)) return false;
   }
-  if (!high || choice == EncodingChoice::kCp437) {
-    encoding_ = TextEncoding::kCp437;
-    way_ = loneLfs > 0 ? Way::kAddCr : Way::kAsIs;
-    length_ = source_.Length() + loneLfs;
-  }
+  encoding_ = TextEncoding::kCp437;
+  way_ = loneLfs > 0 ? Way::kAddCr : Way::kAsIs;
+  length_ = source_.Length() + loneLfs;
   if (endsWithLf) length_ -= 2;  // the final line end, CR LF by now
   Rewind();
   return !failedReading();
 }
 
+void SourceText::NoteFault() {
+  fault_ = decoder_->fault();
+  faultPlace_ = decoder_->position();
+}
+
+// Each piece goes out behind what was held back of the one before. A piece
+// whose bytes end with an LF holds back its CR LF, and one that ends with a
+// CR that CR, until the next piece shows whether the text ends there: its
+// final line end compiles to nothing, a lone CR at its end is text.
 bool SourceText::DecodeMore() {
   if (sourceDone_ || decoder_->fault() != TextDecoder::Fault::kNone) return false;
   raw_.resize(kPiece);
   raw_.resize(source_.Read(raw_.data(), kPiece));
+  if (!decoded_) decoded_.reset(new char[kHeldRoom + TextDecoder::MaxOutput(kPiece)]);
+  char* const out = decoded_.get() + kHeldRoom;
+  std::memcpy(out - held_, "\r\n", held_);
+  taken_ = kHeldRoom - held_;
   if (raw_.empty()) {
     sourceDone_ = true;
-    decodedSize_ = 0;
-    if (!decoder_->Finish()) {
-      fault_ = decoder_->fault();
-      faultPlace_ = decoder_->position();
-    }
-    return false;
+    if (!decoder_->Finish()) NoteFault();
+    decodedEnd_ = held_ == 1 ? kHeldRoom : taken_;
+    held_ = 0;
+    return decodedEnd_ > taken_;
   }
-  if (!decoded_) decoded_.reset(new char[TextDecoder::MaxOutput(kPiece)]);
-  if (!decoder_->Decode(raw_, decoded_.get(), decodedSize_)) {
-    fault_ = decoder_->fault();
-    faultPlace_ = decoder_->position();
-  }
+  size_t written = 0;
+  const bool decoded = decoder_->Decode(raw_, out, written);
+  if (!decoded) NoteFault();
+  decodedEnd_ = kHeldRoom + written;
+  held_ = !decoded ? 0 : raw_.back() == '\n' ? 2 : raw_.back() == '\r' ? 1 : 0;
+  held_ = std::min(held_, decodedEnd_ - taken_);
+  decodedEnd_ -= held_;
   return true;
 }
 
@@ -154,12 +165,8 @@ size_t SourceText::ReadSource(char* buffer, size_t count) {
   if (way_ == Way::kAddCr) return ReadAddingCr(buffer, count);
   size_t done = 0;
   while (done < count) {
-    if (taken_ == decodedSize_) {
-      taken_ = 0;
-      if (!DecodeMore()) break;
-      continue;
-    }
-    size_t n = std::min(count - done, decodedSize_ - taken_);
+    if (taken_ == decodedEnd_ && !DecodeMore()) break;
+    size_t n = std::min(count - done, decodedEnd_ - taken_);
     std::memcpy(buffer + done, decoded_.get() + taken_, n);
     taken_ += n;
     done += n;
