@@ -9,8 +9,12 @@ namespace {
 using platform::TextDecoder;
 using platform::TextEncoding;
 
-constexpr size_t kPiece = 64 * 1024;
-constexpr size_t kHeldRoom = 2;  // before a decoded piece, for the bytes held back
+// A text is read a piece at a time and decoded a portion at a time; a
+// portion goes straight into the core's buffer when that has room for it
+// as decoded, behind the bytes held back of the portion before.
+constexpr size_t kPortion = 30 * 1024;
+constexpr size_t kPiece = 2 * kPortion;
+constexpr size_t kPortionRoom = 2 + TextDecoder::MaxOutput(kPortion);
 constexpr std::string_view kDocumentSignature = "\xFFWPC";
 
 }  // namespace
@@ -19,7 +23,7 @@ void SourceText::Rewind() {
   source_.Seek(0);
   decoder_.emplace(encoding_);
   raw_.clear();
-  taken_ = decodedEnd_ = held_ = 0;
+  taken_ = rawTaken_ = decodedEnd_ = held_ = 0;
   sourceDone_ = false;
   afterCr_ = lfOwed_ = false;
 }
@@ -45,7 +49,8 @@ bool SourceText::Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& end
 bool SourceText::DecodedLength(int64_t& length) {
   Rewind();
   length = 0;
-  while (DecodeMore()) length += int64_t(decodedEnd_ - taken_);
+  size_t delivered = 0;
+  while (DecodePortion(DecodedBuffer(), delivered)) length += int64_t(delivered);
   return fault_ == TextDecoder::Fault::kNone;
 }
 
@@ -92,32 +97,40 @@ void SourceText::NoteFault() {
   faultPlace_ = decoder_->position();
 }
 
-// Each piece goes out behind what was held back of the one before. A piece
-// whose bytes end with an LF holds back its CR LF, and one that ends with a
-// CR that CR, until the next piece shows whether the text ends there: its
-// final line end compiles to nothing, a lone CR at its end is text.
-bool SourceText::DecodeMore() {
+char* SourceText::DecodedBuffer() {
+  if (!decoded_) decoded_.reset(new char[kPortionRoom]);
+  return decoded_.get();
+}
+
+// A portion whose bytes end with an LF holds back its CR LF, and one that
+// ends with a CR that CR, until the next shows whether the text ends there:
+// its final line end compiles to nothing, a lone CR at its end is text.
+bool SourceText::DecodePortion(char* out, size_t& delivered) {
+  delivered = 0;
   if (sourceDone_ || decoder_->fault() != TextDecoder::Fault::kNone) return false;
-  raw_.resize(kPiece);
-  raw_.resize(source_.Read(raw_.data(), kPiece));
-  if (!decoded_) decoded_.reset(new char[kHeldRoom + TextDecoder::MaxOutput(kPiece)]);
-  char* const out = decoded_.get() + kHeldRoom;
-  std::memcpy(out - held_, "\r\n", held_);
-  taken_ = kHeldRoom - held_;
+  if (rawTaken_ == raw_.size()) {
+    raw_.resize(kPiece);
+    raw_.resize(source_.Read(raw_.data(), kPiece));
+    rawTaken_ = 0;
+  }
+  std::memcpy(out, "\r\n", held_);
   if (raw_.empty()) {
     sourceDone_ = true;
     if (!decoder_->Finish()) NoteFault();
-    decodedEnd_ = held_ == 1 ? kHeldRoom : taken_;
+    delivered = held_ == 1 ? 1 : 0;
     held_ = 0;
-    return decodedEnd_ > taken_;
+    return delivered > 0;
   }
+  const std::string_view portion(raw_.data() + rawTaken_,
+                                 std::min(raw_.size() - rawTaken_, kPortion));
+  rawTaken_ += portion.size();
   size_t written = 0;
-  const bool decoded = decoder_->Decode(raw_, out, written);
+  const bool decoded = decoder_->Decode(portion, out + held_, written);
   if (!decoded) NoteFault();
-  decodedEnd_ = kHeldRoom + written;
-  held_ = !decoded ? 0 : raw_.back() == '\n' ? 2 : raw_.back() == '\r' ? 1 : 0;
-  held_ = std::min(held_, decodedEnd_ - taken_);
-  decodedEnd_ -= held_;
+  const size_t total = held_ + written;
+  held_ = !decoded ? 0 : portion.back() == '\n' ? 2 : portion.back() == '\r' ? 1 : 0;
+  held_ = std::min(held_, total);
+  delivered = total - held_;
   return true;
 }
 
@@ -163,9 +176,18 @@ size_t SourceText::ReadAddingCr(char* buffer, size_t count) {
 size_t SourceText::ReadSource(char* buffer, size_t count) {
   if (document_ || way_ == Way::kAsIs) return source_.Read(buffer, count);
   if (way_ == Way::kAddCr) return ReadAddingCr(buffer, count);
+  if (taken_ == decodedEnd_ && count >= kPortionRoom) {  // straight into the buffer
+    size_t delivered = 0;
+    while (DecodePortion(buffer, delivered) && delivered == 0) {}
+    return delivered;
+  }
   size_t done = 0;
   while (done < count) {
-    if (taken_ == decodedEnd_ && !DecodeMore()) break;
+    if (taken_ == decodedEnd_) {
+      taken_ = 0;
+      if (!DecodePortion(DecodedBuffer(), decodedEnd_)) break;
+      continue;
+    }
     size_t n = std::min(count - done, decodedEnd_ - taken_);
     std::memcpy(buffer + done, decoded_.get() + taken_, n);
     taken_ += n;

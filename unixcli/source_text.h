@@ -68,9 +68,11 @@ class SourceText : public compiler::ConversionIo {
   bool Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf);
   // Reads it through the decoder: the length it delivers, or a fault.
   bool DecodedLength(int64_t& length);
-  // Decodes the next piece of the source into decoded_, from taken_ to
-  // decodedEnd_; false at its end.
-  bool DecodeMore();
+  // Decodes the next portion of the text into out (kPortionRoom bytes),
+  // behind the bytes held back of the one before; delivered: the bytes of
+  // out that go to the core. False once the text has ended and nothing came.
+  bool DecodePortion(char* out, size_t& delivered);
+  char* DecodedBuffer();
   void NoteFault();
   size_t ReadAddingCr(char* buffer, size_t count);
 
@@ -84,10 +86,11 @@ class SourceText : public compiler::ConversionIo {
   platform::TextPosition faultPlace_;
   int64_t length_ = 0;
   std::string raw_;            // a piece read
-  std::unique_ptr<char[]> decoded_;  // it decoded, up to decodedEnd_
+  size_t rawTaken_ = 0;        // of raw_, decoded
+  std::unique_ptr<char[]> decoded_;  // a portion decoded, up to decodedEnd_
   size_t decodedEnd_ = 0;
   size_t held_ = 0;            // the last CR LF or CR decoded, held back
-  size_t taken_ = 0;           // of raw_ or decoded_
+  size_t taken_ = 0;           // of raw_ (adding CRs) or decoded_
   bool sourceDone_ = false;
   bool afterCr_ = false;       // the last byte delivered was a CR
   bool lfOwed_ = false;        // a CR was delivered for a lone LF that must follow
