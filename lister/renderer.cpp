@@ -34,12 +34,14 @@ uint8_t* Put(uint8_t* p, const Table& table, macro::Word w) {
   return p + table.length[w];
 }
 
-// The number of words from word to end that are rendered before the
-// buffer level is looked at again: as many as fit, whatever their texts.
-// After a write-down that is a whole block of words.
-static_assert(kTextBufferSize - kFlushUnit >= 2049 * sizeof(Slot));
-size_t WordsThatFit(const TextOutput& out, const uint8_t* word, const uint8_t* end) {
-  return std::min((kTextBufferSize - out.fill) / sizeof(Slot), size_t(end - word) / 2);
+// The number of words from word on that are rendered before the level is
+// looked at again: no more than it takes to reach the mark with texts of
+// the greatest length, so that the buffer never runs past the mark by more
+// than one text. fill is below the mark.
+static_assert(kFlushUnit + 2 * sizeof(Slot) <= kTextBufferSize);
+size_t WordsBeforeTheMark(const TextOutput& out, const uint8_t* word, const uint8_t* end) {
+  const size_t toMark = kFlushUnit - out.fill;
+  return std::min((toMark + sizeof(Slot) - 1) / sizeof(Slot), size_t(end - word) / 2);
 }
 
 // A character word 0x00nn.
@@ -220,8 +222,7 @@ uint8_t* PutCloseBrace(TextOutput& out, uint8_t* p) {
 }
 
 // WriteDown for the lossless loop, which carries over what the "}" rule
-// needs of the piece written; the buffer never holds two.
-static_assert(kTextBufferSize < 2 * kFlushUnit);
+// needs of the piece written.
 void WriteDownLossless(TextOutput& out) {
   out.bytesBehindBraceBefore = uint8_t(BytesBehindBrace(out, kFlushUnit));
   out.braceLookBackFrom = 0;
@@ -249,7 +250,7 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
   uint8_t* const base = out.data.get();
   const Table& table = texts.table();
   while (word != end) {
-    const uint8_t* const stop = word + 2 * WordsThatFit(out, word, end);
+    const uint8_t* const stop = word + 2 * WordsBeforeTheMark(out, word, end);
     uint8_t* p = base + out.fill;
     while (word != stop) {
       const macro::Word w = macro::MakeWord(word[1], word[0]);
@@ -271,7 +272,7 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
 void RenderDos(TextOutput& out, const Table& table, const uint8_t* word, const uint8_t* end) {
   uint8_t* const base = out.data.get();
   while (word != end) {
-    const uint8_t* const stop = word + 2 * WordsThatFit(out, word, end);
+    const uint8_t* const stop = word + 2 * WordsBeforeTheMark(out, word, end);
     uint8_t* p = base + out.fill;
     for (; word != stop; word += 2) p = Put(p, table, macro::MakeWord(word[1], word[0]));
     out.fill = size_t(p - base);

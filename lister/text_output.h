@@ -29,9 +29,7 @@ struct LinuxText {
 
 // Text goes out in pieces of kFlushUnit bytes, each one write of the file.
 constexpr size_t kFlushUnit = 64 * 1024;
-// Room beyond the mark for the texts of a whole block of words (2049 words
-// of at most 16 bytes), so that the level is looked at once a block.
-constexpr size_t kTextBufferSize = kFlushUnit + 2049 * 16;
+constexpr size_t kTextBufferSize = kFlushUnit + 32;  // room for one word beyond the mark
 
 // The first 76 bytes of every document-mode text file.
 extern const std::array<uint8_t, 76> kDocumentPrefix;
@@ -67,7 +65,7 @@ class StringSink : public TextSink {
 };
 
 // The output buffer and the run's format. The renderer appends straight
-// into data[fill...] and calls WriteDown whenever a piece may be full.
+// into data[fill...] and calls WriteDown once a piece may be full.
 struct TextOutput {
   OutputMode mode = OutputMode::kDocument;
   Spelling spelling = Spelling::kDos;
