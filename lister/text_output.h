@@ -39,8 +39,6 @@ class TextSink {
  public:
   virtual ~TextSink() = default;
   virtual void Write(const uint8_t* bytes, size_t count) = 0;
-  // The file's text is complete: nothing may stay held back.
-  virtual void Finish() {}
 };
 
 // The destination file, a piece a write; a short write records 61 in the
