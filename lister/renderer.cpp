@@ -29,9 +29,11 @@ uint8_t* Put(uint8_t* p, const LengthPrefixed& text) {
   std::memcpy(p, text.text.data(), sizeof text.text);
   return p + text.length;
 }
-uint8_t* Put(uint8_t* p, const Table& table, macro::Word w) {
+// The length is read first: the copy could reach the table, as far as the
+// compiler knows, and would make it read the length again.
+uint8_t* Put(uint8_t* p, const Table& table, macro::Word w, size_t length) {
   std::memcpy(p, table.text[w].bytes, sizeof(Slot));
-  return p + table.length[w];
+  return p + length;
 }
 
 // The number of words from word on that are rendered before the level is
@@ -243,8 +245,9 @@ void WriteDownLossless(TextOutput& out) {
   return texts.MakeClass(macro::HighByte(w)) ? nullptr : p;
 }
 
-// The lossless loop: the DOS one's, with the words of length 0 decided
-// on the side.
+// The lossless loop: the DOS one's, with the words of length 0 decided on
+// the side. Words go two a turn while both have texts, which saves a test
+// a word; then one, which may be of length 0.
 void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word,
                     const uint8_t* end) {
   uint8_t* const base = out.data.get();
@@ -253,13 +256,24 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
     const uint8_t* const stop = word + 2 * WordsBeforeTheMark(out, word, end);
     uint8_t* p = base + out.fill;
     while (word != stop) {
+      while (stop - word >= 4) {
+        const macro::Word w0 = macro::MakeWord(word[1], word[0]);
+        const macro::Word w1 = macro::MakeWord(word[3], word[2]);
+        const size_t l0 = table.length[w0], l1 = table.length[w1];
+        if (l0 == 0 || l1 == 0) break;
+        p = Put(p, table, w0, l0);
+        p = Put(p, table, w1, l1);
+        word += 4;
+      }
+      if (word == stop) break;
       const macro::Word w = macro::MakeWord(word[1], word[0]);
-      if (table.length[w] != 0) {
-        p = Put(p, table, w);
-      } else if (uint8_t* after = PutUnlisted(out, texts, w, p)) {
+      const size_t length = table.length[w];
+      if (length == 0) [[unlikely]] {
+        uint8_t* const after = PutUnlisted(out, texts, w, p);
+        if (!after) continue;
         p = after;
       } else {
-        continue;
+        p = Put(p, table, w, length);
       }
       word += 2;
     }
@@ -274,7 +288,10 @@ void RenderDos(TextOutput& out, const Table& table, const uint8_t* word, const u
   while (word != end) {
     const uint8_t* const stop = word + 2 * WordsBeforeTheMark(out, word, end);
     uint8_t* p = base + out.fill;
-    for (; word != stop; word += 2) p = Put(p, table, macro::MakeWord(word[1], word[0]));
+    for (; word != stop; word += 2) {
+      const macro::Word w = macro::MakeWord(word[1], word[0]);
+      p = Put(p, table, w, table.length[w]);
+    }
     out.fill = size_t(p - base);
     WriteDown(out);
   }
