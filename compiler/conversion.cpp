@@ -1,5 +1,6 @@
 #include "compiler/conversion.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "compiler/brace_codes.h"
@@ -14,11 +15,24 @@ using macro::Word;
 
 constexpr uint8_t kCtrlZ = 0x1A;
 
+constexpr size_t kWordBufferBytes = kWordBufferSize * sizeof(Word);
+
+// The word buffer for the next block: room in the macro file's own buffer
+// where the io has it, so that the block is written without a copy, else
+// the state's own.
+Word* NextWordBuffer(CompilerState& state, ConversionIo& io) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (uint8_t* room = io.MacroRoom(kWordBufferBytes)) return reinterpret_cast<Word*>(room);
+  }
+  state.ownWords.resize(kWordBufferSize);
+  return state.ownWords.data();
+}
+
 // Writes the first count words of the buffer, low byte first.
-bool WriteWords(ConversionIo& io, const std::vector<Word>& words, int count) {
+bool WriteWords(ConversionIo& io, const Word* words, int count) {
   const size_t bytes = size_t(count) * 2;
   if constexpr (std::endian::native == std::endian::little) {
-    return io.WriteMacro(reinterpret_cast<const uint8_t*>(words.data()), bytes);
+    return io.WriteMacro(reinterpret_cast<const uint8_t*>(words), bytes);
   } else {
     std::vector<uint8_t> out(bytes);
     for (int i = 0; i < count; ++i) {
@@ -45,7 +59,7 @@ enum class ChunkEnd { kNextChunk, kSourceDone, kWriteFailed };
 ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
   int position = 1;
   for (;;) {
-    switch (ScanChunk(state.scanner, state.text, position, state.words.data(), state.wordIndex)) {
+    switch (ScanChunk(state.scanner, state.text, position, state.words, state.wordIndex)) {
       case kBraceToken: {
         std::string_view token = LastToken(state.scanner);
         if (int(token.size()) + position + 1 >= int(state.text.size()) && !state.endOfSource) {
@@ -80,6 +94,7 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
       case kBufferFull:
         if (!WriteWords(io, state.words, state.wordIndex)) return ChunkEnd::kWriteFailed;
         ++position;
+        state.words = NextWordBuffer(state, io);
         state.wordIndex = 0;
         break;
     }
@@ -89,8 +104,9 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
 }  // namespace
 
 bool ConvertPair(CompilerState& state, ConversionIo& io) {
-  state.words.assign(kWordBufferSize, 0);  // a fresh, zero-filled buffer for every pair
-  macro::BuildHeader(state.words.data());
+  state.words = NextWordBuffer(state, io);
+  std::fill_n(state.words, kWordBufferSize, Word{0});  // a fresh, zero-filled buffer for every pair
+  macro::BuildHeader(state.words);
   state.wordIndex = macro::kFirstBodyWord;
   state.carry.clear();
   bool descriptionPending = true;
@@ -105,7 +121,7 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
     if (descriptionPending) {
       std::string description = TakeDescription(state.text, state.reader.document);
       if (!description.empty())
-        state.wordIndex = macro::PlaceDescription(state.words.data(), description);
+        state.wordIndex = macro::PlaceDescription(state.words, description);
       descriptionPending = false;
     }
     ChunkEnd end = ScanStep(state, io);

@@ -12,7 +12,8 @@ namespace compiler {
 
 // The compiler's state for one program run.
 struct CompilerState {
-  std::vector<macro::Word> words;  // the word buffer, kWordBufferSize words per pair
+  macro::Word* words = nullptr;    // the word buffer of kWordBufferSize words: ownWords,
+  std::vector<macro::Word> ownWords;  // or room in the macro file's buffer (MacroRoom)
   int wordIndex = 0;
   std::string text;                // the current chunk
   bool endOfSource = false;

@@ -17,6 +17,10 @@ class ConversionIo {
   virtual void CloseSource() = 0;
   // Appends to the macro file; false when the write failed.
   virtual bool WriteMacro(const uint8_t* bytes, size_t count) = 0;
+  // Room for count bytes in the macro file's own buffer, or null: the core
+  // then builds its next block there, and a WriteMacro of that room takes
+  // it without a copy. A room holds until the next WriteMacro.
+  virtual uint8_t* MacroRoom(size_t /*count*/) { return nullptr; }
   // The macro file is complete: writes what is still held; false on failure.
   virtual bool FinishMacro() { return true; }
   // sourceOffset: where the report text begins in the source's text as the

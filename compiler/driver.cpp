@@ -18,7 +18,8 @@ void RunCompiler(common::FrontEnd& fe, CompilerState& state) {
     fe.machine.files.Close(platform::Files::kDestination);
     return true;
   });
-  state.words = {};
+  state.words = nullptr;
+  state.ownWords = {};
 }
 
 }  // namespace compiler

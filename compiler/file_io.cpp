@@ -34,6 +34,11 @@ bool FileIo::WriteMacro(const uint8_t* bytes, size_t count) {
   return writer_.Write(bytes, count) && machine_.error.Raw() == before;
 }
 
+uint8_t* FileIo::MacroRoom(size_t count) {
+  writer_.ObtainBuffer();
+  return writer_.Room(count);
+}
+
 bool FileIo::FinishMacro() {
   const uint16_t before = machine_.error.Raw();
   return writer_.Flush() && machine_.error.Raw() == before && !sourceFailed_;

@@ -29,6 +29,7 @@ class FileIo : public ConversionIo {
   void SeekSource(int64_t offset) override;
   void CloseSource() override;
   bool WriteMacro(const uint8_t* bytes, size_t count) override;
+  uint8_t* MacroRoom(size_t count) override;
   bool FinishMacro() override;
   void RecordUnknownCode(std::string_view reportText, int64_t sourceOffset) override;
 

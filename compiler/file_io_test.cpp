@@ -78,6 +78,27 @@ TEST_F(FileIoTest, BlocksAreGatheredAndAllWrittenByTheFinish) {
   EXPECT_EQ(Read("OUT.WPM"), expected + std::string(2, '\0'));
 }
 
+// Blocks made in the room of the macro file's buffer, with a few bytes to
+// spare as the word buffer has them, still go out in writes of kSize.
+TEST_F(FileIoTest, BlocksMadeInPlaceFillWholeWrites) {
+  constexpr size_t kBlock = 8192, kRoom = kBlock + 10;
+  std::string expected;
+  for (int i = 0; i < 10; ++i) {
+    uint8_t* room = io_.MacroRoom(kRoom);
+    ASSERT_NE(room, nullptr);
+    std::fill_n(room, kRoom, uint8_t('a' + i));
+    EXPECT_TRUE(io_.WriteMacro(room, kBlock));
+    expected.append(kBlock, char('a' + i));
+    if (i == 7) {
+      EXPECT_EQ(Read("OUT.WPM"), expected);  // eight blocks, one write
+    }
+  }
+  const uint8_t last[2] = {0, 0};
+  EXPECT_TRUE(io_.WriteMacro(last, sizeof last));
+  EXPECT_TRUE(io_.FinishMacro());
+  EXPECT_EQ(Read("OUT.WPM"), expected + std::string(2, '\0'));
+}
+
 TEST_F(FileIoTest, AFullDiskIsSeenAtTheFinishAtTheLatest) {
   testing_support::FullDisk disk;
   if (!disk.Mounted()) GTEST_SKIP() << disk.Error();

@@ -78,6 +78,24 @@ unsigned WidenPlain16(const uint8_t* p, Word* words) {
 #endif
 }
 
+// Whether the bytes at p that are not plain (plain: WidenPlain16's mask)
+// are just one CR followed by an LF.
+bool OnlyOneCrLf16(const uint8_t* p, unsigned plain) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const unsigned cr = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+  const unsigned lf = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+#else
+  unsigned cr = 0, lf = 0;
+  for (int m = 0; m < 16; ++m) {
+    cr |= unsigned(p[m] == '\r') << m;
+    lf |= unsigned(p[m] == '\n') << m;
+  }
+#endif
+  const unsigned pair = cr & lf >> 1;
+  return pair != 0 && (pair & (pair - 1)) == 0 && (~plain & 0xFFFF) == (pair | pair << 1);
+}
+
 // Copies the 16 bytes at p into token with a - z folded; gives a mask with
 // bit m set when byte m is "}".
 unsigned FoldToken16(const uint8_t* p, uint8_t* token) {
@@ -151,6 +169,18 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
         continue;
       }
       const int run = std::countr_zero(~plain);
+      // A block whose only other bytes are one CR LF: the LF's word is the
+      // hard return, so the words from the LF on are stored again over the
+      // CR's, and the next block follows at the fixed step (nothing waits
+      // for the CR's place).
+      if (t[i + run] == '\r' && ascii && i + 32 <= n && wi + 32 <= kBodyCapacity) {
+        if (OnlyOneCrLf16(t + i, plain)) {
+          WidenPlain16(t + i + run + 1, words + wi + run);
+          i += 16;
+          wi += 15;
+          continue;
+        }
+      }
       if (run < kShortRun) break;
       i += run;
       wi += run;

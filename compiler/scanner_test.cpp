@@ -105,6 +105,31 @@ TEST(Scanner, EveryByteInsideLongRuns) {
   }
 }
 
+// Texts of lines, codes, tabs and high characters in random order (a fixed
+// seed): a text gives the words of its pieces one after the other, wherever
+// the 16-byte steps fall.
+TEST(Scanner, MixedTextsGiveTheWordsOfTheirPieces) {
+  const std::vector<std::string> kinds = {"\r\n", "\t", "\x82", "{HOME}", " ", "|"};
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % below;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    Words expected;
+    for (int pieces = 1 + int(next(40)); pieces > 0; --pieces) {
+      std::string piece = next(2) == 0 ? std::string(1 + next(40), char('a' + next(26)))
+                                       : kinds[next(uint32_t(kinds.size()))];
+      text += piece;
+      expected = expected + ScanText(piece).words;
+    }
+    Scan scan = ScanText(text);
+    EXPECT_EQ(scan.result, kEndOfText) << text;
+    EXPECT_EQ(scan.words, expected) << text;
+  }
+}
+
 TEST(Scanner, BraceTokens) {
   struct TokenCase {
     std::string text;

@@ -77,8 +77,11 @@ class HostOutput {
   // Room for count bytes (at most kGather) to be made in place, then
   // Used for the bytes made there; nullptr once a write has failed.
   char* Room(size_t count);
-  void Used(size_t count) { held_ += count; }
+  void Used(size_t count);
   static constexpr size_t kGather = 64 * 1024;
+  // A room may reach this far beyond kGather, so that pieces of a power of
+  // two made with a few bytes to spare still fill writes of kGather.
+  static constexpr size_t kRoomSpare = 64;
   // Writes what is held and, for a file, puts it in place.
   bool Commit();
   // Drops a file not yet committed.

@@ -228,7 +228,7 @@ bool HostOutput::OpenFile(const std::string& given, const std::optional<FileIden
   }
   fchmod(fd_, mode);
   kind_ = Kind::kFile;
-  gathered_.reset(new uint8_t[kGather]);
+  gathered_.reset(new uint8_t[kGather + kRoomSpare]);
   held_ = 0;
   return true;
 }
@@ -238,7 +238,7 @@ void HostOutput::OpenStream(int fd) {
   failure_.clear();
   kind_ = Kind::kStream;
   fd_ = fd;
-  gathered_.reset(new uint8_t[kGather]);
+  gathered_.reset(new uint8_t[kGather + kRoomSpare]);
   held_ = 0;
 }
 
@@ -271,11 +271,16 @@ bool HostOutput::Write(const void* bytes, size_t count) {
   return true;
 }
 
+void HostOutput::Used(size_t count) {
+  held_ += count;
+  if (held_ >= kGather && kind_ != Kind::kNowhere) Flush();  // a failure shows at the next call
+}
+
 char* HostOutput::Room(size_t count) {
   if (!failure_.empty() || kind_ == Kind::kNone) return nullptr;
   if (kind_ == Kind::kNowhere) held_ = 0;
-  else if (held_ + count > kGather && !Flush()) return nullptr;
-  if (!gathered_) gathered_.reset(new uint8_t[kGather]);
+  else if (held_ + count > kGather + kRoomSpare && !Flush()) return nullptr;
+  if (!gathered_) gathered_.reset(new uint8_t[kGather + kRoomSpare]);
   return reinterpret_cast<char*>(gathered_.get() + held_);
 }
 

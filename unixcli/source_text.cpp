@@ -167,6 +167,18 @@ size_t SourceText::ReadSource(char* buffer, size_t count) {
   return done;
 }
 
+bool SourceText::WriteMacro(const uint8_t* bytes, size_t count) {
+  if (bytes != macroRoom_) return macro_.Write(bytes, count);
+  macroRoom_ = nullptr;
+  macro_.Used(count);
+  return macro_.failure().empty();
+}
+
+uint8_t* SourceText::MacroRoom(size_t count) {
+  macroRoom_ = reinterpret_cast<uint8_t*>(macro_.Room(count));
+  return macroRoom_;
+}
+
 void SourceText::SeekSource(int64_t offset) {
   if (document_) source_.Seek(offset);
   else if (offset == 0) Rewind();

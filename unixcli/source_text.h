@@ -46,9 +46,8 @@ class SourceText : public compiler::ConversionIo {
   size_t ReadSource(char* buffer, size_t count) override;
   void SeekSource(int64_t offset) override;
   void CloseSource() override {}
-  bool WriteMacro(const uint8_t* bytes, size_t count) override {
-    return macro_.Write(bytes, count);
-  }
+  bool WriteMacro(const uint8_t* bytes, size_t count) override;
+  uint8_t* MacroRoom(size_t count) override;
   void RecordUnknownCode(std::string_view reportText, int64_t sourceOffset) override {
     unknownCodes.push_back({std::string(reportText), sourceOffset});
   }
@@ -87,6 +86,7 @@ class SourceText : public compiler::ConversionIo {
   bool sourceDone_ = false;
   bool afterCr_ = false;       // the last byte delivered was a CR
   bool lfOwed_ = false;        // a CR was delivered for a lone LF that must follow
+  uint8_t* macroRoom_ = nullptr;  // the last MacroRoom given
 };
 
 }  // namespace unixcli
