@@ -29,8 +29,8 @@ uint8_t* Put(uint8_t* p, const LengthPrefixed& text) {
   std::memcpy(p, text.text.data(), sizeof text.text);
   return p + text.length;
 }
-// The length is read first: the copy could reach the table, as far as the
-// compiler knows, and would make it read the length again.
+// The length is read before the copy: the copy could reach the table, as
+// far as the compiler knows, and would have it read the length again.
 uint8_t* Put(uint8_t* p, const Table& table, macro::Word w, size_t length) {
   std::memcpy(p, table.text[w].bytes, sizeof(Slot));
   return p + length;
@@ -38,8 +38,9 @@ uint8_t* Put(uint8_t* p, const Table& table, macro::Word w, size_t length) {
 
 // The number of words from word on that are rendered before the level is
 // looked at again: no more than it takes to reach the mark with texts of
-// the greatest length, so that the buffer never runs past the mark by more
-// than one text. fill is below the mark.
+// the greatest length. Only the last of them can reach it, so the buffer
+// is written down right behind the word that fills a piece, as if the level
+// were looked at after every word. fill is below the mark.
 static_assert(kFlushUnit + 2 * sizeof(Slot) <= kTextBufferSize);
 size_t WordsBeforeTheMark(const TextOutput& out, const uint8_t* word, const uint8_t* end) {
   const size_t toMark = kFlushUnit - out.fill;
