@@ -13,20 +13,25 @@ constexpr size_t kKeptTail = 1024;
 constexpr size_t kLateTextArea = 3072;  // a text area beyond this offset of a block
 constexpr std::string_view kCommentPrefix = "{:}";  // goes on with a comment left open
 
+// Refills the read-ahead once it is dry and the length promises more; false
+// when nothing came.
+bool Refill(ReadAhead& ahead, ConversionIo& io) {
+  if (ahead.next != ahead.end) return true;
+  if (ahead.unfetched <= 0) return false;
+  if (ahead.bytes.size() < ReadAhead::kSize) ahead.bytes.resize(ReadAhead::kSize);
+  const size_t wanted = size_t(std::min<int64_t>(ahead.unfetched, int64_t(ReadAhead::kSize)));
+  ahead.next = 0;
+  ahead.end = io.ReadSource(ahead.bytes.data(), wanted);
+  ahead.unfetched -= int64_t(ahead.end);
+  return ahead.end > 0;
+}
+
 // Up to count bytes of the source from the read-ahead, refilled as it runs
 // dry; the bytes delivered.
 size_t ReadAheadInto(ReadAhead& ahead, ConversionIo& io, char* out, size_t count) {
   size_t got = 0;
   while (got < count) {
-    if (ahead.next == ahead.end) {
-      if (ahead.unfetched <= 0) break;
-      if (ahead.bytes.size() < ReadAhead::kSize) ahead.bytes.resize(ReadAhead::kSize);
-      const size_t wanted = size_t(std::min<int64_t>(ahead.unfetched, int64_t(ReadAhead::kSize)));
-      ahead.next = 0;
-      ahead.end = io.ReadSource(ahead.bytes.data(), wanted);
-      ahead.unfetched -= int64_t(ahead.end);
-      if (ahead.end == 0) break;
-    }
+    if (!Refill(ahead, io)) break;
     const size_t n = std::min(count - got, ahead.end - ahead.next);
     std::memcpy(out + got, ahead.bytes.data() + ahead.next, n);
     ahead.next += n;
@@ -42,13 +47,16 @@ void SeekAhead(ReaderState& reader, ConversionIo& io, int64_t offset) {
   reader.ahead.unfetched = reader.length - offset;
 }
 
-// Reads count bytes into text; false when the source delivered fewer (it has
-// shrunk since its length was taken, or failed): text holds what came.
+// Reads count bytes into text; false when the source ends with them: it
+// delivered fewer (it has shrunk since its length was taken, or failed, or
+// its length was only an upper bound), or nothing behind them although its
+// length promised more. text holds what came.
 bool ReadBlock(ReaderState& reader, ConversionIo& io, std::string& text, size_t count) {
   text.resize(count);
   size_t got = ReadAheadInto(reader.ahead, io, text.data(), count);
   text.resize(got);
-  return got == count;
+  if (got < count) return false;
+  return count == 0 || reader.ahead.unfetched <= 0 || Refill(reader.ahead, io);
 }
 
 // A block of the source; a short one ends the source where the file ends now.

@@ -43,7 +43,8 @@ SourceKind RecogniseSource(ReaderState& reader, ConversionIo& io, std::string& t
 // Leaves the next chunk of the source in text. Sets endOfSource with the
 // last chunk (and closes the source); puts "{:}" in front of the chunk when
 // openComment is set, and clears it. A source that delivers fewer bytes than
-// its length promised ends where its bytes end: nothing is made up.
+// its length promised ends where its bytes end, with the chunk that holds its
+// last byte: nothing is made up. So a length may be an upper bound.
 void NextChunk(ReaderState& reader, ScannerState& scanner, ConversionIo& io, std::string& text,
                bool& endOfSource, bool& openComment);
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "compiler/conversion.h"
+
 #include "tests/support/memory_io.h"
 
 namespace compiler {
@@ -36,8 +38,17 @@ struct Chunks {
   bool closed;
 };
 
-Chunks ReadAll(const std::string& source) {
-  MemoryIo io(source);
+// A source whose length is only an upper bound of the bytes it delivers.
+class BoundedIo : public MemoryIo {
+ public:
+  BoundedIo(std::string source, int64_t bound) : MemoryIo(std::move(source)), bound_(bound) {}
+  int64_t SourceLength() override { return bound_; }
+
+ private:
+  int64_t bound_;
+};
+
+Chunks ReadAll(MemoryIo& io) {
   ReaderState reader;
   ScannerState scanner;
   std::string text;
@@ -51,6 +62,11 @@ Chunks ReadAll(const std::string& source) {
   EXPECT_FALSE(reader.started);
   EXPECT_EQ(scanner.document, chunks.kind == SourceKind::kDocument);
   return chunks;
+}
+
+Chunks ReadAll(const std::string& source) {
+  MemoryIo io(source);
+  return ReadAll(io);
 }
 
 TEST(Reader, Recognition) {
@@ -175,6 +191,32 @@ TEST(Reader, OpenCommentGoesOnInTheNextChunk) {
   EXPECT_FALSE(openComment);
   EXPECT_TRUE(endOfSource);
   EXPECT_EQ(text, "{:}" + Printable(904, 4096));
+}
+
+// A length that promises more than the source holds: the source ends with
+// the chunk that holds its last byte, as when its length is exact, also when
+// it fills whole chunks and whole read-aheads. So a Ctrl-Z at its very end is
+// the end mark and a CR there is not carried on.
+TEST(Reader, ASourceThatPromisesMoreEndsWithItsLastByte) {
+  for (size_t size : {size_t(100), size_t(4095), size_t(4096), size_t(4097), size_t(8192),
+                      ReadAhead::kSize, 2 * ReadAhead::kSize}) {
+    for (std::string last : {"", "\x1A", "\r", "{HOME}"}) {
+      const std::string source = Printable(size - last.size()) + last;
+      SCOPED_TRACE(testing::Message() << size << " bytes ending " << testing::PrintToString(last));
+      MemoryIo exact(source);
+      BoundedIo bounded(source, 2 * int64_t(size) + 4096);
+      Chunks exactChunks = ReadAll(exact), boundedChunks = ReadAll(bounded);
+      EXPECT_EQ(boundedChunks.texts, exactChunks.texts);
+      EXPECT_TRUE(boundedChunks.closed);
+
+      CompilerState exactState, boundedState;
+      MemoryIo exactMacro(source);
+      BoundedIo boundedMacro(source, 2 * int64_t(size) + 4096);
+      ConvertSource(exactState, exactMacro);
+      ConvertSource(boundedState, boundedMacro);
+      EXPECT_EQ(boundedMacro.macro, exactMacro.macro);
+    }
+  }
 }
 
 }  // namespace

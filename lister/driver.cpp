@@ -12,7 +12,7 @@ ListerRun::ListerRun(platform::Files& files)
 }
 
 bool ListerRun::ObtainBuffers() {
-  return lister.output.ObtainBuffer() && input.ObtainBuffer() && sink.ObtainBuffer();
+  return lister.output.ObtainBuffer() && input.ObtainBuffer();
 }
 
 common::SourceVerdict TestMacro(common::FrontEnd& fe, ListerRun& run, std::string& block) {
@@ -34,7 +34,6 @@ bool ListMacro(common::FrontEnd& fe, ListerRun& run) {
     last = ListNextBlock(run.lister, run.input, run.block);
     if (common::ErrorNumber(fe) != 0) {
       common::ReportError(fe);
-      run.sink.Discard();
       run.lister.read.headerDone = false;
       return false;
     }

@@ -19,12 +19,32 @@ namespace {
 constexpr uint8_t kTabCode[9] = {0xC1, 0, 0, 0, 0, 0, 0, 0, 0xC1};
 constexpr uint8_t kExtendedCharacter = 0xC0;
 
-// Copies the whole stored text, whatever its length: a fixed-size copy is
-// cheaper, and the buffer has room for it behind any word.
-static_assert(kFlushUnit - 1 + sizeof(LengthPrefixed::text) <= kTextBufferSize);
+using Slot = WordTexts::Slot;
+using Table = WordTexts::Table;
+
+// The texts copy whole stored slots, whatever their length: a fixed-size
+// copy is cheaper, and the buffer has room for it behind any word.
+static_assert(sizeof(LengthPrefixed::text) == sizeof(Slot));
 uint8_t* Put(uint8_t* p, const LengthPrefixed& text) {
   std::memcpy(p, text.text.data(), sizeof text.text);
   return p + text.length;
+}
+// The length is read before the copy: the copy could reach the table, as
+// far as the compiler knows, and would have it read the length again.
+uint8_t* Put(uint8_t* p, const Table& table, macro::Word w, size_t length) {
+  std::memcpy(p, table.text[w].bytes, sizeof(Slot));
+  return p + length;
+}
+
+// The number of words from word on that are rendered before the level is
+// looked at again: no more than it takes to reach the mark with texts of
+// the greatest length. Only the last of them can reach it, so the buffer
+// is written down right behind the word that fills a piece, as if the level
+// were looked at after every word. fill is below the mark.
+static_assert(kFlushUnit + 2 * sizeof(Slot) <= kTextBufferSize);
+size_t WordsBeforeTheMark(const TextOutput& out, const uint8_t* word, const uint8_t* end) {
+  const size_t toMark = kFlushUnit - out.fill;
+  return std::min((toMark + sizeof(Slot) - 1) / sizeof(Slot), size_t(end - word) / 2);
 }
 
 // A character word 0x00nn.
@@ -122,25 +142,26 @@ constexpr uint8_t kCodeClasses[] = {macro::kCommandClass, macro::kKeyMacroClass,
 
 WordTexts::WordTexts(OutputMode mode, Spelling spelling, std::optional<LinuxText> linuxText)
     : mode_(mode), spelling_(spelling), linuxText_(linuxText), names_(NameTablesFor(mode)) {
-  if (spelling == Spelling::kLossless) {
-    // calloc: pages of zeros that take memory only once written.
-    constexpr size_t kWords = 0x10000;
-    lossless_.reset(static_cast<LengthPrefixed*>(std::calloc(kWords, sizeof(LengthPrefixed))));
-    if (!lossless_) throw std::bad_alloc();
-    return;
-  }
-  auto addRow = [&](uint8_t hi) {
-    rowOfClass_[hi] = uint8_t(texts_.size() >> 8);
-    for (unsigned lo = 0; lo < 0x100; ++lo)
-      texts_.push_back(DosText(macro::MakeWord(hi, uint8_t(lo))));
+  // calloc: pages of zeros that take memory only once written.
+  table_.reset(static_cast<Table*>(std::calloc(1, sizeof(Table))));
+  if (!table_) throw std::bad_alloc();
+  if (spelling == Spelling::kLossless) return;
+  auto addClass = [&](uint8_t hi) {
+    for (unsigned lo = 0; lo < 0x100; ++lo) {
+      const macro::Word w = macro::MakeWord(hi, uint8_t(lo));
+      Store(w, DosText(w));
+    }
   };
-  texts_.reserve(256 * (1 + kCharacterWords / 256 + std::size(kCodeClasses)));
-  texts_.resize(256);  // row 0: the empty row of the classes listed as nothing
-  for (unsigned hi = 0; hi < kCharacterWords >> 8; ++hi) addRow(uint8_t(hi));
-  for (uint8_t hi : kCodeClasses) addRow(hi);
+  for (unsigned hi = 0; hi < kCharacterWords >> 8; ++hi) addClass(uint8_t(hi));
+  for (uint8_t hi : kCodeClasses) addClass(hi);
 }
 
-void WordTexts::Free::operator()(LengthPrefixed* p) const { std::free(p); }
+void WordTexts::Free::operator()(Table* p) const { std::free(p); }
+
+void WordTexts::Store(macro::Word w, const LengthPrefixed& text) const {
+  std::memcpy(table_->text[w].bytes, text.text.data(), sizeof(Slot));
+  table_->length[w] = text.length;
+}
 
 LengthPrefixed WordTexts::DosText(macro::Word w) const {
   const bool document = mode_ == OutputMode::kDocument;
@@ -157,18 +178,21 @@ bool WordTexts::MakeClass(uint8_t hi) const {
   for (unsigned lo = 0; lo < 0x100; ++lo) {
     const macro::Word w = macro::MakeWord(hi, uint8_t(lo));
     if (w == kCloseBrace) continue;
-    lossless_[w] = LosslessText(w, DosText(w), document);
-    if (linuxText_) lossless_[w] = Encoded(*linuxText_, lossless_[w]);
+    const LengthPrefixed text = LosslessText(w, DosText(w), document);
+    Store(w, linuxText_ ? Encoded(*linuxText_, text) : text);
   }
   return true;
 }
 
 LengthPrefixed WordTexts::operator[](macro::Word w) const {
-  if (spelling_ == Spelling::kDos)
-    return texts_[size_t(rowOfClass_[macro::HighByte(w)]) << 8 | macro::LowByte(w)];
-  if (w == kCloseBrace) return LosslessText(w, DosText(w), mode_ == OutputMode::kDocument);
-  MakeClass(macro::HighByte(w));
-  return lossless_[w];
+  if (spelling_ == Spelling::kLossless) {
+    if (w == kCloseBrace) return LosslessText(w, DosText(w), mode_ == OutputMode::kDocument);
+    MakeClass(macro::HighByte(w));
+  }
+  LengthPrefixed text;
+  text.length = table_->length[w];
+  std::memcpy(text.text.data(), table_->text[w].bytes, sizeof(Slot));
+  return text;
 }
 
 namespace {
@@ -222,31 +246,56 @@ void WriteDownLossless(TextOutput& out) {
   return texts.MakeClass(macro::HighByte(w)) ? nullptr : p;
 }
 
-// The lossless loop: the fast one's, with the look-up by the word itself.
+// The lossless loop: the DOS one's, with the words of length 0 decided on
+// the side. Words go two a turn while both have texts, which saves a test
+// a word; then one, which may be of length 0.
 void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word,
                     const uint8_t* end) {
   uint8_t* const base = out.data.get();
-  uint8_t* const mark = base + kFlushUnit;
-  uint8_t* p = base + out.fill;
-  const LengthPrefixed* const table = texts.LosslessTable();
+  const Table& table = texts.table();
   while (word != end) {
-    const macro::Word w = macro::MakeWord(word[1], word[0]);
-    const LengthPrefixed& text = table[w];
-    if (text.length != 0) {
-      p = Put(p, text);
-    } else if (uint8_t* after = PutUnlisted(out, texts, w, p)) {
-      p = after;
-    } else {
-      continue;
+    const uint8_t* const stop = word + 2 * WordsBeforeTheMark(out, word, end);
+    uint8_t* p = base + out.fill;
+    while (word != stop) {
+      while (stop - word >= 4) {
+        const macro::Word w0 = macro::MakeWord(word[1], word[0]);
+        const macro::Word w1 = macro::MakeWord(word[3], word[2]);
+        const size_t l0 = table.length[w0], l1 = table.length[w1];
+        if (l0 == 0 || l1 == 0) break;
+        p = Put(p, table, w0, l0);
+        p = Put(p, table, w1, l1);
+        word += 4;
+      }
+      if (word == stop) break;
+      const macro::Word w = macro::MakeWord(word[1], word[0]);
+      const size_t length = table.length[w];
+      if (length == 0) [[unlikely]] {
+        uint8_t* const after = PutUnlisted(out, texts, w, p);
+        if (!after) continue;
+        p = after;
+      } else {
+        p = Put(p, table, w, length);
+      }
+      word += 2;
     }
-    word += 2;
-    if (p >= mark) {
-      out.fill = size_t(p - base);
-      WriteDownLossless(out);
-      p = base + out.fill;
-    }
+    out.fill = size_t(p - base);
+    if (out.fill >= kFlushUnit) WriteDownLossless(out);
   }
-  out.fill = size_t(p - base);
+}
+
+// The DOS loop: one look-up and one copy a word.
+void RenderDos(TextOutput& out, const Table& table, const uint8_t* word, const uint8_t* end) {
+  uint8_t* const base = out.data.get();
+  while (word != end) {
+    const uint8_t* const stop = word + 2 * WordsBeforeTheMark(out, word, end);
+    uint8_t* p = base + out.fill;
+    for (; word != stop; word += 2) {
+      const macro::Word w = macro::MakeWord(word[1], word[0]);
+      p = Put(p, table, w, table.length[w]);
+    }
+    out.fill = size_t(p - base);
+    WriteDown(out);
+  }
 }
 
 }  // namespace
@@ -255,27 +304,10 @@ void RenderWords(TextOutput& out, const WordTexts& texts, std::string_view block
                  bool lastBlock) {
   const auto* word = reinterpret_cast<const uint8_t*>(block.data());
   const uint8_t* const end = word + block.size() / 2 * 2;
-  if (texts.spelling() == Spelling::kLossless) {
+  if (texts.spelling() == Spelling::kLossless)
     RenderLossless(out, texts, word, end);
-    if (lastBlock) FinalWrite(out);
-    return;
-  }
-  uint8_t* const base = out.data.get();
-  uint8_t* const mark = base + kFlushUnit;
-  uint8_t* p = base + out.fill;
-  // Copies held here: the stores through p could reach the table object, so
-  // the compiler would fetch its parts again after every word.
-  const std::array<uint8_t, 256> rowOfClass = texts.RowOfClass();
-  const LengthPrefixed* const rows = texts.Rows();
-  for (; word != end; word += 2) {
-    p = Put(p, rows[size_t(rowOfClass[word[1]]) << 8 | word[0]]);
-    if (p >= mark) {
-      out.fill = size_t(p - base);
-      WriteDown(out);
-      p = base + out.fill;
-    }
-  }
-  out.fill = size_t(p - base);
+  else
+    RenderDos(out, texts.table(), word, end);
   if (lastBlock) FinalWrite(out);
 }
 

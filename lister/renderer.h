@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "lister/name_tables.h"
 #include "lister/text_output.h"
@@ -20,6 +19,20 @@ namespace lister {
 // class first comes.
 class WordTexts {
  public:
+  // The texts of all 65,536 words, indexed by the word: each text's bytes
+  // in a slot of 16 (copied whole, whatever the length) and its length.
+  // An entry of length 0 is nothing in the DOS spelling; in the lossless
+  // one it is a word that the renderer decides itself: the "}" character,
+  // a word of a class not yet made (MakeClass makes it) or 0x0000, which
+  // is nothing.
+  struct alignas(16) Slot {
+    uint8_t bytes[16];
+  };
+  struct Table {
+    Slot text[0x10000];
+    uint8_t length[0x10000];
+  };
+
   // With linuxText (lossless ASCII texts only), the lossless texts are
   // those of that Linux text file.
   explicit WordTexts(OutputMode mode, Spelling spelling = Spelling::kDos,
@@ -27,42 +40,33 @@ class WordTexts {
   OutputMode mode() const { return mode_; }
   Spelling spelling() const { return spelling_; }
   LengthPrefixed operator[](macro::Word w) const;
-  // The DOS look-up in two steps, for the renderer's loop.
-  const std::array<uint8_t, 256>& RowOfClass() const { return rowOfClass_; }
-  const LengthPrefixed* Rows() const { return texts_.data(); }
-  // The lossless look-up, indexed by the word. An entry of length 0 is one
-  // of the words the renderer decides itself: the "}" character, a word of
-  // a class not yet made (MakeClass makes it) or 0x0000, which is nothing.
-  const LengthPrefixed* LosslessTable() const { return lossless_.get(); }
+  const Table& table() const { return *table_; }
   bool MakeClass(uint8_t hi) const;
 
  private:
   struct Free {
-    void operator()(LengthPrefixed* p) const;
+    void operator()(Table* p) const;
   };
 
   LengthPrefixed DosText(macro::Word w) const;
+  void Store(macro::Word w, const LengthPrefixed& text) const;
 
   OutputMode mode_;
   Spelling spelling_;
   std::optional<LinuxText> linuxText_;
   NameTables names_;
-  // The DOS texts in rows of 256, one row for each class that has names or
-  // characters; every other class (0x0D - 0x7F, 0x81 - 0xFB) has row 0, all
-  // empty.
-  std::array<uint8_t, 256> rowOfClass_{};
-  std::vector<LengthPrefixed> texts_;
-  // The lossless texts of all 65,536 words, zeroed memory that the system
-  // gives a page at a time as classes are made.
-  std::unique_ptr<LengthPrefixed[], Free> lossless_;
+  // Zeroed memory that the system gives a page at a time as texts are
+  // stored: the classes listed as nothing (0x0D - 0x7F, 0x81 - 0xFB) and
+  // the lossless classes not yet made take none.
+  std::unique_ptr<Table, Free> table_;
   mutable std::array<bool, 256> classMade_{};
 };
 
 // Renders a block of little-endian macro words, ending in the terminator
 // word, as brace-code text appended to the output; in the lossless spelling
 // a "}" character is spelled by what the text before it holds. The buffer
-// is written down after every word that fills a piece; with lastBlock the
-// rest is written too. Write failures are left in the error state.
+// is written down whenever it holds a piece; with lastBlock the rest is
+// written too. Write failures are left in the error state.
 void RenderWords(TextOutput& out, const WordTexts& texts, std::string_view block,
                  bool lastBlock);
 

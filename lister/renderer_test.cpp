@@ -224,10 +224,12 @@ TEST(RenderWords, WritesPiecesOfFlushUnitAfterTheWordThatFillsOne) {
     macro::Word lastWord;
     std::vector<size_t> pieces;
   } sizes[] = {
-      {8116, 'x', {8192}},                  // prefix + 8116 = exactly 8192: nothing after
-      {8115, 'x', {8191}},
-      {8114, 0x806E, {8192, 9}},            // "{Block Copy}" from 8189 runs 9 bytes past
-      {2 * 8192 - 76, 'x', {8192, 8192}},
+      // the 76 bytes of the prefix and as many characters make exactly one piece
+      {kFlushUnit - 76, 'x', {kFlushUnit}},
+      {kFlushUnit - 77, 'x', {kFlushUnit - 1}},
+      // "{Block Copy}" from 3 bytes before the mark runs 9 bytes past it
+      {kFlushUnit - 78, 0x806E, {kFlushUnit, 9}},
+      {2 * kFlushUnit - 76, 'x', {kFlushUnit, kFlushUnit}},
   };
   for (const Size& s : sizes) {
     SCOPED_TRACE(s.characters);

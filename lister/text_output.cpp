@@ -79,7 +79,6 @@ void BeginTextOutput(TextOutput& out, std::string_view descriptionLine) {
 
 void FinalWrite(TextOutput& out) {
   if (out.fill > 0) out.sink->Write(out.data.get(), out.fill);
-  out.sink->Finish();
   out.fill = 0;
   out.lastPieceWritten = true;
 }

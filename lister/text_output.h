@@ -9,7 +9,6 @@
 
 #include "lister/name_tables.h"
 #include "platform/files.h"
-#include "platform/gathering_writer.h"
 #include "platform/text_encoding.h"
 
 namespace lister {
@@ -28,8 +27,9 @@ struct LinuxText {
   bool crlf = false;
 };
 
-constexpr size_t kFlushUnit = 8192;        // text goes out in pieces of this size
-constexpr size_t kTextBufferSize = 8224;   // room for one word beyond the mark
+// Text goes out in pieces of kFlushUnit bytes, each one write of the file.
+constexpr size_t kFlushUnit = 64 * 1024;
+constexpr size_t kTextBufferSize = kFlushUnit + 32;  // room for one word beyond the mark
 
 // The first 76 bytes of every document-mode text file.
 extern const std::array<uint8_t, 76> kDocumentPrefix;
@@ -39,24 +39,18 @@ class TextSink {
  public:
   virtual ~TextSink() = default;
   virtual void Write(const uint8_t* bytes, size_t count) = 0;
-  // The file's text is complete: nothing may stay held back.
-  virtual void Finish() {}
 };
 
-// The destination file; a short write records 61 in the error state.
-// Pieces are gathered into larger writes, which saves most of the system
-// calls; Finish writes what is held, Discard drops it after a failure.
+// The destination file, a piece a write; a short write records 61 in the
+// error state.
 class FileSink : public TextSink {
  public:
-  FileSink(platform::Files& files, int slot) : writer_(files, slot) {}
-  // Obtains the gathering buffer; false when memory is short.
-  bool ObtainBuffer() { return writer_.ObtainBuffer(); }
-  void Write(const uint8_t* bytes, size_t count) override { writer_.Write(bytes, count); }
-  void Finish() override { writer_.Flush(); }
-  void Discard() { writer_.Discard(); }
+  FileSink(platform::Files& files, int slot) : files_(files), slot_(slot) {}
+  void Write(const uint8_t* bytes, size_t count) override { files_.Write(slot_, bytes, count); }
 
  private:
-  platform::GatheringWriter writer_;
+  platform::Files& files_;
+  int slot_;
 };
 
 // Collects the text in memory.
@@ -69,7 +63,7 @@ class StringSink : public TextSink {
 };
 
 // The output buffer and the run's format. The renderer appends straight
-// into data[fill...] and calls WriteDown after every word.
+// into data[fill...] and calls WriteDown once a piece may be full.
 struct TextOutput {
   OutputMode mode = OutputMode::kDocument;
   Spelling spelling = Spelling::kDos;

@@ -80,7 +80,6 @@ TEST(TextOutput, AShortWriteRecordsDiskFull) {
   ASSERT_TRUE(files.Create(platform::Files::kDestination, disk.DosName("OUT.TXT")));
   TextOutput out;
   FileSink sink(files, platform::Files::kDestination);
-  ASSERT_TRUE(sink.ObtainBuffer());
   out.sink = &sink;
   ASSERT_TRUE(out.ObtainBuffer());
   BeginTextOutput(out, "text");
@@ -89,25 +88,20 @@ TEST(TextOutput, AShortWriteRecordsDiskFull) {
   EXPECT_TRUE(out.lastPieceWritten);
 }
 
-TEST(FileSink, GathersPiecesUntilTheTextIsFinished) {
+TEST(FileSink, WritesEachPieceAsItComes) {
   testing_support::ScratchDir dir;
   const std::string name = dir.path() + "/OUT.TXT";
   platform::ErrorState error;
   platform::Files files(error);
   ASSERT_TRUE(files.Create(platform::Files::kDestination, platform::DosFromHost(name)));
   FileSink sink(files, platform::Files::kDestination);
-  ASSERT_TRUE(sink.ObtainBuffer());
   std::string text;
-  for (int i = 0; i < 20; ++i) {  // more than one gathering's worth
+  for (int i = 0; i < 3; ++i) {
     const std::string piece(kFlushUnit, char('a' + i));
     sink.Write(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
     text += piece;
+    EXPECT_EQ(std::filesystem::file_size(name), text.size());
   }
-  EXPECT_LT(std::filesystem::file_size(name), text.size());
-  sink.Finish();
-  sink.Write(reinterpret_cast<const uint8_t*>("dropped"), 7);
-  sink.Discard();
-  sink.Finish();
   files.Close(platform::Files::kDestination);
   EXPECT_EQ(dir.Read("OUT.TXT"), text);
   EXPECT_EQ(error.Raw(), 0);

@@ -26,9 +26,10 @@ uint64_t BytesEqual(uint64_t w, uint8_t b) {
   return (x - kOnes) & ~x & kHighBits;
 }
 
-// The byte of every glyph beyond U+007F, by code point (0: none).
+// The byte of every glyph beyond U+007F, by code point (0: none); every
+// code point of two UTF-8 bytes has its place.
 std::vector<uint8_t> MakeByteOfGlyph() {
-  std::vector<uint8_t> table;
+  std::vector<uint8_t> table(0x800, 0);
   for (int byte = 1; byte < 256; ++byte) {
     char32_t glyph = Cp437ToUnicode(uint8_t(byte));
     if (glyph < 0x80) continue;
@@ -120,7 +121,6 @@ void CountText(std::string_view piece, TextCounts& counts) {
 #if defined(__SSE2__)
   // Byte lanes count up to 255 blocks, then are summed.
   const __m128i lf = _mm_set1_epi8(kLf), cr = _mm_set1_epi8(kCr), zero = _mm_setzero_si128();
-  const __m128i belowC0 = _mm_set1_epi8(char(0xC0));  // signed: 0x80 - 0xBF lie below it
   auto sum = [&](__m128i lanes) {
     const __m128i halves = _mm_sad_epu8(lanes, zero);
     return int64_t(_mm_cvtsi128_si32(halves) + _mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
@@ -128,17 +128,15 @@ void CountText(std::string_view piece, TextCounts& counts) {
   __m128i crs = _mm_set_epi8(crBefore ? -1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   __m128i high = zero;
   while (end - p >= 16) {
-    __m128i continuations = zero, loneLfs = zero;
+    __m128i loneLfs = zero;
     for (int n = 0; n < 255 && end - p >= 16; ++n, p += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       high = _mm_or_si128(high, v);
-      continuations = _mm_sub_epi8(continuations, _mm_cmplt_epi8(v, belowC0));
       const __m128i crBeforeEach =
           _mm_or_si128(_mm_slli_si128(_mm_cmpeq_epi8(v, cr), 1), _mm_srli_si128(crs, 15));
       loneLfs = _mm_sub_epi8(loneLfs, _mm_andnot_si128(crBeforeEach, _mm_cmpeq_epi8(v, lf)));
       crs = _mm_cmpeq_epi8(v, cr);
     }
-    counts.continuations += sum(continuations);
     counts.loneLfs += sum(loneLfs);
   }
   counts.high |= _mm_movemask_epi8(high) != 0;
@@ -147,7 +145,6 @@ void CountText(std::string_view piece, TextCounts& counts) {
   for (; p < end; ++p) {
     const uint8_t b = uint8_t(*p);
     counts.high |= b >= 0x80;
-    counts.continuations += (b & 0xC0) == 0x80;
     counts.loneLfs += b == uint8_t(kLf) && !crBefore;
     crBefore = b == uint8_t(kCr);
   }
@@ -196,43 +193,90 @@ char* TextDecoder::Glyph(char32_t c, char* o) {
 const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
   // Held here: the stores through out could reach the members and the table.
   char* out = o;
-  bool afterCr = afterCr_;
-  TextPosition position = position_;
+  int64_t line = position_.line;
+  // The column is counted from where the line starts in this input: its
+  // bytes, less one for every glyph of two.
+  const char* lineStart = p;
+  int64_t lineStartColumn = position_.column, glyphs = 0;
   const uint8_t* const byteOfGlyph = kByteOfGlyph.data();
-  const size_t glyphs = kByteOfGlyph.size();
   const bool cp437 = encoding_ == TextEncoding::kCp437;
-  while (p != end) {
-    // A run of plain characters goes across as it is.
-    const char* from = p;
-    CopyPlain(p, end, out, cp437, uint8_t(kLf), uint8_t(kLf));
-    if (p != from) {
-      position.column += p - from;
-      afterCr = p[-1] == kCr;
-      if (p == end) break;
-    }
-    if (*p == kLf) {
-      if (!afterCr) *out++ = kCr;
-      *out++ = kLf;
-      ++p;
-      afterCr = false;
-      ++position.line;
-      position.column = 1;
-      continue;
-    }
-    // A whole two-byte sequence of a glyph that code page 437 has.
-    const uint8_t b = uint8_t(*p);
-    if (cp437 || b < 0xC2 || b > 0xDF || end - p < 2 || (uint8_t(p[1]) & 0xC0) != 0x80) break;
-    const char32_t c = char32_t(b & 0x1F) << 6 | (uint8_t(p[1]) & 0x3F);
-    const uint8_t byte = c < glyphs ? byteOfGlyph[c] : 0;
-    if (byte == 0) break;
+  const char* const start = p;
+  // The LF at p goes out as CR LF, or as LF behind a CR.
+  auto lineEnd = [&](bool crBefore) {
+    *out = kCr;
+    out += !crBefore;
+    *out++ = kLf;
+    lineStart = ++p;
+    lineStartColumn = 1;
+    glyphs = 0;
+    ++line;
+  };
+  // A whole two-byte UTF-8 sequence at p, its second byte there, of a glyph
+  // that code page 437 has, as its byte; false for anything else.
+  auto twoByteGlyph = [&] {
+    const uint8_t b = uint8_t(p[0]), next = uint8_t(p[1]);
+    if (uint8_t(b - 0xC2) > 0xDF - 0xC2 || (next & 0xC0) != 0x80) return false;
+    const uint8_t byte = byteOfGlyph[(size_t(b) << 6) + next - 0x3080];  // the code point
+    if (byte == 0) return false;
     *out++ = char(byte);
     p += 2;
-    afterCr = false;
-    ++position.column;
+    ++glyphs;
+    return true;
+  };
+  if (p != end && *p == kLf) lineEnd(afterCr_);  // from here on an LF has a byte before it
+  bool stopped = false;
+#if defined(__SSE2__)
+  // Block after block of sixteen bytes, where each lies never waiting on the
+  // one before: its LFs and bytes from 0x80 up found by its mask, and the
+  // bytes behind each of them stored again where they now go. A glyph may
+  // take the first byte of the next block.
+  const __m128i lf = _mm_set1_epi8(kLf);
+  const unsigned highBytes = cp437 ? 0 : 0xFFFF;
+  const char* block = p;
+  size_t skip = 0;  // of the block's first bytes, gone out with a glyph
+  while (!stopped && end - block >= 48) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    unsigned special = (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))) |
+                        (unsigned(_mm_movemask_epi8(v)) & highBytes)) >> skip << skip;
+    p = block + skip;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    while (special != 0) {
+      const char* at = block + std::countr_zero(special);
+      out += at - p;
+      p = at;
+      special &= special - 1;
+      if (*p == kLf) {
+        lineEnd(p[-1] == kCr);
+      } else if (twoByteGlyph()) {
+        special &= special - 1;  // its second byte, when in this block
+      } else {
+        stopped = true;
+        break;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+    if (stopped) break;
+    block += 16;
+    skip = p > block ? size_t(p - block) : 0;
+    if (skip == 0) {
+      out += block - p;
+      p = block;
+    }
+  }
+#endif
+  while (!stopped && p != end) {
+    // A run of plain characters goes across as it is.
+    CopyPlain(p, end, out, cp437, uint8_t(kLf), uint8_t(kLf));
+    if (p == end) break;
+    if (*p == kLf) lineEnd(p[-1] == kCr);
+    else stopped = cp437 || end - p < 2 || !twoByteGlyph();
   }
   o = out;
-  afterCr_ = afterCr;
-  position_ = position;
+  if (p != start) afterCr_ = p[-1] == kCr;
+  position_.line = line;
+  position_.column = lineStartColumn + (p - lineStart) - glyphs;
   return p;
 }
 

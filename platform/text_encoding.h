@@ -75,10 +75,10 @@ class TextEncoder {
   bool heldCr_ = false;
 };
 
-// What a text holds for the length it decodes to, counted a piece at a time.
+// What tells how a text is read and its length as code page 437 with CR LF
+// line ends, counted a piece at a time.
 struct TextCounts {
   bool high = false;          // a byte from 0x80 up
-  int64_t continuations = 0;  // bytes 10xxxxxx, which UTF-8 folds into the one before
   int64_t loneLfs = 0;        // LFs without a CR before them
   bool crLast = false;        // the last piece ended with a CR
 };

@@ -73,7 +73,6 @@ TEST(TextDecoder, RandomTextsInBlocksAndPieces) {
       if (part.text == "\n" && (expected.empty() || expected.back() != '\r')) expected += '\r';
       for (char c : part.text) {
         want.high |= uint8_t(c) >= 0x80;
-        want.continuations += (uint8_t(c) & 0xC0) == 0x80;
         want.loneLfs += c == '\n' && (in.empty() || in.back() != '\r');
         in += c;
       }
@@ -88,7 +87,6 @@ TEST(TextDecoder, RandomTextsInBlocksAndPieces) {
       for (size_t at = 0; at < in.size(); at += piece)
         CountText(std::string_view(in).substr(at, piece), counts);
       EXPECT_EQ(counts.high, want.high);
-      EXPECT_EQ(counts.continuations, want.continuations);
       EXPECT_EQ(counts.loneLfs, want.loneLfs);
       TextEncoder encoder(TextEncoding::kUtf8, false);
       std::string back(TextEncoder::MaxOutput(d.text.size()), '\0');
@@ -99,6 +97,31 @@ TEST(TextDecoder, RandomTextsInBlocksAndPieces) {
       for (size_t i = 0; i < in.size(); ++i)
         if (in.compare(i, 2, "\r\n") != 0) lfOnly += in[i];
       EXPECT_EQ(back, lfOnly);
+    }
+  }
+}
+
+// Texts with faults anywhere, decoded whole (sixteen bytes at a time) and a
+// byte at a time: the same text, the same fault, the same line and column.
+TEST(TextDecoder, WholeAsByteByByte) {
+  const std::string_view parts[] = {"abcdefghijklmnopq", "x", "\n", "\r", "\r\n", "\xC3\xA9",
+                                    "\xE2\x95\x94", "\t", "\xFF", "\xE2\x82\xAC", "\xC3"};
+  std::mt19937 random(20261222);
+  for (int n = 0; n < 2000; ++n) {
+    std::string in;
+    const size_t size = random() % 200;
+    while (in.size() < size) {
+      // Mostly text, line ends and glyphs; now and then a fault.
+      const size_t pick = random() % 64;
+      in += parts[pick < 60 ? pick % 8 : 8 + pick % 3];
+    }
+    for (TextEncoding encoding : {TextEncoding::kUtf8, TextEncoding::kCp437}) {
+      SCOPED_TRACE(testing::PrintToString(in));
+      const Decoded whole = Decode(in, encoding), bytes = Decode(in, encoding, 1);
+      EXPECT_EQ(whole.text, bytes.text);
+      EXPECT_EQ(whole.fault, bytes.fault);
+      EXPECT_EQ(whole.place.line, bytes.place.line);
+      EXPECT_EQ(whole.place.column, bytes.place.column);
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "unixcli/source_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace unixcli {
@@ -8,7 +9,12 @@ namespace {
 using platform::TextDecoder;
 using platform::TextEncoding;
 
-constexpr size_t kPiece = 64 * 1024;
+// A text is read a piece at a time and decoded a portion at a time; a
+// portion goes straight into the core's buffer when that has room for it
+// as decoded, behind the bytes held back of the portion before.
+constexpr size_t kPortion = 30 * 1024;
+constexpr size_t kPiece = 2 * kPortion;
+constexpr size_t kPortionRoom = 2 + TextDecoder::MaxOutput(kPortion);
 constexpr std::string_view kDocumentSignature = "\xFFWPC";
 
 }  // namespace
@@ -17,14 +23,12 @@ void SourceText::Rewind() {
   source_.Seek(0);
   decoder_.emplace(encoding_);
   raw_.clear();
-  decodedSize_ = 0;
-  taken_ = 0;
+  taken_ = rawTaken_ = decodedEnd_ = held_ = 0;
   sourceDone_ = false;
   afterCr_ = lfOwed_ = false;
 }
 
-bool SourceText::Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf,
-                        int64_t& continuations) {
+bool SourceText::Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf) {
   Rewind();
   platform::TextCounts counts;
   char last = 0;
@@ -38,21 +42,15 @@ bool SourceText::Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& end
   }
   high = counts.high;
   loneLfs = counts.loneLfs;
-  continuations = counts.continuations;
   endsWithLf = last == '\n';
   return !failedReading();
 }
 
-bool SourceText::DecodedLength(int64_t& length, bool& endsWithLf) {
+bool SourceText::DecodedLength(int64_t& length) {
   Rewind();
   length = 0;
-  endsWithLf = false;
-  while (DecodeMore() && decoder_->fault() == TextDecoder::Fault::kNone) {
-    length += int64_t(decodedSize_);
-    endsWithLf = raw_.back() == '\n';
-  }
-  fault_ = decoder_->fault();
-  faultPlace_ = decoder_->position();
+  size_t delivered = 0;
+  while (DecodePortion(DecodedBuffer(), delivered)) length += int64_t(delivered);
   return fault_ == TextDecoder::Fault::kNone;
 }
 
@@ -65,48 +63,74 @@ bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
     return source_.Seek(0);
   }
   fault_ = TextDecoder::Fault::kNone;
-  bool high = false, endsWithLf = false;
-  int64_t loneLfs = 0, continuations = 0;
   const bool decodes = choice != EncodingChoice::kCp437;
-  if (!Survey(decodes && checkFirst, high, loneLfs, endsWithLf, continuations)) return false;
   encoding_ = TextEncoding::kUtf8;
   way_ = Way::kDecode;
-  if (high && decodes && !checkFirst) {
-    length_ = source_.Length() - continuations + loneLfs;
-  } else if (high && decodes && !DecodedLength(length_, endsWithLf)) {
+  if (decodes && !checkFirst) {
+    // The most it can decode to: an LF grows into CR LF, UTF-8 only shrinks.
+    length_ = 2 * source_.Length();
+    Rewind();
+    return !failedReading();
+  }
+  bool high = false, endsWithLf = false;
+  int64_t loneLfs = 0;
+  if (!Survey(decodes, high, loneLfs, endsWithLf)) return false;
+  if (high && decodes) {
+    if (DecodedLength(length_)) {
+      Rewind();
+      return !failedReading();
+    }
     if (fault_ != TextDecoder::Fault::kNotUtf8 || choice != EncodingChoice::kAuto) return false;
     fault_ = TextDecoder::Fault::kNone;  // not UTF-8, so code page 437
-    if (!Survey(false, high, loneLfs, endsWithLf, continuations)) return false;
-    high = false;
+    if (!Survey(false, high, loneLfs, endsWithLf)) return false;
   }
-  if (!high || choice == EncodingChoice::kCp437) {
-    encoding_ = TextEncoding::kCp437;
-    way_ = loneLfs > 0 ? Way::kAddCr : Way::kAsIs;
-    length_ = source_.Length() + loneLfs;
-  }
+  encoding_ = TextEncoding::kCp437;
+  way_ = loneLfs > 0 ? Way::kAddCr : Way::kAsIs;
+  length_ = source_.Length() + loneLfs;
   if (endsWithLf) length_ -= 2;  // the final line end, CR LF by now
   Rewind();
   return !failedReading();
 }
 
-bool SourceText::DecodeMore() {
+void SourceText::NoteFault() {
+  fault_ = decoder_->fault();
+  faultPlace_ = decoder_->position();
+}
+
+char* SourceText::DecodedBuffer() {
+  if (!decoded_) decoded_.reset(new char[kPortionRoom]);
+  return decoded_.get();
+}
+
+// A portion whose bytes end with an LF holds back its CR LF, and one that
+// ends with a CR that CR, until the next shows whether the text ends there:
+// its final line end compiles to nothing, a lone CR at its end is text.
+bool SourceText::DecodePortion(char* out, size_t& delivered) {
+  delivered = 0;
   if (sourceDone_ || decoder_->fault() != TextDecoder::Fault::kNone) return false;
-  raw_.resize(kPiece);
-  raw_.resize(source_.Read(raw_.data(), kPiece));
+  if (rawTaken_ == raw_.size()) {
+    raw_.resize(kPiece);
+    raw_.resize(source_.Read(raw_.data(), kPiece));
+    rawTaken_ = 0;
+  }
+  std::memcpy(out, "\r\n", held_);
   if (raw_.empty()) {
     sourceDone_ = true;
-    decodedSize_ = 0;
-    if (!decoder_->Finish()) {
-      fault_ = decoder_->fault();
-      faultPlace_ = decoder_->position();
-    }
-    return false;
+    if (!decoder_->Finish()) NoteFault();
+    delivered = held_ == 1 ? 1 : 0;
+    held_ = 0;
+    return delivered > 0;
   }
-  if (!decoded_) decoded_.reset(new char[TextDecoder::MaxOutput(kPiece)]);
-  if (!decoder_->Decode(raw_, decoded_.get(), decodedSize_)) {
-    fault_ = decoder_->fault();
-    faultPlace_ = decoder_->position();
-  }
+  const std::string_view portion(raw_.data() + rawTaken_,
+                                 std::min(raw_.size() - rawTaken_, kPortion));
+  rawTaken_ += portion.size();
+  size_t written = 0;
+  const bool decoded = decoder_->Decode(portion, out + held_, written);
+  if (!decoded) NoteFault();
+  const size_t total = held_ + written;
+  held_ = !decoded ? 0 : portion.back() == '\n' ? 2 : portion.back() == '\r' ? 1 : 0;
+  held_ = std::min(held_, total);
+  delivered = total - held_;
   return true;
 }
 
@@ -152,14 +176,19 @@ size_t SourceText::ReadAddingCr(char* buffer, size_t count) {
 size_t SourceText::ReadSource(char* buffer, size_t count) {
   if (document_ || way_ == Way::kAsIs) return source_.Read(buffer, count);
   if (way_ == Way::kAddCr) return ReadAddingCr(buffer, count);
+  if (taken_ == decodedEnd_ && count >= kPortionRoom) {  // straight into the buffer
+    size_t delivered = 0;
+    while (DecodePortion(buffer, delivered) && delivered == 0) {}
+    return delivered;
+  }
   size_t done = 0;
   while (done < count) {
-    if (taken_ == decodedSize_) {
+    if (taken_ == decodedEnd_) {
       taken_ = 0;
-      if (!DecodeMore()) break;
+      if (!DecodePortion(DecodedBuffer(), decodedEnd_)) break;
       continue;
     }
-    size_t n = std::min(count - done, decodedSize_ - taken_);
+    size_t n = std::min(count - done, decodedEnd_ - taken_);
     std::memcpy(buffer + done, decoded_.get() + taken_, n);
     taken_ += n;
     done += n;

@@ -21,7 +21,9 @@ struct UnknownCode {
 // A source as the compiler's core reads it, and the macro it writes. A
 // WordPerfect document goes across as it is; a text is decoded into code
 // page 437 with CR LF line ends, a piece at a time as the core asks, and
-// one line end at its very end is left out.
+// one line end at its very end is left out. The length of a text read
+// through the decoder without checkFirst is an upper bound: it ends where
+// its decoded bytes end.
 class SourceText : public compiler::ConversionIo {
  public:
   SourceText(platform::HostSource& source, platform::HostOutput& macro)
@@ -30,10 +32,10 @@ class SourceText : public compiler::ConversionIo {
   // Reads the source from its start: a document, or a text with its
   // encoding (auto: UTF-8 when the whole text is valid UTF-8) and its
   // decoded length. False when a character cannot be decoded; fault() and
-  // faultPlace() tell which and where. Unless checkFirst, a UTF-8 text is
-  // not decoded here: its length is counted on the assumption that it
-  // decodes, and a fault shows while the core reads it (then its output
-  // must be dropped and, for auto, the source compiled again as code
+  // faultPlace() tell which and where. Unless checkFirst, a text in auto or
+  // UTF-8 is not read here: it goes through the decoder on the assumption
+  // that it decodes, and a fault shows while the core reads it (then its
+  // output must be dropped and, for auto, the source compiled again as code
   // page 437).
   bool Examine(EncodingChoice choice, bool checkFirst);
   platform::TextDecoder::Fault fault() const { return fault_; }
@@ -62,12 +64,15 @@ class SourceText : public compiler::ConversionIo {
 
   // Reads the text once: whether it has bytes from 0x80 up (stopping at the
   // first when stopAtHigh), its lone LFs, whether it ends with an LF.
-  bool Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf,
-              int64_t& continuations);
-  // Reads it through the decoder: its decoded length, or a fault.
-  bool DecodedLength(int64_t& length, bool& endsWithLf);
-  // Decodes the next piece of the source into decoded_; false at its end.
-  bool DecodeMore();
+  bool Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& endsWithLf);
+  // Reads it through the decoder: the length it delivers, or a fault.
+  bool DecodedLength(int64_t& length);
+  // Decodes the next portion of the text into out (kPortionRoom bytes),
+  // behind the bytes held back of the one before; delivered: the bytes of
+  // out that go to the core. False once the text has ended and nothing came.
+  bool DecodePortion(char* out, size_t& delivered);
+  char* DecodedBuffer();
+  void NoteFault();
   size_t ReadAddingCr(char* buffer, size_t count);
 
   platform::HostSource& source_;
@@ -80,9 +85,11 @@ class SourceText : public compiler::ConversionIo {
   platform::TextPosition faultPlace_;
   int64_t length_ = 0;
   std::string raw_;            // a piece read
-  std::unique_ptr<char[]> decoded_;  // it decoded: decodedSize_ bytes
-  size_t decodedSize_ = 0;
-  size_t taken_ = 0;           // of raw_ or decoded_
+  size_t rawTaken_ = 0;        // of raw_, decoded
+  std::unique_ptr<char[]> decoded_;  // a portion decoded, up to decodedEnd_
+  size_t decodedEnd_ = 0;
+  size_t held_ = 0;            // the last CR LF or CR decoded, held back
+  size_t taken_ = 0;           // of raw_ (adding CRs) or decoded_
   bool sourceDone_ = false;
   bool afterCr_ = false;       // the last byte delivered was a CR
   bool lfOwed_ = false;        // a CR was delivered for a lone LF that must follow

@@ -115,7 +115,13 @@ TEST_F(UnixCli, RoundTripsAsAnEditorMakesThem) {
 }
 
 TEST_F(UnixCli, LineEndsOfTheSource) {
-  // The text on the left compiles as the core compiles the one on the right.
+  // The text on the left compiles as the core compiles the one on the right,
+  // to standard output (the text checked first) and to a file (read once).
+  auto acutes = [](size_t n) {  // n times U+00E9, which decodes to one byte
+    std::string s;
+    while (n-- > 0) s += "\xC3\xA9";
+    return s;
+  };
   struct Case {
     std::string text, core;
   } cases[] = {
@@ -125,14 +131,36 @@ TEST_F(UnixCli, LineEndsOfTheSource) {
       {"a\nb", "a\r\nb"},
       {"x\ry\r", "x\ry\r"},  // a lone CR keeps its meaning
       {"\n", ""},              // the listing of an empty macro
+      {"\r\n", ""},
       {"", ""},                 // an empty text is an empty macro
+      {"a\xE2\x99\xAA\xE2\x97\x99", "a\r\n"},  // the glyphs of CR and LF are no line end
+      // Exactly one or two chunks decoded: a Ctrl-Z at the end is the end mark.
+      {acutes(4095) + "\x1A", std::string(4095, '\x82') + "\x1A"},
+      {acutes(8191) + "\r", std::string(8191, '\x82') + "\r"},
+      {acutes(4096) + "\n", std::string(4096, '\x82')},
+      {acutes(4094) + "\n\x1A", std::string(4094, '\x82') + "\r\n\x1A"},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // Line ends where the text is read and decoded in parts, and across them.
+  for (size_t size : {4095, 4096, 30719, 30720, 61439, 61440, 65535, 65536}) {
+    const std::string text(size, 'a');
+    all.push_back({text + "\r\n", text});
+    all.push_back({text + "\r\nb", text + "\r\nb"});
+    all.push_back({text + "\r", text + "\r"});
+    all.push_back({text + "\n", text});
+  }
+  for (const Case& c : all) {
+    SCOPED_TRACE(testing::Message() << c.text.size() << " bytes ending "
+                                    << testing::PrintToString(c.text.substr(
+                                           c.text.size() - std::min<size_t>(c.text.size(), 8))));
     testing_support::MemoryIo io(c.core);
     compiler::CompilerState state;
     compiler::RecogniseSource(state.reader, io, state.text);
     compiler::ConvertPair(state, io);
-    EXPECT_EQ(Compiled(c.text), io.macro) << testing::PrintToString(c.text);
+    EXPECT_EQ(Compiled(c.text), io.macro);
+    WriteBytes("text.txt", c.text);
+    EXPECT_EQ(Kl({"text.txt"}).status, 0);
+    EXPECT_EQ(ReadBytes("text.wpm"), io.macro);
   }
 }
 
