@@ -12,6 +12,10 @@
 #include "lister/text_builder.h"
 #include "macro/char_maps.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lister {
 namespace {
 
@@ -45,6 +49,35 @@ static_assert(kFlushUnit + 2 * sizeof(Slot) <= kTextBufferSize);
 size_t WordsBeforeTheMark(const TextOutput& out, const uint8_t* word, const uint8_t* end) {
   const size_t toMark = kFlushUnit - out.fill;
   return std::min((toMark + sizeof(Slot) - 1) / sizeof(Slot), size_t(end - word) / 2);
+}
+
+// Plain characters, the words 0x0020 - 0x007A, are each listed as their own
+// byte in every mode and spelling; runs of them are narrowed a block of
+// kRunWords at a time.
+constexpr unsigned kRunWords = 16;
+constexpr macro::Word kFirstPlain = 0x20, kLastPlain = 0x7A;
+bool IsPlain(macro::Word w) { return unsigned(w - kFirstPlain) <= kLastPlain - kFirstPlain; }
+macro::Word WordAt(const uint8_t* word) { return macro::MakeWord(word[1], word[0]); }
+
+// Narrows the kRunWords words from word on to bytes at p, whatever they are
+// (the buffer has room for that behind any word), and returns how many
+// plain characters they begin with.
+unsigned NarrowPlainRun(const uint8_t* word, uint8_t* p) {
+#if defined(__SSE2__)
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + 16));
+  // A word from 0x0100 up becomes 0x00 or 0xFF, neither of them plain; the
+  // signed compares hold since both bounds are below 0x80.
+  const __m128i bytes = _mm_packus_epi16(first, second);
+  const __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(kFirstPlain - 1)),
+                                      _mm_cmplt_epi8(bytes, _mm_set1_epi8(kLastPlain + 1)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes);
+  return unsigned(__builtin_ctz(~unsigned(_mm_movemask_epi8(plain))));
+#else
+  unsigned run = 0;
+  for (; run < kRunWords && IsPlain(WordAt(word + 2 * run)); ++run) p[run] = word[2 * run];
+  return run;
+#endif
 }
 
 // A character word 0x00nn.
@@ -246,9 +279,20 @@ void WriteDownLossless(TextOutput& out) {
   return texts.MakeClass(macro::HighByte(w)) ? nullptr : p;
 }
 
+// Whether a run of plain characters starts at word with room for a block
+// of them before stop; in the lossless loop, where the words it breaks off
+// at go two a turn, a run of two at least.
+bool RunStarts(const uint8_t* word, const uint8_t* stop) {
+  return stop - word >= ptrdiff_t(2 * kRunWords) && IsPlain(WordAt(word));
+}
+bool RunOfTwoStarts(const uint8_t* word, const uint8_t* stop) {
+  return RunStarts(word, stop) && IsPlain(WordAt(word + 2));
+}
+
 // The lossless loop: the DOS one's, with the words of length 0 decided on
-// the side. Words go two a turn while both have texts, which saves a test
-// a word; then one, which may be of length 0.
+// the side. Words go two a turn while both have texts and not both one
+// byte, which saves a test a word; then a run, or one word, which may be of
+// length 0.
 void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word,
                     const uint8_t* end) {
   uint8_t* const base = out.data.get();
@@ -257,17 +301,23 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
     const uint8_t* const stop = word + 2 * WordsBeforeTheMark(out, word, end);
     uint8_t* p = base + out.fill;
     while (word != stop) {
+      if (RunOfTwoStarts(word, stop)) {
+        const unsigned run = NarrowPlainRun(word, p);
+        p += run;
+        word += 2 * run;
+        continue;
+      }
       while (stop - word >= 4) {
-        const macro::Word w0 = macro::MakeWord(word[1], word[0]);
-        const macro::Word w1 = macro::MakeWord(word[3], word[2]);
+        const macro::Word w0 = WordAt(word), w1 = WordAt(word + 2);
         const size_t l0 = table.length[w0], l1 = table.length[w1];
-        if (l0 == 0 || l1 == 0) break;
+        // Either of length 0, or both of length 1 as plain characters are.
+        if (l0 * l1 <= 1) break;
         p = Put(p, table, w0, l0);
         p = Put(p, table, w1, l1);
         word += 4;
       }
-      if (word == stop) break;
-      const macro::Word w = macro::MakeWord(word[1], word[0]);
+      if (word == stop || RunOfTwoStarts(word, stop)) continue;
+      const macro::Word w = WordAt(word);
       const size_t length = table.length[w];
       if (length == 0) [[unlikely]] {
         uint8_t* const after = PutUnlisted(out, texts, w, p);
@@ -283,15 +333,23 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
   }
 }
 
-// The DOS loop: one look-up and one copy a word.
+// The DOS loop: runs of plain characters a block at a time, any other word
+// by one look-up and one copy.
 void RenderDos(TextOutput& out, const Table& table, const uint8_t* word, const uint8_t* end) {
   uint8_t* const base = out.data.get();
   while (word != end) {
     const uint8_t* const stop = word + 2 * WordsBeforeTheMark(out, word, end);
     uint8_t* p = base + out.fill;
-    for (; word != stop; word += 2) {
-      const macro::Word w = macro::MakeWord(word[1], word[0]);
+    while (word != stop) {
+      if (RunStarts(word, stop)) {
+        const unsigned run = NarrowPlainRun(word, p);
+        p += run;
+        word += 2 * run;
+        if (run == kRunWords) continue;
+      }
+      const macro::Word w = WordAt(word);
       p = Put(p, table, w, table.length[w]);
+      word += 2;
     }
     out.fill = size_t(p - base);
     WriteDown(out);

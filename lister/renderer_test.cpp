@@ -205,6 +205,48 @@ TEST(RenderWords, LosslessAsALinuxTextFileIsTheEncodedListing) {
     }
 }
 
+// Runs of plain characters go a block at a time; a block of one word never
+// does, so rendering word by word gives the reference text. Runs of every
+// length end in each kind of word, across many pieces written down.
+TEST(RenderWords, PlainRunsAsWordByWord) {
+  const macro::Word kEnds[] = {'{', '}', '~', 0x001F, 0x007B, 0x007F, 0x0120, 0x0A20,
+                               0x2000, 0x8020, 0xFC20, 0x0000, 0x000A, 0x0009, 0x0126};
+  std::mt19937 random(23);
+  std::vector<macro::Word> words;
+  while (words.size() < 3 * kFlushUnit) {
+    const size_t run = random() % 3 ? random() % 40 : random() % 300;
+    for (size_t i = 0; i < run; ++i) words.push_back(macro::Word(0x20 + random() % 0x5B));
+    words.push_back(kEnds[random() % std::size(kEnds)]);
+  }
+  words.push_back(0);
+  const std::optional<LinuxText> forms[] = {std::nullopt, LinuxText{}, LinuxText{{}, true}};
+  for (OutputMode mode : {OutputMode::kDocument, OutputMode::kAscii})
+    for (Spelling spelling : {Spelling::kDos, Spelling::kLossless})
+      for (const std::optional<LinuxText>& form : forms) {
+        if (form && (spelling == Spelling::kDos || mode == OutputMode::kDocument)) continue;
+        SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", spelling " << int(spelling)
+                                        << ", Linux text " << form.has_value());
+        const WordTexts texts(mode, spelling, form);
+        std::string rendered[2];
+        for (bool wordByWord : {false, true}) {
+          TextOutput out;
+          StringSink sink;
+          out.mode = mode;
+          out.sink = &sink;
+          out.WriteAs(form);
+          ASSERT_TRUE(out.ObtainBuffer());
+          BeginTextOutput(out, "");
+          const std::string bytes = WordBytes(words);
+          const size_t step = wordByWord ? 2 : bytes.size();
+          for (size_t at = 0; at < bytes.size(); at += step)
+            RenderWords(out, texts, std::string_view(bytes).substr(at, step),
+                        at + step >= bytes.size());
+          rendered[wordByWord] = sink.text;
+        }
+        EXPECT_EQ(rendered[0], rendered[1]);
+      }
+}
+
 TEST(RenderWords, ZeroWordsInsideABlockGiveNothing) {
   EXPECT_EQ(Render({'A', 0x0000, 0x0000, 'B'}, OutputMode::kAscii), "AB");
   EXPECT_EQ(Render({}, OutputMode::kAscii), "");
