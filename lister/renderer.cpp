@@ -178,15 +178,6 @@ WordTexts::WordTexts(OutputMode mode, Spelling spelling, std::optional<LinuxText
   // calloc: pages of zeros that take memory only once written.
   table_.reset(static_cast<Table*>(std::calloc(1, sizeof(Table))));
   if (!table_) throw std::bad_alloc();
-  if (spelling == Spelling::kLossless) return;
-  auto addClass = [&](uint8_t hi) {
-    for (unsigned lo = 0; lo < 0x100; ++lo) {
-      const macro::Word w = macro::MakeWord(hi, uint8_t(lo));
-      Store(w, DosText(w));
-    }
-  };
-  for (unsigned hi = 0; hi < kCharacterWords >> 8; ++hi) addClass(uint8_t(hi));
-  for (uint8_t hi : kCodeClasses) addClass(hi);
 }
 
 void WordTexts::Free::operator()(Table* p) const { std::free(p); }
@@ -207,21 +198,29 @@ LengthPrefixed WordTexts::DosText(macro::Word w) const {
 bool WordTexts::MakeClass(uint8_t hi) const {
   if (classMade_[hi]) return false;
   classMade_[hi] = true;
+  if (!Listed(hi)) return true;
   const bool document = mode_ == OutputMode::kDocument;
   for (unsigned lo = 0; lo < 0x100; ++lo) {
     const macro::Word w = macro::MakeWord(hi, uint8_t(lo));
-    if (w == kCloseBrace) continue;
-    const LengthPrefixed text = LosslessText(w, DosText(w), document);
-    Store(w, linuxText_ ? Encoded(*linuxText_, text) : text);
+    if (spelling_ == Spelling::kDos) {
+      Store(w, DosText(w));
+    } else if (w != kCloseBrace) {
+      const LengthPrefixed text = LosslessText(w, DosText(w), document);
+      Store(w, linuxText_ ? Encoded(*linuxText_, text) : text);
+    }
   }
   return true;
 }
 
+bool WordTexts::Listed(uint8_t hi) const {
+  return spelling_ == Spelling::kLossless || hi < kCharacterWords >> 8 ||
+         std::find(std::begin(kCodeClasses), std::end(kCodeClasses), hi) != std::end(kCodeClasses);
+}
+
 LengthPrefixed WordTexts::operator[](macro::Word w) const {
-  if (spelling_ == Spelling::kLossless) {
-    if (w == kCloseBrace) return LosslessText(w, DosText(w), mode_ == OutputMode::kDocument);
-    MakeClass(macro::HighByte(w));
-  }
+  if (spelling_ == Spelling::kLossless && w == kCloseBrace)
+    return LosslessText(w, DosText(w), mode_ == OutputMode::kDocument);
+  MakeClass(macro::HighByte(w));
   LengthPrefixed text;
   text.length = table_->length[w];
   std::memcpy(text.text.data(), table_->text[w].bytes, sizeof(Slot));
@@ -283,10 +282,15 @@ void WriteDownLossless(TextOutput& out) {
 // of them before stop; in the lossless loop, where the words it breaks off
 // at go two a turn, a run of two at least.
 bool RunStarts(const uint8_t* word, const uint8_t* stop) {
-  return stop - word >= ptrdiff_t(2 * kRunWords) && IsPlain(WordAt(word));
+  return IsPlain(WordAt(word)) && stop - word >= ptrdiff_t(2 * kRunWords);
 }
 bool RunOfTwoStarts(const uint8_t* word, const uint8_t* stop) {
   return RunStarts(word, stop) && IsPlain(WordAt(word + 2));
+}
+
+// For the DOS loop, which a call would make keep fewer values in registers.
+[[gnu::noinline]] bool ClassMadeNow(const WordTexts& texts, macro::Word w) {
+  return texts.MakeClass(macro::HighByte(w));
 }
 
 // The lossless loop: the DOS one's, with the words of length 0 decided on
@@ -334,9 +338,11 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
 }
 
 // The DOS loop: runs of plain characters a block at a time, any other word
-// by one look-up and one copy.
-void RenderDos(TextOutput& out, const Table& table, const uint8_t* word, const uint8_t* end) {
+// by one look-up and one copy; a word of length 0 may be of a class not yet
+// made, which is made and the word looked up again.
+void RenderDos(TextOutput& out, const WordTexts& texts, const uint8_t* word, const uint8_t* end) {
   uint8_t* const base = out.data.get();
+  const Table& table = texts.table();
   while (word != end) {
     const uint8_t* const stop = word + 2 * WordsBeforeTheMark(out, word, end);
     uint8_t* p = base + out.fill;
@@ -348,7 +354,10 @@ void RenderDos(TextOutput& out, const Table& table, const uint8_t* word, const u
         if (run == kRunWords) continue;
       }
       const macro::Word w = WordAt(word);
-      p = Put(p, table, w, table.length[w]);
+      const size_t length = table.length[w];
+      if (length == 0 && ClassMadeNow(texts, w)) [[unlikely]]
+        continue;
+      p = Put(p, table, w, length);
       word += 2;
     }
     out.fill = size_t(p - base);
@@ -365,7 +374,7 @@ void RenderWords(TextOutput& out, const WordTexts& texts, std::string_view block
   if (texts.spelling() == Spelling::kLossless)
     RenderLossless(out, texts, word, end);
   else
-    RenderDos(out, texts.table(), word, end);
+    RenderDos(out, texts, word, end);
   if (lastBlock) FinalWrite(out);
 }
 
