@@ -4,7 +4,6 @@
 
 #include "compiler/conversion_io.h"
 #include "compiler/reader.h"
-#include "compiler/report.h"
 #include "compiler/scanner.h"
 #include "macro/words.h"
 
@@ -22,7 +21,6 @@ struct CompilerState {
   int64_t textOrigin = 0;          // the source offset of text[0] (see ReaderState)
   ScannerState scanner;
   ReaderState reader;
-  ReportState report;
 };
 
 // Compiles the source that RecogniseSource has just examined (its first block

@@ -1,11 +1,11 @@
-#include "common/field_editor.h"
-#include "common/file_form.h"
-#include "common/file_selection.h"
-#include "common/front_end.h"
-#include "common/help.h"
-#include "common/name_check.h"
-#include "common/selection_states.h"
-#include "platform/keyboard.h"
+#include "dos/field_editor.h"
+#include "dos/file_form.h"
+#include "dos/file_selection.h"
+#include "dos/front_end.h"
+#include "dos/help.h"
+#include "dos/name_check.h"
+#include "dos/selection_states.h"
+#include "dos/terminal/keyboard.h"
 
 namespace common {
 namespace {

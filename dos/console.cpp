@@ -1,4 +1,4 @@
-#include "common/front_end.h"
+#include "dos/front_end.h"
 
 namespace common {
 

@@ -1,10 +1,10 @@
-#include "common/error_recovery.h"
+#include "dos/error_recovery.h"
 
-#include "common/front_end.h"
-#include "common/help.h"
-#include "platform/dos_names.h"
-#include "platform/dos_text.h"
-#include "platform/keyboard.h"
+#include "dos/front_end.h"
+#include "dos/help.h"
+#include "dos/machine/dos_names.h"
+#include "text/dos_text.h"
+#include "dos/terminal/keyboard.h"
 
 namespace common {
 namespace {

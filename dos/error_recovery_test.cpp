@@ -1,12 +1,12 @@
-#include "common/error_recovery.h"
+#include "dos/error_recovery.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "common/front_end.h"
-#include "platform/keyboard.h"
-#include "platform/program_end.h"
+#include "dos/front_end.h"
+#include "dos/terminal/keyboard.h"
+#include "posix/program_end.h"
 #include "tests/support/error_boxes.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_mount.h"

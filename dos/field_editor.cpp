@@ -1,10 +1,10 @@
-#include "common/field_editor.h"
+#include "dos/field_editor.h"
 
 #include <algorithm>
 
-#include "common/front_end.h"
-#include "platform/dos_text.h"
-#include "platform/keyboard.h"
+#include "dos/front_end.h"
+#include "text/dos_text.h"
+#include "dos/terminal/keyboard.h"
 
 namespace common {
 namespace {

@@ -1,12 +1,12 @@
-#include "common/field_editor.h"
+#include "dos/field_editor.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <vector>
 
-#include "common/front_end.h"
-#include "platform/keyboard.h"
+#include "dos/front_end.h"
+#include "dos/terminal/keyboard.h"
 #include "tests/support/no_hooks.h"
 #include "tests/support/script_keyboard.h"
 #include "tests/support/test_machine.h"

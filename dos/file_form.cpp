@@ -1,9 +1,9 @@
-#include "common/file_form.h"
+#include "dos/file_form.h"
 
-#include "common/field_editor.h"
-#include "common/front_end.h"
-#include "platform/dos_names.h"
-#include "platform/keyboard.h"
+#include "dos/field_editor.h"
+#include "dos/front_end.h"
+#include "dos/machine/dos_names.h"
+#include "dos/terminal/keyboard.h"
 
 namespace common {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_names.h"
+#include "dos/machine/dos_names.h"
 
 namespace common {
 

@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <string>
 
-#include "common/error_recovery.h"
-#include "common/field_editor.h"
-#include "common/file_selection.h"
-#include "common/message_box.h"
-#include "common/palette.h"
-#include "common/program_texts.h"
-#include "platform/machine.h"
+#include "dos/error_recovery.h"
+#include "dos/field_editor.h"
+#include "dos/file_selection.h"
+#include "dos/message_box.h"
+#include "dos/palette.h"
+#include "dos/program_texts.h"
+#include "dos/machine/machine.h"
 
 namespace common {
 

@@ -1,8 +1,8 @@
-#include "common/help.h"
+#include "dos/help.h"
 
-#include "common/front_end.h"
-#include "platform/keyboard.h"
-#include "platform/program_end.h"
+#include "dos/front_end.h"
+#include "dos/terminal/keyboard.h"
+#include "posix/program_end.h"
 
 namespace common {
 

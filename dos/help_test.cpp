@@ -1,8 +1,8 @@
-#include "common/help.h"
+#include "dos/help.h"
 
 #include <gtest/gtest.h>
 
-#include "common/front_end.h"
+#include "dos/front_end.h"
 #include "tests/support/no_hooks.h"
 #include "tests/support/test_machine.h"
 

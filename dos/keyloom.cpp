@@ -1,9 +1,9 @@
-#include "programs/keyloom.h"
+#include "dos/keyloom.h"
 
-#include "common/error_recovery.h"
-#include "compiler/driver.h"
-#include "compiler/file_io.h"
-#include "programs/program.h"
+#include "dos/error_recovery.h"
+#include "dos/keyloom_driver.h"
+#include "dos/keyloom_file_io.h"
+#include "dos/program.h"
 
 namespace programs {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 class Keyloom : public Program {
  public:
   common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
-    compiler::FileIo io(fe.machine, state_.report, fe.selection.sourceName);
+    compiler::FileIo io(fe.machine, report_, fe.selection.sourceName);
     switch (compiler::RecogniseSource(state_.reader, io, text)) {
       case compiler::SourceKind::kEmpty:
         // A device failure while reading is no proof of an empty file.
@@ -33,21 +33,22 @@ class Keyloom : public Program {
   // Later unknown codes are still appended to the report; a pair converted
   // again after a full disk writes its codes anew.
   void AfterFilesClosed(common::FrontEnd& fe) override {
-    if (!state_.report.path.empty()) compiler::OpenReportFile(state_.report, fe.machine);
-    if (fe.recovery.convertAgain) compiler::CutReportBackToPair(state_.report, fe.machine);
+    if (!report_.path.empty()) compiler::OpenReportFile(report_, fe.machine);
+    if (fe.recovery.convertAgain) compiler::CutReportBackToPair(report_, fe.machine);
   }
 
   void RunDriver(common::FrontEnd& fe) override {
-    state_.report.noReport = fe.options.noReport;
-    compiler::RunCompiler(fe, state_);
+    report_.noReport = fe.options.noReport;
+    compiler::RunCompiler(fe, state_, report_);
   }
-  bool Finished() const override { return state_.report.count == 0; }
+  bool Finished() const override { return report_.count == 0; }
   void AfterFarewell(common::FrontEnd& fe) override {
-    compiler::ShowUnknownCodeSummary(fe, state_.report);
+    compiler::ShowUnknownCodeSummary(fe, report_);
   }
 
  private:
   compiler::CompilerState state_;
+  compiler::ReportState report_;
 };
 
 }  // namespace

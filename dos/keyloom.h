@@ -1,6 +1,6 @@
 #pragma once
-#include "common/program_texts.h"
-#include "platform/machine.h"
+#include "dos/program_texts.h"
+#include "dos/machine/machine.h"
 
 namespace programs {
 

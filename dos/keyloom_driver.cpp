@@ -1,15 +1,15 @@
-#include "compiler/driver.h"
+#include "dos/keyloom_driver.h"
 
-#include "common/error_recovery.h"
-#include "common/pair_loop.h"
-#include "compiler/file_io.h"
+#include "dos/error_recovery.h"
+#include "dos/pair_loop.h"
+#include "dos/keyloom_file_io.h"
 
 namespace compiler {
 
-void RunCompiler(common::FrontEnd& fe, CompilerState& state) {
+void RunCompiler(common::FrontEnd& fe, CompilerState& state, ReportState& report) {
   common::ConvertEveryPair(fe, state.text, [&] {
-    FileIo io(fe.machine, state.report, fe.selection.sourceName);
-    BeginPairReport(state.report);
+    FileIo io(fe.machine, report, fe.selection.sourceName);
+    BeginPairReport(report);
     if (!ConvertPair(state, io)) {
       common::ReportError(fe);
       state.reader.started = false;

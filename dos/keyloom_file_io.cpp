@@ -1,4 +1,4 @@
-#include "compiler/file_io.h"
+#include "dos/keyloom_file_io.h"
 
 namespace compiler {
 

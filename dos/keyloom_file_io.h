@@ -3,9 +3,9 @@
 #include <string>
 
 #include "compiler/conversion_io.h"
-#include "compiler/report.h"
-#include "platform/gathering_writer.h"
-#include "platform/machine.h"
+#include "dos/keyloom_report.h"
+#include "dos/machine/gathering_writer.h"
+#include "dos/machine/machine.h"
 
 namespace compiler {
 

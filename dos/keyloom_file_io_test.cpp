@@ -1,4 +1,4 @@
-#include "compiler/file_io.h"
+#include "dos/keyloom_file_io.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "compiler/conversion.h"
-#include "platform/dos_names.h"
-#include "platform/keyboard.h"
-#include "platform/presenter.h"
+#include "dos/machine/dos_names.h"
+#include "dos/terminal/keyboard.h"
+#include "dos/terminal/presenter.h"
 #include "tests/support/memory_io.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/script_keyboard.h"

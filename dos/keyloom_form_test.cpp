@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <map>
 
-#include "common/screen_ops.h"
-#include "programs/keyloom.h"
+#include "dos/screen_ops.h"
+#include "dos/keyloom.h"
 #include "tests/support/form_rig.h"
 
 namespace programs {

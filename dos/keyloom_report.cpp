@@ -1,9 +1,9 @@
-#include "compiler/report.h"
+#include "dos/keyloom_report.h"
 
 #include <algorithm>
 
-#include "common/front_end.h"
-#include "compiler/file_io.h"
+#include "dos/front_end.h"
+#include "dos/keyloom_file_io.h"
 
 namespace compiler {
 namespace {

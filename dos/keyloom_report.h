@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "dos/machine/machine.h"
 
 namespace common {
 struct FrontEnd;

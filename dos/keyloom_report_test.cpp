@@ -1,4 +1,4 @@
-#include "compiler/report.h"
+#include "dos/keyloom_report.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/dos_names.h"
-#include "platform/keyboard.h"
-#include "platform/presenter.h"
+#include "dos/machine/dos_names.h"
+#include "dos/terminal/keyboard.h"
+#include "dos/terminal/presenter.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/script_keyboard.h"
 #include "tests/support/test_machine.h"

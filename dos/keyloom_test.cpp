@@ -1,4 +1,4 @@
-#include "programs/keyloom.h"
+#include "dos/keyloom.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/dos_names.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/presenter.h"
-#include "platform/program_end.h"
+#include "dos/machine/dos_names.h"
+#include "dos/terminal/keyboard.h"
+#include "dos/machine/machine.h"
+#include "dos/terminal/presenter.h"
+#include "posix/program_end.h"
 #include "tests/support/macro_image.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/script_keyboard.h"

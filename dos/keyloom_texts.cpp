@@ -1,4 +1,4 @@
-#include "programs/keyloom.h"
+#include "dos/keyloom.h"
 
 namespace programs {
 

@@ -1,8 +1,8 @@
-#include "common/message_box.h"
+#include "dos/message_box.h"
 
 #include <algorithm>
 
-#include "common/front_end.h"
+#include "dos/front_end.h"
 
 namespace common {
 namespace {

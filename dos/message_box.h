@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "common/screen_ops.h"
+#include "dos/screen_ops.h"
 
 namespace common {
 

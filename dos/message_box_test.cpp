@@ -1,8 +1,8 @@
-#include "common/message_box.h"
+#include "dos/message_box.h"
 
 #include <gtest/gtest.h>
 
-#include "common/front_end.h"
+#include "dos/front_end.h"
 #include "tests/support/drawn_box.h"
 #include "tests/support/no_hooks.h"
 #include "tests/support/test_machine.h"

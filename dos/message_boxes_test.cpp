@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "programs/keyloom.h"
-#include "programs/unloom.h"
+#include "dos/keyloom.h"
+#include "dos/unloom.h"
 #include "tests/support/drawn_box.h"
 #include "tests/support/form_rig.h"
 

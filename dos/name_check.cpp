@@ -1,12 +1,12 @@
-#include "common/name_check.h"
+#include "dos/name_check.h"
 
 #include <string_view>
 
-#include "common/front_end.h"
-#include "common/help.h"
-#include "platform/dos_names.h"
-#include "platform/dos_text.h"
-#include "platform/keyboard.h"
+#include "dos/front_end.h"
+#include "dos/help.h"
+#include "dos/machine/dos_names.h"
+#include "text/dos_text.h"
+#include "dos/terminal/keyboard.h"
 
 namespace common {
 namespace {

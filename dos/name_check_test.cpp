@@ -1,4 +1,4 @@
-#include "common/name_check.h"
+#include "dos/name_check.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <sstream>
 #include <vector>
 
-#include "common/front_end.h"
-#include "platform/keyboard.h"
-#include "platform/program_end.h"
+#include "dos/front_end.h"
+#include "dos/terminal/keyboard.h"
+#include "posix/program_end.h"
 #include "tests/support/no_hooks.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/script_keyboard.h"

@@ -1,6 +1,6 @@
-#include "common/pair_loop.h"
+#include "dos/pair_loop.h"
 
-#include "common/file_selection.h"
+#include "dos/file_selection.h"
 
 namespace common {
 

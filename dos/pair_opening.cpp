@@ -1,9 +1,9 @@
-#include "common/error_recovery.h"
-#include "common/file_form.h"
-#include "common/front_end.h"
-#include "common/help.h"
-#include "common/selection_states.h"
-#include "platform/keyboard.h"
+#include "dos/error_recovery.h"
+#include "dos/file_form.h"
+#include "dos/front_end.h"
+#include "dos/help.h"
+#include "dos/selection_states.h"
+#include "dos/terminal/keyboard.h"
 
 namespace common {
 namespace {

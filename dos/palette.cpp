@@ -1,4 +1,4 @@
-#include "common/palette.h"
+#include "dos/palette.h"
 
 namespace common {
 

@@ -1,7 +1,7 @@
-#include "programs/program.h"
+#include "dos/program.h"
 
-#include "common/help.h"
-#include "common/startup.h"
+#include "dos/help.h"
+#include "dos/startup.h"
 
 namespace programs {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "common/front_end.h"
-#include "common/program_texts.h"
-#include "platform/machine.h"
+#include "dos/front_end.h"
+#include "dos/program_texts.h"
+#include "dos/machine/machine.h"
 
 namespace programs {
 

@@ -1,4 +1,4 @@
-#include "common/screen_ops.h"
+#include "dos/screen_ops.h"
 
 #include <algorithm>
 

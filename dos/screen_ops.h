@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_text.h"
-#include "platform/screen.h"
+#include "text/dos_text.h"
+#include "dos/terminal/screen.h"
 
 namespace common {
 

@@ -3,7 +3,7 @@
 // SelectNextFile runs them from Entry until one returns kReturn.
 #include <string>
 
-#include "common/file_selection.h"
+#include "dos/file_selection.h"
 
 namespace common {
 

@@ -1,9 +1,9 @@
-#include "common/startup.h"
+#include "dos/startup.h"
 
-#include "common/front_end.h"
-#include "common/help.h"
-#include "platform/dos_text.h"
-#include "platform/program_end.h"
+#include "dos/front_end.h"
+#include "dos/help.h"
+#include "text/dos_text.h"
+#include "posix/program_end.h"
 
 namespace common {
 

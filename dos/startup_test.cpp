@@ -1,11 +1,11 @@
-#include "common/startup.h"
+#include "dos/startup.h"
 
 #include <gtest/gtest.h>
 
-#include "common/front_end.h"
+#include "dos/front_end.h"
 #include "tests/support/no_hooks.h"
-#include "common/help.h"
-#include "platform/program_end.h"
+#include "dos/help.h"
+#include "posix/program_end.h"
 #include "tests/support/test_machine.h"
 
 namespace common {

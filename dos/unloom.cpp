@@ -1,7 +1,7 @@
-#include "programs/unloom.h"
+#include "dos/unloom.h"
 
-#include "lister/driver.h"
-#include "programs/program.h"
+#include "dos/unloom_driver.h"
+#include "dos/program.h"
 
 namespace programs {
 namespace {

@@ -1,7 +1,7 @@
-#include "lister/driver.h"
+#include "dos/unloom_driver.h"
 
-#include "common/error_recovery.h"
-#include "common/pair_loop.h"
+#include "dos/error_recovery.h"
+#include "dos/pair_loop.h"
 
 namespace lister {
 

@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-#include "common/front_end.h"
+#include "dos/front_end.h"
+#include "dos/unloom_files.h"
 #include "lister/listing.h"
 
 namespace lister {

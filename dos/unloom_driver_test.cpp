@@ -1,4 +1,4 @@
-#include "lister/driver.h"
+#include "dos/unloom_driver.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/dos_names.h"
-#include "platform/keyboard.h"
+#include "dos/machine/dos_names.h"
+#include "dos/terminal/keyboard.h"
 #include "tests/support/macro_image.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/script_keyboard.h"

@@ -1,7 +1,7 @@
 // The file form and wildcard runs of UNL: its own words, and whole runs.
 #include <gtest/gtest.h>
 
-#include "programs/unloom.h"
+#include "dos/unloom.h"
 #include "tests/support/form_rig.h"
 #include "tests/support/macro_image.h"
 

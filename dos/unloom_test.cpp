@@ -1,4 +1,4 @@
-#include "programs/unloom.h"
+#include "dos/unloom.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "lister/text_output.h"
-#include "platform/dos_names.h"
-#include "platform/keyboard.h"
-#include "platform/program_end.h"
+#include "dos/machine/dos_names.h"
+#include "dos/terminal/keyboard.h"
+#include "posix/program_end.h"
 #include "tests/support/macro_image.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/script_keyboard.h"

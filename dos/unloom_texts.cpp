@@ -1,4 +1,4 @@
-#include "programs/unloom.h"
+#include "dos/unloom.h"
 
 namespace programs {
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/program_end.h"
-#include "programs/keyloom.h"
-#include "programs/unloom.h"
+#include "posix/program_end.h"
+#include "dos/keyloom.h"
+#include "dos/unloom.h"
 #include "tests/support/test_machine.h"
 
 namespace programs {

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+struct stat;
+
 namespace platform {
 
 // A file as the file system knows it, whatever its names.
@@ -16,6 +18,16 @@ struct FileIdentity {
 // (the name may have changed in between). The descriptor is close-on-exec;
 // -1 with errno set on failure. identity, when given, gets the file's.
 int OpenRegularFile(const std::string& hostPath, int flags, FileIdentity* identity = nullptr);
+
+// The same for openat(2) of name in the open directory folder (or of a path,
+// with AT_FDCWD). before: what a look just made found under the name, or
+// null when a current listing has told that it is a regular file or that
+// nothing is there.
+int OpenRegularAt(int folder, const char* name, int flags, const struct stat* before,
+                  FileIdentity* identity);
+
+// The identity of the file that stat(2) described.
+FileIdentity IdentityOf(const struct stat& st);
 
 // Removes hostPath only while it names the regular file of that identity
 // itself (not a link to it, nor a file put in its place). 0, or the errno

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/program_end.h"
-#include "platform/signals.h"
+#include "posix/program_end.h"
+#include "posix/signals.h"
 
 namespace platform {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "platform/console.h"
-#include "platform/program_end.h"
-#include "platform/signals.h"
+#include "dos/terminal/console.h"
+#include "posix/program_end.h"
+#include "posix/signals.h"
 
 namespace programs {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/machine.h"
+#include "dos/machine/machine.h"
 
 namespace programs {
 

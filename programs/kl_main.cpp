@@ -1,5 +1,5 @@
 #include "programs/entry.h"
-#include "programs/keyloom.h"
+#include "dos/keyloom.h"
 #include "unixcli/cli.h"
 #include "unixcli/command_line.h"
 

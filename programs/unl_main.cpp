@@ -1,5 +1,5 @@
 #include "programs/entry.h"
-#include "programs/unloom.h"
+#include "dos/unloom.h"
 #include "unixcli/cli.h"
 #include "unixcli/command_line.h"
 

@@ -1,11 +1,11 @@
-#include "platform/text_encoding.h"
+#include "text/text_encoding.h"
 
 #include <array>
 #include <bit>
 #include <cstring>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/regular_files.h"
+#include "posix/regular_files.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/host_files.h"
+#include "unixcli/host_files.h"
 #include "unixcli/cli.h"
 
 namespace unixcli {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "compiler/conversion_io.h"
-#include "platform/host_files.h"
-#include "platform/text_encoding.h"
+#include "unixcli/host_files.h"
+#include "text/text_encoding.h"
 #include "unixcli/command_line.h"
 
 namespace unixcli {

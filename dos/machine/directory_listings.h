@@ -7,7 +7,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/dos_text.h"
+#include "text/dos_text.h"
 
 struct stat;
 

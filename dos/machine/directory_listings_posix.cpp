@@ -1,4 +1,4 @@
-#include "platform/directory_listings.h"
+#include "dos/machine/directory_listings.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/directory_listings.h"
+#include "dos/machine/directory_listings.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "dos/machine/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory_listings.h"
+#include "dos/machine/directory_listings.h"
 
 namespace platform {
 

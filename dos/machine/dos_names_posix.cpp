@@ -1,4 +1,4 @@
-#include "platform/dos_names.h"
+#include "dos/machine/dos_names.h"
 
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/dos_text.h"
+#include "text/dos_text.h"
 
 namespace platform {
 namespace {

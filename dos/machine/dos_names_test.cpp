@@ -1,4 +1,4 @@
-#include "platform/dos_names.h"
+#include "dos/machine/dos_names.h"
 
 #include <gtest/gtest.h>
 

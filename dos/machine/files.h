@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/directory_listings.h"
-#include "platform/error_state.h"
-#include "platform/regular_files.h"
+#include "dos/machine/directory_listings.h"
+#include "dos/machine/error_state.h"
+#include "posix/regular_files.h"
 
 namespace platform {
 

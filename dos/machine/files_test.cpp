@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "dos/machine/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/dos_names.h"
+#include "dos/machine/dos_names.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_mount.h"
 

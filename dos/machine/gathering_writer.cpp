@@ -1,4 +1,4 @@
-#include "platform/gathering_writer.h"
+#include "dos/machine/gathering_writer.h"
 
 #include <cstring>
 #include <new>

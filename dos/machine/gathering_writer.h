@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/files.h"
+#include "dos/machine/files.h"
 
 namespace platform {
 

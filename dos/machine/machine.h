@@ -4,11 +4,11 @@
 #include <ostream>
 #include <string>
 
-#include "platform/error_state.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/presenter.h"
-#include "platform/screen.h"
+#include "dos/machine/error_state.h"
+#include "dos/machine/files.h"
+#include "dos/terminal/keyboard.h"
+#include "dos/terminal/presenter.h"
+#include "dos/terminal/screen.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <new>
 
-#include "platform/dos_names.h"
-#include "platform/machine.h"
+#include "dos/machine/dos_names.h"
+#include "dos/machine/machine.h"
 
 namespace platform {
 

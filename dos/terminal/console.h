@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/keyboard.h"
-#include "platform/presenter.h"
+#include "dos/terminal/keyboard.h"
+#include "dos/terminal/presenter.h"
 
 namespace platform {
 

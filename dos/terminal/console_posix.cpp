@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/terminal.h"
+#include "dos/terminal/console.h"
+#include "dos/terminal/headless.h"
+#include "dos/terminal/terminal.h"
 
 namespace platform {
 

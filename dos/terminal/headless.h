@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/keyboard.h"
-#include "platform/presenter.h"
+#include "dos/terminal/keyboard.h"
+#include "dos/terminal/presenter.h"
 
 namespace platform {
 

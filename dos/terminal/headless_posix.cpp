@@ -2,11 +2,11 @@
 
 #include <cerrno>
 
-#include "platform/cp437.h"
-#include "platform/dos_text.h"
-#include "platform/headless.h"
-#include "platform/program_end.h"
-#include "platform/signals.h"
+#include "text/cp437.h"
+#include "text/dos_text.h"
+#include "dos/terminal/headless.h"
+#include "posix/program_end.h"
+#include "posix/signals.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/headless.h"
+#include "dos/terminal/headless.h"
 
 #include <gtest/gtest.h>
 

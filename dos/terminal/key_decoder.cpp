@@ -1,7 +1,7 @@
-#include "platform/key_decoder.h"
+#include "dos/terminal/key_decoder.h"
 
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "text/cp437.h"
+#include "dos/terminal/keyboard.h"
 
 namespace platform {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/key_decoder.h"
+#include "dos/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "dos/terminal/keyboard.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/screen.h"
+#include "dos/terminal/screen.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/screen.h"
+#include "dos/terminal/screen.h"
 
 namespace platform {
 

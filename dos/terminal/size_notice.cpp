@@ -1,9 +1,9 @@
-#include "platform/size_notice.h"
+#include "dos/terminal/size_notice.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "platform/screen.h"
+#include "dos/terminal/screen.h"
 
 namespace platform {
 

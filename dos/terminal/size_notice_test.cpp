@@ -1,4 +1,4 @@
-#include "platform/size_notice.h"
+#include "dos/terminal/size_notice.h"
 
 #include <gtest/gtest.h>
 

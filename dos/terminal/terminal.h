@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/console.h"
+#include "dos/terminal/console.h"
 
 namespace platform {
 

@@ -13,13 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/cp437.h"
-#include "platform/key_decoder.h"
-#include "platform/program_end.h"
-#include "platform/signals.h"
-#include "platform/size_notice.h"
-#include "platform/terminal.h"
-#include "platform/terminal_style.h"
+#include "text/cp437.h"
+#include "dos/terminal/key_decoder.h"
+#include "posix/program_end.h"
+#include "posix/signals.h"
+#include "dos/terminal/size_notice.h"
+#include "dos/terminal/terminal.h"
+#include "dos/terminal/terminal_style.h"
 
 namespace platform {
 namespace {

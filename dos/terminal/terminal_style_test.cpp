@@ -1,4 +1,4 @@
-#include "platform/terminal_style.h"
+#include "dos/terminal/terminal_style.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <cctype>
 
-#include "platform/cp437.h"
+#include "text/cp437.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace e2e {
