@@ -11,10 +11,6 @@
 namespace lister {
 namespace {
 
-constexpr char kSignature[4] = {'\xFF', 'W', 'P', 'C'};
-constexpr uint16_t kMacroFileType = 0x0101;  // product 1, file type 1
-constexpr size_t kFileTypeOffset = 8;
-
 uint16_t Field16(std::string_view bytes, size_t offset) {
   return macro::Read16(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), offset);
 }
@@ -103,8 +99,8 @@ void BytesInput::Read(uint8_t* bytes, size_t count) {
 }
 
 bool IsMacro(std::string_view firstBlock) {
-  return firstBlock.size() >= 10 && firstBlock.substr(0, 4) == std::string_view(kSignature, 4) &&
-         Field16(firstBlock, kFileTypeOffset) == kMacroFileType;
+  return firstBlock.size() >= 10 && firstBlock.substr(0, 4) == macro::kSignature &&
+         Field16(firstBlock, macro::kFileTypeOffset) == macro::kMacroFileType;
 }
 
 void ReadFirstBlock(MacroReadState& state, MacroInput& input, int64_t length, std::string& block) {
