@@ -3,10 +3,12 @@
 
 namespace platform {
 
-// How a program meets signals; InstallSignalHandling is called once, first
-// thing in main.
-// - SIGXFSZ is ignored: a write past the file-size limit fails (EFBIG) and is
-//   reported like any other failed write.
+// How a program meets signals: the one policy of both interfaces, installed
+// once, first thing in main, by the entry point that picks the interface.
+// Both: SIGXFSZ is ignored: a write past the file-size limit fails (EFBIG)
+// and is reported like any other failed write.
+//
+// The DOS interface (kDos):
 // - Every other signal whose default action ends the process and that comes
 //   from outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM
 //   and the rest) asks the program to end: EndRequested() turns true, and the
@@ -17,7 +19,17 @@ namespace platform {
 //   it at once.
 // Ending at once restores the terminal kept by KeepTerminal first, then
 // takes the signal's earlier action.
-void InstallSignalHandling();
+//
+// The Unix interface (kUnix): every other signal keeps its action, until the
+// first temporary output file is marked (MarkPendingRemoval); from then on
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT remove the file marked at the moment
+// and end the process by the same signal.
+enum class SignalInterface { kDos, kUnix };
+void InstallSignalHandling(SignalInterface interface = SignalInterface::kDos);
+
+// The Unix interface's temporary file of the moment (empty: none), removed
+// when a signal ends the program before it is renamed or removed.
+void MarkPendingRemoval(const std::string& path);
 
 bool EndRequested();
 // Throws ProgramEnd when a signal has asked the program to end.

@@ -2,7 +2,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <limits.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 
 #include "posix/program_end.h"
@@ -67,10 +70,35 @@ void Handle(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
+// The Unix interface's named temporary file of the moment.
+char pendingRemoval[PATH_MAX];
+volatile sig_atomic_t removalPending = 0;
+
+void RemovePendingFile(int signal) {
+  if (removalPending) unlink(pendingRemoval);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
 }  // namespace
 
-void InstallSignalHandling() {
+void MarkPendingRemoval(const std::string& path) {
+  static const bool installed = [] {
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, RemovePendingFile);
+    return true;
+  }();
+  (void)installed;
+  removalPending = 0;
+  if (path.empty() || path.size() >= sizeof pendingRemoval) return;
+  std::memcpy(pendingRemoval, path.c_str(), path.size() + 1);
+  removalPending = 1;
+}
+
+void InstallSignalHandling(SignalInterface interface) {
+  // A file-size limit makes the write fail, which is reported, rather than
+  // ending the program halfway.
   signal(SIGXFSZ, SIG_IGN);
+  if (interface == SignalInterface::kUnix) return;
   for (int s : kFaults) Handle(s, EndAtOnce);
   for (int s : kEndRequests) Handle(s, AskToEnd);
   for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Handle(s, AskToEnd);

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+
+#include "posix/io.h"
+#include "posix/signals.h"
 
 namespace platform {
 namespace {
@@ -27,18 +29,12 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAll(int fd, const uint8_t* bytes, size_t count, int& err) {
-  while (count > 0) {
-    ssize_t n = write(fd, bytes, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    bytes += n;
-    count -= size_t(n);
-  }
-  return true;
+// A write that stores nothing is a full disk.
+bool WriteWhole(int fd, const uint8_t* bytes, size_t count, int& err) {
+  const IoResult r = WriteAll(fd, bytes, count);
+  if (r.done == count) return true;
+  err = r.err != 0 ? r.err : ENOSPC;
+  return false;
 }
 
 // A file without a name in folder, or -1 when the file system has none.
@@ -52,29 +48,6 @@ std::string RandomSuffix() {
   std::string s;
   for (int i = 0; i < 8; ++i) s += kLetters[random() % (sizeof kLetters - 1)];
   return s;
-}
-
-// The named temporary file of the moment, removed when a signal ends the
-// program before it is renamed or removed.
-char gPendingTemp[PATH_MAX];
-volatile sig_atomic_t gTempPending = 0;
-
-void RemovePendingTemp(int signal) {
-  if (gTempPending) unlink(gPendingTemp);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-void MarkTemp(const std::string& path) {
-  static const bool installed = [] {
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, RemovePendingTemp);
-    return true;
-  }();
-  (void)installed;
-  gTempPending = 0;
-  if (path.empty() || path.size() >= sizeof gPendingTemp) return;
-  std::memcpy(gPendingTemp, path.c_str(), path.size() + 1);
-  gTempPending = 1;
 }
 
 mode_t NewFileMode() {
@@ -141,11 +114,14 @@ bool HostSource::Spool(int from) {
   length_ = 0;
   int err = 0;
   for (;;) {
-    ssize_t n = read(from, piece.get(), kCopyPiece);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    if (n <= 0 || !WriteAll(copy, piece.get(), size_t(n), err)) break;
-    length_ += n;
+    const IoResult got = ReadAll(from, piece.get(), kCopyPiece);
+    if (got.err != 0) {
+      err = got.err;
+      break;
+    }
+    if (got.done == 0 || !WriteWhole(copy, piece.get(), got.done, err)) break;
+    length_ += int64_t(got.done);
+    if (got.done < kCopyPiece) break;
   }
   if (ownsFd_) close(from);
   fd_ = copy;
@@ -156,18 +132,10 @@ bool HostSource::Spool(int from) {
 }
 
 size_t HostSource::Read(char* buffer, size_t count) {
-  size_t done = 0;
-  while (fd_ >= 0 && done < count) {
-    ssize_t n = read(fd_, buffer + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      Fail(HostErrorText(errno));
-      break;
-    }
-    if (n == 0) break;
-    done += size_t(n);
-  }
-  return done;
+  if (fd_ < 0) return 0;
+  const IoResult r = ReadAll(fd_, buffer, count);
+  if (r.err != 0) Fail(HostErrorText(r.err));
+  return r.done;
 }
 
 bool HostSource::Seek(int64_t offset) {
@@ -218,11 +186,11 @@ bool HostOutput::OpenFile(const std::string& given, const std::optional<FileIden
   fd_ = OpenUnnamed(folder_, 0600);
   if (fd_ < 0) {
     tempPath_ = folder_ + "/." + BaseOf(path_) + "." + RandomSuffix();
-    MarkTemp(tempPath_);
+    MarkPendingRemoval(tempPath_);
     fd_ = open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0) {
       tempPath_.clear();
-      MarkTemp({});
+      MarkPendingRemoval({});
       return Fail(errno);
     }
   }
@@ -251,7 +219,7 @@ void HostOutput::OpenNowhere() {
 bool HostOutput::Flush() {
   if (held_ == 0) return failure_.empty();
   int err = 0;
-  bool ok = WriteAll(fd_, gathered_.get(), held_, err);
+  bool ok = WriteWhole(fd_, gathered_.get(), held_, err);
   held_ = 0;
   return ok || Fail(err);
 }
@@ -264,7 +232,7 @@ bool HostOutput::Write(const void* bytes, size_t count) {
   if (held_ + count > kGather && !Flush()) return false;
   if (count >= kGather) {
     int err = 0;
-    return WriteAll(fd_, p, count, err) || Fail(err);
+    return WriteWhole(fd_, p, count, err) || Fail(err);
   }
   std::memcpy(gathered_.get() + held_, p, count);
   held_ += count;
@@ -303,7 +271,7 @@ bool HostOutput::Commit() {
     // The unnamed file gets a name of its own, then the destination's.
     std::string named = folder_ + "/." + BaseOf(path_) + "." + RandomSuffix();
     std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    MarkTemp(named);
+    MarkPendingRemoval(named);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0)
       ok = Fail(errno);
     else
@@ -321,7 +289,7 @@ void HostOutput::Abandon() {
   if (kind_ == Kind::kFile && fd_ >= 0) close(fd_);
   if (!tempPath_.empty()) unlink(tempPath_.c_str());
   tempPath_.clear();
-  MarkTemp({});
+  MarkPendingRemoval({});
   fd_ = -1;
   kind_ = Kind::kNone;
   held_ = 0;

@@ -63,6 +63,7 @@ class Files {
   bool Open(int slot, const std::string& dosName, int flags);
   bool IsOpenElsewhere(uint64_t device, uint64_t inode, int slot) const;
   void EndIfRequested();
+  static void EndOnInterrupt(void* files);  // EndIfRequested, for a read or write interrupted
 
   // What a slot's last open for writing made or emptied, kept after it is closed.
   struct Written {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dos/machine/dos_names.h"
+#include "posix/io.h"
 #include "posix/program_end.h"
 #include "posix/signals.h"
 
@@ -153,28 +154,23 @@ void Files::EndIfRequested() {
   throw ProgramEnd{};
 }
 
+void Files::EndOnInterrupt(void* files) { static_cast<Files*>(files)->EndIfRequested(); }
+
 size_t Files::Read(int slot, void* buffer, size_t count) {
   EndIfRequested();
   int fd = Fd(slot);
   auto* bytes = static_cast<unsigned char*>(buffer);
   size_t done = 0;
-  while (fd >= 0 && done < count) {
-    ssize_t n = read(fd, bytes + done, count - done);
-    if (n < 0 && errno == EINTR) {
-      EndIfRequested();
-      continue;
-    }
-    if (n < 0) {
-      int err = errno;
-      RecordErrno(err);
-      if (IsCriticalErrno(err)) {
+  if (fd >= 0) {
+    const IoResult r = ReadAll(fd, bytes, count, EndOnInterrupt, this);
+    done = r.done;
+    if (r.err != 0) {
+      RecordErrno(r.err);
+      if (IsCriticalErrno(r.err)) {
         std::memset(bytes + done, 0, count - done);
         return count;
       }
-      break;
     }
-    if (n == 0) break;
-    done += size_t(n);
   }
   if (done < count) {
     std::memset(bytes + done, 0, count - done);
@@ -188,20 +184,14 @@ size_t Files::Write(int slot, const void* buffer, size_t count) {
   int fd = Fd(slot);
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   size_t done = 0;
-  while (fd >= 0 && done < count) {
-    ssize_t n = write(fd, bytes + done, count - done);
-    if (n < 0 && errno == EINTR) {
-      EndIfRequested();
-      continue;
-    }
-    if (n < 0) {
+  if (fd >= 0) {
+    const IoResult r = WriteAll(fd, bytes, count, EndOnInterrupt, this);
+    done = r.done;
+    if (r.err != 0) {
       // No room records 61; any other failure its own code.
-      int err = errno;
-      RecordErrno(err);
-      return IsCriticalErrno(err) ? count : done;
+      RecordErrno(r.err);
+      return IsCriticalErrno(r.err) ? count : done;
     }
-    if (n == 0) break;
-    done += size_t(n);
   }
   if (fd >= 0 && done < count) error_.Override(ErrorState::kShortWrite);
   return done;

@@ -5,6 +5,7 @@
 #include "text/cp437.h"
 #include "text/dos_text.h"
 #include "dos/terminal/headless.h"
+#include "posix/io.h"
 #include "posix/program_end.h"
 #include "posix/signals.h"
 
@@ -30,12 +31,7 @@ int HeadlessKeyCode(int byte, int scanCode) {
 int HeadlessKeyboard::NextByte() {
   unsigned char c;
   while (!ended_) {
-    ssize_t n = read(fd_, &c, 1);
-    if (n == 1) return c;
-    if (n < 0 && errno == EINTR) {
-      EndIfRequested();
-      continue;
-    }
+    if (ReadAll(fd_, &c, 1, [](void*) { EndIfRequested(); }).done == 1) return c;
     ended_ = true;  // a terminal would deliver more after Ctrl-D; input has ended
   }
   return -1;
