@@ -160,7 +160,7 @@ TEST(ErrorState, TwoFailuresInOneBlock) {
     r.files.OpenRead(Files::kSource, "NOSUCH.TXT");
   };
   const std::function<void(Recovering&)> missingPath = [](Recovering& r) {
-    r.files.Create(Files::kReport, "NODIR\\X.ERR");
+    r.files.Create(Files::kThird, "NODIR\\X.ERR");
   };
   testing_support::FullDisk disk;
   const std::function<void(Recovering&)> fullDisk = [&](Recovering& r) {

@@ -15,11 +15,11 @@ constexpr std::string_view kHeading = "The following possible errorcodes were fo
 int64_t EndOfText(platform::Files& files) {
   constexpr int64_t kStep = 512;
   char block[kStep];
-  int64_t end = files.Length(platform::Files::kReport);
+  int64_t end = files.Length(kReportSlot);
   while (end > 0) {
     int64_t from = std::max<int64_t>(0, end - kStep);
-    files.Seek(platform::Files::kReport, from);
-    size_t got = files.Read(platform::Files::kReport, block, size_t(end - from));
+    files.Seek(kReportSlot, from);
+    size_t got = files.Read(kReportSlot, block, size_t(end - from));
     if (got != size_t(end - from)) return end;
     for (int64_t i = end - from; i > 0; --i)
       if (block[i - 1] != kCtrlZ) return from + i;
@@ -30,7 +30,7 @@ int64_t EndOfText(platform::Files& files) {
 
 void WriteLine(ReportState& report, platform::Files& files, std::string line) {
   line += "\r\n";
-  report.end += int64_t(files.Write(platform::Files::kReport, line.data(), line.size()));
+  report.end += int64_t(files.Write(kReportSlot, line.data(), line.size()));
 }
 
 }  // namespace
@@ -38,10 +38,10 @@ void WriteLine(ReportState& report, platform::Files& files, std::string line) {
 bool OpenReportFile(ReportState& report, platform::Machine& machine) {
   platform::ErrorKept kept(machine.error);
   platform::Files& files = machine.files;
-  if (!files.OpenReadWrite(platform::Files::kReport, report.path)) return false;
+  if (!files.OpenReadWrite(kReportSlot, report.path)) return false;
   report.end = EndOfText(files);
-  if (!files.Seek(platform::Files::kReport, report.end)) {
-    files.Close(platform::Files::kReport);
+  if (!files.Seek(kReportSlot, report.end)) {
+    files.Close(kReportSlot);
     return false;
   }
   if (report.pairStart.end < 0) report.pairStart.end = report.end;
@@ -58,8 +58,8 @@ void CutReportBackToPair(ReportState& report, platform::Machine& machine) {
   if (report.path.empty() || report.pairStart.end < 0) return;
   platform::ErrorKept kept(machine.error);
   platform::Files& files = machine.files;
-  if (files.Truncate(platform::Files::kReport, report.pairStart.end) &&
-      files.Seek(platform::Files::kReport, report.pairStart.end))
+  if (files.Truncate(kReportSlot, report.pairStart.end) &&
+      files.Seek(kReportSlot, report.pairStart.end))
     report.end = report.pairStart.end;
 }
 

@@ -12,6 +12,8 @@ struct FrontEnd;
 namespace compiler {
 
 constexpr std::string_view kReportFileName = "kl.err";
+// The machine's file slot that KL keeps the report file in.
+constexpr int kReportSlot = platform::Files::kThird;
 
 // The unknown codes of the whole run and where they are reported.
 struct ReportState {

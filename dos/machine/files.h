@@ -10,7 +10,7 @@
 namespace platform {
 
 // The program's open files, by slot: 1 the source, 2 the destination,
-// 3 the report file. Every operation records its failure in the error state
+// 3 a file of the program's own. Every operation records its failure in the error state
 // and returns normally; names are DOS names taken literally (no wildcards).
 // Only regular files are opened (anything else is refused with 5), and no
 // open waits. The files keep the listings of the host directories their
@@ -21,7 +21,7 @@ class Files {
  public:
   static constexpr int kSource = 1;
   static constexpr int kDestination = 2;
-  static constexpr int kReport = 3;
+  static constexpr int kThird = 3;
 
   explicit Files(ErrorState& error) : error_(error) {}
   ~Files() { CloseAll(); }

@@ -85,14 +85,14 @@ TEST(Files, CreateEmptiesReadWriteAppendsLengthAndDelete) {
   files.Close(Files::kDestination);
   EXPECT_EQ(dir.Read("OUT.WPM"), "new");
 
-  ASSERT_TRUE(files.OpenReadWrite(Files::kReport, "REPORT.ERR"));
-  EXPECT_EQ(files.Length(Files::kReport), 0);
-  files.Write(Files::kReport, "ab", 2);
-  EXPECT_TRUE(files.Seek(Files::kReport, 1));
-  files.Write(Files::kReport, "c", 1);
-  EXPECT_EQ(files.Length(Files::kReport), 2);
+  ASSERT_TRUE(files.OpenReadWrite(Files::kThird, "REPORT.ERR"));
+  EXPECT_EQ(files.Length(Files::kThird), 0);
+  files.Write(Files::kThird, "ab", 2);
+  EXPECT_TRUE(files.Seek(Files::kThird, 1));
+  files.Write(Files::kThird, "c", 1);
+  EXPECT_EQ(files.Length(Files::kThird), 2);
   files.CloseAll();
-  EXPECT_FALSE(files.IsOpen(Files::kReport));
+  EXPECT_FALSE(files.IsOpen(Files::kThird));
   EXPECT_EQ(dir.Read("REPORT.ERR"), "ac");
 
   EXPECT_TRUE(files.Delete("report.err"));
