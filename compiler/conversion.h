@@ -1,4 +1,6 @@
 #pragma once
+// compiler/: KL's core: source reader, document stripper, scanner, brace codes: bytes to words.
+// May use: macro/ and text/ only; it talks to the world through ConversionIo.
 #include <string>
 #include <vector>
 

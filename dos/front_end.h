@@ -1,4 +1,6 @@
 #pragma once
+// dos/: the DOS interface: form, boxes, batches, recovery, both drivers and texts, kl.err.
+// May use: compiler/, lister/, macro/, text/, posix/, dos/machine/ and dos/terminal/.
 #include <cstdint>
 #include <string>
 

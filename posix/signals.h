@@ -1,4 +1,6 @@
 #pragma once
+// posix/: the host services both interfaces share: signal policy, read-all/write-all, file opens.
+// May use: POSIX and the C++ standard library only (no other folder).
 #include <string>
 
 namespace platform {

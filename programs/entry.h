@@ -1,4 +1,6 @@
 #pragma once
+// programs/: the mains of kl and unl and the entry point that picks the interface.
+// May use: dos/ and unixcli/ (and what they stand on).
 #include <string>
 #include <vector>
 

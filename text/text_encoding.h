@@ -1,4 +1,6 @@
 #pragma once
+// text/: code page 437 and the UTF-8/LF text codecs, below both interfaces and the lister.
+// May use: the C++ standard library only (no host calls, no other folder).
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// dos/machine/: the DOS PC the DOS interface sees: drive C:, DOS names, file slots, error number.
+// May use: dos/terminal/, text/ and posix/.
 #include <cstddef>
 #include <functional>
 #include <ostream>

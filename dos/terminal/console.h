@@ -1,4 +1,6 @@
 #pragma once
+// dos/terminal/: the 80 x 25 screen, keyboards and presenters (ncursesw, headless), key decoding.
+// May use: text/, posix/ and ncursesw (terminal_ncurses.cpp alone includes it).
 #include <memory>
 
 #include "dos/terminal/keyboard.h"
