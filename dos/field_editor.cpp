@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "dos/front_end.h"
-#include "text/dos_text.h"
 #include "dos/terminal/keyboard.h"
+#include "text/dos_text.h"
 
 namespace common {
 namespace {

@@ -6,8 +6,8 @@
 #include "dos/help.h"
 #include "dos/name_check.h"
 #include "dos/selection_states.h"
-#include "text/dos_text.h"
 #include "dos/terminal/keyboard.h"
+#include "text/dos_text.h"
 
 namespace common {
 namespace {

@@ -7,10 +7,10 @@
 #include "dos/error_recovery.h"
 #include "dos/field_editor.h"
 #include "dos/file_selection.h"
+#include "dos/machine/machine.h"
 #include "dos/message_box.h"
 #include "dos/palette.h"
 #include "dos/program_texts.h"
-#include "dos/machine/machine.h"
 
 namespace common {
 

@@ -1,8 +1,8 @@
 #include "dos/keyloom_driver.h"
 
 #include "dos/error_recovery.h"
-#include "dos/pair_loop.h"
 #include "dos/keyloom_file_io.h"
+#include "dos/pair_loop.h"
 
 namespace compiler {
 

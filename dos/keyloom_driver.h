@@ -1,6 +1,6 @@
 #pragma once
-#include "dos/front_end.h"
 #include "compiler/conversion.h"
+#include "dos/front_end.h"
 #include "dos/keyloom_report.h"
 
 namespace compiler {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <map>
 
-#include "dos/screen_ops.h"
 #include "dos/keyloom.h"
+#include "dos/screen_ops.h"
 #include "tests/support/form_rig.h"
 
 namespace programs {

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "dos/machine/dos_names.h"
-#include "dos/terminal/keyboard.h"
 #include "dos/machine/machine.h"
+#include "dos/terminal/keyboard.h"
 #include "dos/terminal/presenter.h"
 #include "posix/program_end.h"
 #include "tests/support/macro_image.h"

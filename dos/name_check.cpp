@@ -5,8 +5,8 @@
 #include "dos/front_end.h"
 #include "dos/help.h"
 #include "dos/machine/dos_names.h"
-#include "text/dos_text.h"
 #include "dos/terminal/keyboard.h"
+#include "text/dos_text.h"
 
 namespace common {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include "dos/front_end.h"
-#include "dos/program_texts.h"
 #include "dos/machine/machine.h"
+#include "dos/program_texts.h"
 
 namespace programs {
 

@@ -13,9 +13,9 @@
 
 #include "compiler/conversion.h"
 #include "compiler/conversion_io.h"
-#include "lister/listing.h"
 #include "dos/keyloom.h"
 #include "dos/unloom.h"
+#include "lister/listing.h"
 #include "tests/support/error_boxes.h"
 #include "tests/support/form_rig.h"
 #include "tests/support/macro_image.h"

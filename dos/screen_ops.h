@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "text/dos_text.h"
 #include "dos/terminal/screen.h"
+#include "text/dos_text.h"
 
 namespace common {
 

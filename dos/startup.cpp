@@ -2,8 +2,8 @@
 
 #include "dos/front_end.h"
 #include "dos/help.h"
-#include "text/dos_text.h"
 #include "posix/program_end.h"
+#include "text/dos_text.h"
 
 namespace common {
 

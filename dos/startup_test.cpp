@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "dos/front_end.h"
-#include "tests/support/no_hooks.h"
 #include "dos/help.h"
 #include "posix/program_end.h"
+#include "tests/support/no_hooks.h"
 #include "tests/support/test_machine.h"
 
 namespace common {

@@ -1,7 +1,7 @@
 #include "dos/unloom.h"
 
-#include "dos/unloom_driver.h"
 #include "dos/program.h"
+#include "dos/unloom_driver.h"
 
 namespace programs {
 namespace {

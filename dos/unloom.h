@@ -1,6 +1,6 @@
 #pragma once
-#include "dos/program_texts.h"
 #include "dos/machine/machine.h"
+#include "dos/program_texts.h"
 
 namespace programs {
 

@@ -10,9 +10,9 @@
 #include <regex>
 #include <sstream>
 
-#include "lister/text_output.h"
 #include "dos/machine/dos_names.h"
 #include "dos/terminal/keyboard.h"
+#include "lister/text_output.h"
 #include "posix/program_end.h"
 #include "tests/support/macro_image.h"
 #include "tests/support/scratch_dir.h"

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "posix/program_end.h"
 #include "dos/keyloom.h"
 #include "dos/unloom.h"
+#include "posix/program_end.h"
 #include "tests/support/test_machine.h"
 
 namespace programs {

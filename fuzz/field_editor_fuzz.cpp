@@ -20,9 +20,9 @@
 
 #include "dos/field_editor.h"
 #include "dos/front_end.h"
+#include "dos/keyloom.h"
 #include "dos/terminal/keyboard.h"
 #include "posix/program_end.h"
-#include "dos/keyloom.h"
 #include "tests/support/no_hooks.h"
 #include "tests/support/script_keyboard.h"
 

@@ -10,7 +10,7 @@ namespace macro {
 
 // Every WordPerfect 5.x file (macro or document) begins with the signature;
 // the word at kFileTypeOffset names the product and the file type.
-constexpr std::string_view kSignature{"\xFF" "WPC", 4};
+constexpr std::string_view kSignature = "\xFFWPC";
 constexpr size_t kFileTypeOffset = 8;
 constexpr uint16_t kMacroFileType = 0x0101;  // product 1 (WordPerfect), file type 1 (macro)
 

@@ -17,7 +17,7 @@ struct IoResult {
 // interface maps err its own way.
 IoResult ReadAll(int fd, void* buffer, size_t count, void (*onInterrupt)(void*) = nullptr,
                  void* context = nullptr);
-IoResult WriteAll(int fd, const void* bytes, size_t count,
-                  void (*onInterrupt)(void*) = nullptr, void* context = nullptr);
+IoResult WriteAll(int fd, const void* bytes, size_t count, void (*onInterrupt)(void*) = nullptr,
+                  void* context = nullptr);
 
 }  // namespace platform

@@ -25,7 +25,8 @@ IoResult ReadAll(int fd, void* buffer, size_t count, void (*onInterrupt)(void*),
   return r;
 }
 
-IoResult WriteAll(int fd, const void* buffer, size_t count, void (*onInterrupt)(void*), void* context) {
+IoResult WriteAll(int fd, const void* buffer, size_t count, void (*onInterrupt)(void*),
+                  void* context) {
   IoResult r;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   while (r.done < count) {

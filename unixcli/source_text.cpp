@@ -58,7 +58,8 @@ bool SourceText::DecodedLength(int64_t& length) {
 bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
   char signature[4] = {};
   source_.Seek(0);
-  document_ = source_.Read(signature, 4) == 4 && std::string_view(signature, 4) == macro::kSignature;
+  document_ =
+      source_.Read(signature, 4) == 4 && std::string_view(signature, 4) == macro::kSignature;
   if (document_) {
     length_ = source_.Length();
     return source_.Seek(0);

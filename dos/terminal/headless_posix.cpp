@@ -2,12 +2,12 @@
 
 #include <cerrno>
 
-#include "text/cp437.h"
-#include "text/dos_text.h"
 #include "dos/terminal/headless.h"
 #include "posix/io.h"
 #include "posix/program_end.h"
 #include "posix/signals.h"
+#include "text/cp437.h"
+#include "text/dos_text.h"
 
 namespace platform {
 

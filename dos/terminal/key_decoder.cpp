@@ -1,7 +1,7 @@
 #include "dos/terminal/key_decoder.h"
 
-#include "text/cp437.h"
 #include "dos/terminal/keyboard.h"
+#include "text/cp437.h"
 
 namespace platform {
 namespace {

@@ -13,13 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "text/cp437.h"
 #include "dos/terminal/key_decoder.h"
-#include "posix/program_end.h"
-#include "posix/signals.h"
 #include "dos/terminal/size_notice.h"
 #include "dos/terminal/terminal.h"
 #include "dos/terminal/terminal_style.h"
+#include "posix/program_end.h"
+#include "posix/signals.h"
+#include "text/cp437.h"
 
 namespace platform {
 namespace {

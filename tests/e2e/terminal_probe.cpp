@@ -8,8 +8,8 @@
 #include <string>
 
 #include "dos/terminal/console.h"
-#include "posix/program_end.h"
 #include "dos/terminal/screen.h"
+#include "posix/program_end.h"
 #include "posix/signals.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/terminal/keyboard.h"
 #include "dos/machine/machine.h"
+#include "dos/terminal/keyboard.h"
 #include "dos/terminal/presenter.h"
 #include "tests/support/script_keyboard.h"
 
