@@ -7,8 +7,8 @@
 namespace common {
 
 // What differs between the two programs: texts, columns and option letters.
-// programs/ supplies one of these for each program; every field has a default
-// so that tests can name only what they need.
+// keyloom_texts.cpp and unloom_texts.cpp supply one of these for each program;
+// every field has a default so that tests can name only what they need.
 struct ProgramTexts {
   std::string_view productName{};         // "Keyloom" / "Unloom"
   std::string_view keyHintPrefix{};       // "Press ^ESC^ to Quit or any other key to "
