@@ -58,16 +58,17 @@ extern "C" void AskToEnd(int signal) {
   if (signal != SIGPIPE) EndAtOnce(signal);
 }
 
-// A signal that was ignored when the program started (nohup, a background
-// job) stays ignored.
+// One call a signal installs the handler and keeps the earlier action; a
+// signal that was ignored when the program started (nohup, a background
+// job) is put back to be ignored. The caller blocks the signal meanwhile,
+// so that one coming in between is dropped as ignored.
 void Handle(int signal, void (*handler)(int)) {
-  sigaction(signal, nullptr, &earlier[signal]);
-  if (earlier[signal].sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a waiting read is interrupted
-  sigaction(signal, &action, nullptr);
+  if (sigaction(signal, &action, &earlier[signal]) == 0 && earlier[signal].sa_handler == SIG_IGN)
+    sigaction(signal, &earlier[signal], nullptr);
 }
 
 // The Unix interface's named temporary file of the moment.
@@ -99,9 +100,20 @@ void InstallSignalHandling(SignalInterface interface) {
   // ending the program halfway.
   signal(SIGXFSZ, SIG_IGN);
   if (interface == SignalInterface::kUnix) return;
-  for (int s : kFaults) Handle(s, EndAtOnce);
-  for (int s : kEndRequests) Handle(s, AskToEnd);
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Handle(s, AskToEnd);
+  sigset_t faults, endRequests;
+  sigemptyset(&faults);
+  sigemptyset(&endRequests);
+  for (int s : kFaults) sigaddset(&faults, s);
+  for (int s : kEndRequests) sigaddset(&endRequests, s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&endRequests, s);
+  sigset_t both = endRequests, before;
+  for (int s : kFaults) sigaddset(&both, s);
+  sigprocmask(SIG_BLOCK, &both, &before);
+  for (int s = 1; s < NSIG; ++s) {
+    if (sigismember(&faults, s) == 1) Handle(s, EndAtOnce);
+    else if (sigismember(&endRequests, s) == 1) Handle(s, AskToEnd);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool EndRequested() { return endRequested != 0; }
