@@ -233,6 +233,7 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
   // starts one byte later. Any other byte from 0x80 up stops the runs.
   const __m128i lf = _mm_set1_epi8(kLf);
   const __m128i beforeLead = _mm_set1_epi8(char(0xC1)), afterLead = _mm_set1_epi8(char(0xE0));
+  const __m128i secondAfter = _mm_set1_epi8(char(0xC0));  // signed: below it, 0x80 - 0xBF
   const unsigned highBytes = cp437 ? 0 : 0xFFFF;
   while (end - p >= 48) {
     const char* const block = p;
@@ -242,9 +243,12 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
     const unsigned leads = unsigned(_mm_movemask_epi8(_mm_and_si128(
                                _mm_cmpgt_epi8(v, beforeLead), _mm_cmplt_epi8(v, afterLead)))) &
                            highBytes;
+    const unsigned seconds =
+        unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(v, secondAfter))) & highBytes;
     // Where the bytes from 0x80 up are not leads each followed by one
-    // second byte: the stop is there, or at the lead before it.
-    unsigned bad = (high ^ ((leads | leads << 1) & 0xFFFF)) | (leads & leads << 1);
+    // second byte (0x80 - 0xBF): the stop is there, or at the lead before it.
+    const unsigned afterLeads = (leads << 1) & 0xFFFF;
+    unsigned bad = (high ^ (leads | seconds)) | (seconds ^ afterLeads);
     if ((leads & 0x8000) != 0 && (uint8_t(block[16]) & 0xC0) != 0x80) bad |= 0x8000;
     unsigned stop = 16;
     if (bad != 0) {
