@@ -288,6 +288,17 @@ bool RunOfTwoStarts(const uint8_t* word, const uint8_t* stop) {
   return RunStarts(word, stop) && IsPlain(WordAt(word + 2));
 }
 
+// Narrows a run of plain characters a block at a time, as long as there is
+// room for a block before stop; word and p go past what it took.
+void NarrowRun(const uint8_t*& word, const uint8_t* stop, uint8_t*& p) {
+  unsigned run;
+  do {
+    run = NarrowPlainRun(word, p);
+    p += run;
+    word += 2 * run;
+  } while (run == kRunWords && stop - word >= ptrdiff_t(2 * kRunWords));
+}
+
 // For the DOS loop, which a call would make keep fewer values in registers.
 [[gnu::noinline]] bool ClassMadeNow(const WordTexts& texts, macro::Word w) {
   return texts.MakeClass(macro::HighByte(w));
@@ -306,9 +317,7 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
     uint8_t* p = base + out.fill;
     while (word != stop) {
       if (RunOfTwoStarts(word, stop)) {
-        const unsigned run = NarrowPlainRun(word, p);
-        p += run;
-        word += 2 * run;
+        NarrowRun(word, stop, p);
         continue;
       }
       while (stop - word >= 4) {
@@ -348,10 +357,8 @@ void RenderDos(TextOutput& out, const WordTexts& texts, const uint8_t* word, con
     uint8_t* p = base + out.fill;
     while (word != stop) {
       if (RunStarts(word, stop)) {
-        const unsigned run = NarrowPlainRun(word, p);
-        p += run;
-        word += 2 * run;
-        if (run == kRunWords) continue;
+        NarrowRun(word, stop, p);
+        if (word == stop || RunStarts(word, stop)) continue;
       }
       const macro::Word w = WordAt(word);
       const size_t length = table.length[w];
