@@ -380,8 +380,7 @@ void RenderWords(TextOutput& out, const WordTexts& texts, std::string_view block
   const uint8_t* const end = word + block.size() / 2 * 2;
   if (texts.spelling() == Spelling::kLossless)
     RenderLossless(out, texts, word, end);
-  else
-    RenderDos(out, texts, word, end);
+  else RenderDos(out, texts, word, end);
   if (lastBlock) FinalWrite(out);
 }
 

@@ -209,7 +209,7 @@ TEST(RenderWords, LosslessAsALinuxTextFileIsTheEncodedListing) {
 // does, so rendering word by word gives the reference text. Runs of every
 // length end in each kind of word, across many pieces written down.
 TEST(RenderWords, PlainRunsAsWordByWord) {
-  const macro::Word kEnds[] = {'{', '}', '~', 0x001F, 0x007B, 0x007F, 0x0120, 0x0A20,
+  const macro::Word kEnds[] = {'{',    '}',    '~',    0x001F, 0x007B, 0x007F, 0x0120, 0x0A20,
                                0x2000, 0x8020, 0xFC20, 0x0000, 0x000A, 0x0009, 0x0126};
   std::mt19937 random(23);
   std::vector<macro::Word> words;

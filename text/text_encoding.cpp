@@ -256,8 +256,7 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
       if (stop > 0) stop -= (leads >> (stop - 1)) & 1;
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-    for (unsigned events = (leads | lfs) & ((1u << stop) - 1); events != 0;
-         events &= events - 1) {
+    for (unsigned events = (leads | lfs) & ((1u << stop) - 1); events != 0; events &= events - 1) {
       const char* at = block + std::countr_zero(events);
       out += at - p;
       p = at;
