@@ -14,22 +14,32 @@ namespace {
 
 using testing_support::WordBytes;
 
-// The text of words rendered as one last block of a file, behind the
-// description line; with linuxText, as that Linux text file.
-std::string Render(const std::vector<macro::Word>& words, OutputMode mode,
-                   Spelling spelling = Spelling::kDos, std::string_view descriptionLine = "",
-                   std::optional<LinuxText> linuxText = std::nullopt) {
+// The text of a file's word bytes rendered in blocks of blockBytes (all
+// at once by default), behind the description line; with linuxText, as
+// that Linux text file.
+std::string RenderBlocks(std::string_view bytes, const WordTexts& texts,
+                         std::string_view descriptionLine = "",
+                         std::optional<LinuxText> linuxText = std::nullopt,
+                         size_t blockBytes = SIZE_MAX) {
   TextOutput out;
   StringSink sink;
-  out.mode = mode;
+  out.mode = texts.mode();
   out.sink = &sink;
   out.WriteAs(linuxText);
   EXPECT_TRUE(out.ObtainBuffer());
   BeginTextOutput(out, descriptionLine);
-  RenderWords(out, WordTexts(mode, spelling, linuxText), WordBytes(words) + std::string(2, '\0'),
-              true);
-  if (mode == OutputMode::kDocument) return sink.text.substr(kDocumentPrefix.size());
+  for (size_t at = 0; at < bytes.size(); at += blockBytes)
+    RenderWords(out, texts, bytes.substr(at, blockBytes), bytes.size() - at <= blockBytes);
+  if (out.mode == OutputMode::kDocument) return sink.text.substr(kDocumentPrefix.size());
   return sink.text;
+}
+
+// The text of words rendered as one last block of a file.
+std::string Render(const std::vector<macro::Word>& words, OutputMode mode,
+                   Spelling spelling = Spelling::kDos, std::string_view descriptionLine = "",
+                   std::optional<LinuxText> linuxText = std::nullopt) {
+  return RenderBlocks(WordBytes(words) + std::string(2, '\0'),
+                      WordTexts(mode, spelling, linuxText), descriptionLine, linuxText);
 }
 
 struct Case {
@@ -227,23 +237,8 @@ TEST(RenderWords, PlainRunsAsWordByWord) {
         SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", spelling " << int(spelling)
                                         << ", Linux text " << form.has_value());
         const WordTexts texts(mode, spelling, form);
-        std::string rendered[2];
-        for (bool wordByWord : {false, true}) {
-          TextOutput out;
-          StringSink sink;
-          out.mode = mode;
-          out.sink = &sink;
-          out.WriteAs(form);
-          ASSERT_TRUE(out.ObtainBuffer());
-          BeginTextOutput(out, "");
-          const std::string bytes = WordBytes(words);
-          const size_t step = wordByWord ? 2 : bytes.size();
-          for (size_t at = 0; at < bytes.size(); at += step)
-            RenderWords(out, texts, std::string_view(bytes).substr(at, step),
-                        at + step >= bytes.size());
-          rendered[wordByWord] = sink.text;
-        }
-        EXPECT_EQ(rendered[0], rendered[1]);
+        const std::string bytes = WordBytes(words);
+        EXPECT_EQ(RenderBlocks(bytes, texts, "", form), RenderBlocks(bytes, texts, "", form, 2));
       }
 }
 
