@@ -1,0 +1,124 @@
+// The TextMate grammar under VS Code's own tokenizer: a table of lines with
+// the scope of each token, and every brace code of the name table and of
+// codes.txt classed as kl classes it (unknown or not).
+//
+//   node grammar_test.js GRAMMAR KL NAMES CODES
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { spawnSync } = require('child_process');
+const vsctm = require('vscode-textmate');
+const oniguruma = require('vscode-oniguruma');
+
+const [grammarPath, klPath, namesPath, codesPath] = process.argv.slice(2);
+
+// Each case: its lines, and per line the tokens as [text, scope], the scope
+// the innermost one without ".wpmacro" ('' for plain text).
+const cases = [
+  [['{DESCRIPTION}Say hello~'],
+   [[['{DESCRIPTION}', 'keyword.other.description'], ['Say hello', 'string.unquoted.description'],
+     ['~', 'punctuation.definition.string.end']]]],
+  [['Hi {Home}{IF}{VAR 1}~{end if}'],
+   [[['Hi ', ''], ['{Home}', 'constant.language.key'], ['{IF}', 'keyword.control.command'],
+     ['{VAR 1}', 'variable.language'], ['~', ''], ['{end if}', 'keyword.control.command']]]],
+  [['{{x}} {FOO}{HOME }'],
+   [[['{{', 'constant.character.escape'], ['x', ''], ['}}', 'constant.character.escape'],
+     [' ', ''], ['{FOO}', 'invalid.illegal.unknown-code'],
+     ['{HOME }', 'invalid.illegal.unknown-code']]]],
+  [['{ALT A}{KEY MACRO 3}{MACRO CMD 65}{65}{128,10}{ALT }}'],
+   [[['{ALT A}', 'constant.other.form'], ['{KEY MACRO 3}', 'constant.other.form'],
+     ['{MACRO CMD 65}', 'constant.other.form'], ['{65}', 'constant.character.numeric'],
+     ['{128,10}', 'constant.character.numeric'], ['{ALT }}', 'constant.other.form']]]],
+  // A comment runs over line ends to the next "~"; codes in it are text.
+  [['a{:}note {FOO}', 'more {HOME}~b'],
+   [[['a', ''], ['{:}', 'punctuation.definition.comment.begin'], ['note {FOO}', 'comment.block']],
+    [['more {HOME}', 'comment.block'], ['~', 'punctuation.definition.comment.end'], ['b', '']]]],
+  // A stored comment keeps its codes.
+  [['{;}stored {FOO}{Bold}', '{:}x~y~z'],
+   [[['{;}', 'punctuation.definition.comment.begin'], ['stored ', 'comment.block.stored'],
+     ['{FOO}', 'invalid.illegal.unknown-code'], ['{Bold}', 'constant.language.key']],
+    [['{:}', 'punctuation.definition.comment.begin'], ['x', 'comment.block'],
+     ['~', 'punctuation.definition.comment.end'], ['y', 'comment.block.stored'],
+     ['~', 'punctuation.definition.comment.end'], ['z', '']]]],
+  [['{{HOME}{{{home}'],
+   [[['{{', 'constant.character.escape'], ['HOME}', ''], ['{{', 'constant.character.escape'],
+     ['{home}', 'constant.language.key']]]],
+];
+
+async function loadGrammar() {
+  const wasm = fs.readFileSync(require.resolve('vscode-oniguruma/release/onig.wasm')).buffer;
+  await oniguruma.loadWASM(wasm);
+  const registry = new vsctm.Registry({
+    onigLib: Promise.resolve({
+      createOnigScanner: (patterns) => new oniguruma.OnigScanner(patterns),
+      createOnigString: (s) => new oniguruma.OnigString(s),
+    }),
+    loadGrammar: async () =>
+        vsctm.parseRawGrammar(fs.readFileSync(grammarPath, 'utf8'), grammarPath),
+  });
+  return registry.loadGrammar('source.wpmacro');
+}
+
+// The tokens of the lines as [text, innermost scope] per line.
+function tokenize(grammar, lines) {
+  let stack = vsctm.INITIAL;
+  return lines.map((line) => {
+    const result = grammar.tokenizeLine(line, stack);
+    stack = result.ruleStack;
+    return result.tokens.map((t) => {
+      const scope = t.scopes[t.scopes.length - 1];
+      return [line.slice(t.startIndex, t.endIndex),
+              scope === 'source.wpmacro' ? '' : scope.replace(/\.wpmacro$/, '')];
+    });
+  });
+}
+
+// The 1-based lines kl warns about at column 1.
+function unknownLines(lines) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'grammar-test-'));
+  const source = path.join(dir, 'codes.txt');
+  fs.writeFileSync(source, lines.join('\n') + '\n');
+  const run = spawnSync(klPath, ['-n', '--', source], { encoding: 'utf8' });
+  fs.rmSync(dir, { recursive: true });
+  if (run.status !== 0) throw new Error(`kl failed: ${run.stderr}`);
+  const unknown = new Set();
+  for (const m of run.stderr.matchAll(/:(\d+):1: warning: unknown code/g)) unknown.add(+m[1]);
+  return unknown;
+}
+
+async function main() {
+  const grammar = await loadGrammar();
+  const failures = [];
+  for (const [lines, expected] of cases) {
+    const got = JSON.stringify(tokenize(grammar, lines));
+    if (got !== JSON.stringify(expected))
+      failures.push(`${JSON.stringify(lines)}\n  want ${JSON.stringify(expected)}\n  got  ${got}`);
+  }
+
+  const names = fs.readFileSync(namesPath, 'utf8').split('\n').filter((l) => l);
+  const codes = fs.readFileSync(codesPath, 'utf8').split('\n').filter((l) => l);
+  const lines = [...names, ...names.map((n) => n.toLowerCase()), ...codes];
+  const unknown = unknownLines(lines);
+  lines.forEach((line, i) => {
+    const [first] = tokenize(grammar, [line])[0];
+    const klUnknown = unknown.has(i + 1);
+    const shownUnknown = first[1].startsWith('invalid.');
+    if (klUnknown !== shownUnknown)
+      failures.push(`${line}: kl ${klUnknown ? 'does not know it' : 'knows it'}, ` +
+                    `the grammar gives ${JSON.stringify(first)}`);
+    else if (!klUnknown && first[0] !== line)
+      failures.push(`${line}: one code, but the grammar's first token is ${JSON.stringify(first)}`);
+  });
+
+  if (failures.length) {
+    console.error(failures.join('\n'));
+    process.exit(1);
+  }
+  console.log(`${cases.length} token cases and ${lines.length} codes as kl reads them`);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

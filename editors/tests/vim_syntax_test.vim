@@ -1,0 +1,84 @@
+" The vim syntax file: each token class gets its group, and every brace code
+" of the name table and of codes.txt shows as unknown exactly when kl warns.
+" Run by ctest: vim -Nu NONE -i NONE -n -es -S vim_syntax_test.vim, with
+" KL, NAMES, CODES, VIMFILES and WORK in the environment.
+let s:failures = []
+execute 'set runtimepath^=' . fnameescape($VIMFILES)
+filetype plugin on
+syntax on
+
+function! s:Group(lnum, col) abort
+  return synIDattr(synIDtrans(synID(a:lnum, a:col, 1)), 'name')
+endfunction
+
+" The file name pattern gives the filetype.
+execute 'edit ' . fnameescape($WORK . '/detect.wpm.txt')
+if &filetype !=# 'wpmacro'
+  call add(s:failures, 'a *.wpm.txt file has filetype "' . &filetype . '"')
+endif
+if &l:makeprg !~# '^kl -n'
+  call add(s:failures, 'the filetype does not set the kl compiler: ' . &l:makeprg)
+endif
+
+" Lines, then [line, column, group] checks (columns in bytes).
+let s:cases = [
+      \ [['{DESCRIPTION}Say hello~'], [[1, 1, 'PreProc'], [1, 14, 'Constant']]],
+      \ [['Hi {Home}{IF}{VAR 1}~{end if}'],
+      \  [[1, 1, ''], [1, 4, 'Type'], [1, 10, 'Statement'], [1, 14, 'Identifier'],
+      \   [1, 21, ''], [1, 22, 'Statement']]],
+      \ [['{{x}} {FOO}{HOME }'],
+      \  [[1, 1, 'Special'], [1, 3, ''], [1, 4, 'Special'], [1, 7, 'Error'], [1, 12, 'Error']]],
+      \ [['{ALT A}{KEY MACRO 3}{65}{128,10}'],
+      \  [[1, 1, 'Special'], [1, 8, 'Special'], [1, 21, 'Constant'], [1, 25, 'Constant']]],
+      \ [['a{:}note {FOO}', 'more {HOME}~b'],
+      \  [[1, 1, ''], [1, 2, 'Comment'], [1, 10, 'Comment'], [2, 6, 'Comment'],
+      \   [2, 12, 'Comment'], [2, 13, '']]],
+      \ [['{;}stored {FOO}{Bold}~x'],
+      \  [[1, 1, 'Comment'], [1, 5, 'Comment'], [1, 11, 'Error'], [1, 16, 'Type'],
+      \   [1, 22, 'Comment'], [1, 23, '']]],
+      \ ]
+for [s:lines, s:checks] in s:cases
+  enew!
+  setfiletype wpmacro
+  call setline(1, s:lines)
+  for [s:lnum, s:col, s:want] in s:checks
+    let s:got = s:Group(s:lnum, s:col)
+    if s:got !=# s:want
+      call add(s:failures, printf('%s at %d:%d: want "%s", got "%s"',
+            \ string(s:lines), s:lnum, s:col, s:want, s:got))
+    endif
+  endfor
+endfor
+
+" Every code as kl reads it.
+let s:names = readfile($NAMES)
+let s:codes = s:names + map(copy(s:names), 'tolower(v:val)') + readfile($CODES)
+let s:file = $WORK . '/vim_codes.txt'
+call writefile(s:codes, s:file)
+let s:unknown = {}
+for s:line in split(system(shellescape($KL) . ' -n -- ' . shellescape(s:file)), "\n")
+  let s:m = matchlist(s:line, ':\(\d\+\):1: warning: unknown code')
+  if !empty(s:m)
+    let s:unknown[s:m[1]] = 1
+  endif
+endfor
+execute 'edit! ' . fnameescape(s:file)
+setfiletype wpmacro
+for s:lnum in range(1, line('$'))
+  let s:text = getline(s:lnum)
+  let s:first = s:Group(s:lnum, 1)
+  let s:last = s:Group(s:lnum, len(s:text))
+  if has_key(s:unknown, s:lnum) != (s:first ==# 'Error')
+    call add(s:failures, printf('%s: kl %s, the syntax gives "%s"', s:text,
+          \ has_key(s:unknown, s:lnum) ? 'does not know it' : 'knows it', s:first))
+  elseif !has_key(s:unknown, s:lnum) && (s:first ==# '' || s:last !=# s:first)
+    call add(s:failures, printf('%s: one code, but "%s" at its start and "%s" at its end',
+          \ s:text, s:first, s:last))
+  endif
+endfor
+
+if empty(s:failures)
+  qall!
+endif
+call writefile(s:failures, '/dev/stderr')
+cquit!
