@@ -87,9 +87,25 @@ function unknownLines(lines) {
   return unknown;
 }
 
+// The VS Code extension names this grammar for its language.
+function extensionFailures() {
+  const folder = path.join(__dirname, '..', 'vscode');
+  const manifest = JSON.parse(fs.readFileSync(path.join(folder, 'package.json'), 'utf8'));
+  const [language] = manifest.contributes.languages;
+  const [grammar] = manifest.contributes.grammars;
+  const failures = [];
+  if (path.resolve(folder, grammar.path) !== path.resolve(grammarPath))
+    failures.push(`the extension's grammar is ${grammar.path}`);
+  if (grammar.scopeName !== 'source.wpmacro' || grammar.language !== language.id)
+    failures.push(`the extension names ${grammar.scopeName} for ${grammar.language}`);
+  if (!fs.existsSync(path.join(folder, language.configuration)))
+    failures.push(`no ${language.configuration}`);
+  return failures;
+}
+
 async function main() {
   const grammar = await loadGrammar();
-  const failures = [];
+  const failures = extensionFailures();
   for (const [lines, expected] of cases) {
     const got = JSON.stringify(tokenize(grammar, lines));
     if (got !== JSON.stringify(expected))
