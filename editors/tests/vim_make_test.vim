@@ -1,8 +1,9 @@
 " :make with the kl compiler file puts kl's diagnostics into the quickfix
 " list at their line and column, also behind characters of several bytes
 " and in a file whose name has a blank.
-" Run by ctest: vim -Nu NONE -i NONE -n -es -S vim_make_test.vim, with KL,
+" Run by ctest: vim (or nvim) -u NONE -i NONE -n -es -S vim_make_test.vim, with KL,
 " VIMFILES and WORK in the environment.
+set nocompatible
 let s:failures = []
 execute 'set runtimepath^=' . fnameescape($VIMFILES)
 let $PATH = fnamemodify($KL, ':h') . ':' . $PATH

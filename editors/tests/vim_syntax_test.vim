@@ -1,7 +1,9 @@
 " The vim syntax file: each token class gets its group, and every brace code
 " of the name table and of codes.txt shows as unknown exactly when kl warns.
-" Run by ctest: vim -Nu NONE -i NONE -n -es -S vim_syntax_test.vim, with
+" Run by ctest: vim (or nvim) -u NONE -i NONE -n -es -S vim_syntax_test.vim, with
 " KL, NAMES, CODES, VIMFILES and WORK in the environment.
+set nocompatible
+call mkdir($WORK, 'p')
 let s:failures = []
 execute 'set runtimepath^=' . fnameescape($VIMFILES)
 filetype plugin on
