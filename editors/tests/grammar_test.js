@@ -1,17 +1,17 @@
 // The TextMate grammar under VS Code's own tokenizer: a table of lines with
 // the scope of each token, and every brace code of the name table and of
-// codes.txt classed as kl classes it (unknown or not).
+// codes.txt classed as kl classes it (unknown or not); in unl's listings of
+// the macros of a folder, the grammar's unknown codes are those kl warns about.
 //
-//   node grammar_test.js GRAMMAR KL NAMES CODES
+//   node grammar_test.js GRAMMAR KL NAMES CODES UNL MACROS
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const vsctm = require('vscode-textmate');
 const oniguruma = require('vscode-oniguruma');
 
-const [grammarPath, klPath, namesPath, codesPath] = process.argv.slice(2);
+const [grammarPath, klPath, namesPath, codesPath, unlPath, macrosPath] = process.argv.slice(2);
 
 // Each case: its lines, and per line the tokens as [text, scope], the scope
 // the innermost one without ".wpmacro" ('' for plain text).
@@ -74,17 +74,24 @@ function tokenize(grammar, lines) {
   });
 }
 
-// The 1-based lines kl warns about at column 1.
-function unknownLines(lines) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'grammar-test-'));
-  const source = path.join(dir, 'codes.txt');
-  fs.writeFileSync(source, lines.join('\n') + '\n');
-  const run = spawnSync(klPath, ['-n', '--', source], { encoding: 'utf8' });
-  fs.rmSync(dir, { recursive: true });
+// "LINE:COLUMN" of each unknown code kl warns about in the text.
+function klUnknownCodes(text) {
+  const run = spawnSync(klPath, ['-n', '-'], { input: text, encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`kl failed: ${run.stderr}`);
-  const unknown = new Set();
-  for (const m of run.stderr.matchAll(/:(\d+):1: warning: unknown code/g)) unknown.add(+m[1]);
-  return unknown;
+  return new Set([...run.stderr.matchAll(/:(\d+:\d+): warning: unknown code/g)].map((m) => m[1]));
+}
+
+// "LINE:COLUMN" of each token the grammar shows as unknown.
+function shownUnknownCodes(grammar, lines) {
+  const shown = new Set();
+  tokenize(grammar, lines).forEach((tokens, i) => {
+    let column = 1;
+    for (const [text, scope] of tokens) {
+      if (scope.startsWith('invalid.')) shown.add(`${i + 1}:${column}`);
+      column += [...text].length;
+    }
+  });
+  return shown;
 }
 
 // The VS Code extension names this grammar for its language.
@@ -115,10 +122,10 @@ async function main() {
   const names = fs.readFileSync(namesPath, 'utf8').split('\n').filter((l) => l);
   const codes = fs.readFileSync(codesPath, 'utf8').split('\n').filter((l) => l);
   const lines = [...names, ...names.map((n) => n.toLowerCase()), ...codes];
-  const unknown = unknownLines(lines);
+  const unknown = klUnknownCodes(lines.join('\n') + '\n');
   lines.forEach((line, i) => {
     const [first] = tokenize(grammar, [line])[0];
-    const klUnknown = unknown.has(i + 1);
+    const klUnknown = unknown.has(`${i + 1}:1`);
     const shownUnknown = first[1].startsWith('invalid.');
     if (klUnknown !== shownUnknown)
       failures.push(`${line}: kl ${klUnknown ? 'does not know it' : 'knows it'}, ` +
@@ -127,11 +134,24 @@ async function main() {
       failures.push(`${line}: one code, but the grammar's first token is ${JSON.stringify(first)}`);
   });
 
+  const macros = fs.readdirSync(macrosPath);
+  let listed = 0;
+  for (const macro of macros) {
+    const run = spawnSync(unlPath, ['--', path.join(macrosPath, macro)], { encoding: 'utf8' });
+    if (run.status !== 0) throw new Error(`unl failed on ${macro}: ${run.stderr}`);
+    const listing = run.stdout.split('\n');
+    listed += listing.length;
+    const want = [...klUnknownCodes(run.stdout)].sort().join(' ');
+    const got = [...shownUnknownCodes(grammar, listing)].sort().join(' ');
+    if (got !== want) failures.push(`listing of ${macro}: kl warns at [${want}], the grammar at [${got}]`);
+  }
+
   if (failures.length) {
     console.error(failures.join('\n'));
     process.exit(1);
   }
-  console.log(`${cases.length} token cases and ${lines.length} codes as kl reads them`);
+  console.log(`${cases.length} token cases, ${lines.length} codes and ${listed} lines ` +
+              `of ${macros.length} listings as kl reads them`);
 }
 
 main().catch((e) => {

@@ -1,7 +1,8 @@
-" The vim syntax file: each token class gets its group, and every brace code
-" of the name table and of codes.txt shows as unknown exactly when kl warns.
+" The vim syntax file: each token class gets its group, every brace code of
+" the name table and of codes.txt shows as unknown exactly when kl warns, and
+" so do the codes of unl's listings of the macros in a folder.
 " Run by ctest: vim (or nvim) -u NONE -i NONE -n -es -S vim_syntax_test.vim, with
-" KL, NAMES, CODES, VIMFILES and WORK in the environment.
+" KL, UNL, NAMES, CODES, MACROS, VIMFILES and WORK in the environment.
 set nocompatible
 call mkdir($WORK, 'p')
 let s:failures = []
@@ -52,30 +53,67 @@ for [s:lines, s:checks] in s:cases
   endfor
 endfor
 
+" "LINE:COLUMN" of each unknown code kl warns about in the file, as keys.
+function! s:KlUnknownCodes(file) abort
+  let unknown = {}
+  for line in split(system(shellescape($KL) . ' -n -- ' . shellescape(a:file)), "\n")
+    let m = matchlist(line, ':\(\d\+:\d\+\): warning: unknown code')
+    if !empty(m)
+      let unknown[m[1]] = 1
+    endif
+  endfor
+  return unknown
+endfunction
+
+" "LINE:COLUMN" (in characters) of each unknown code the current buffer shows.
+function! s:ShownUnknownCodes() abort
+  let shown = {}
+  for lnum in range(1, line('$'))
+    let text = getline(lnum)
+    let col = stridx(text, '{')
+    while col >= 0
+      if s:Group(lnum, col + 1) ==# 'Error'
+        let shown[lnum . ':' . (strchars(strpart(text, 0, col)) + 1)] = 1
+      endif
+      let col = stridx(text, '{', col + 1)
+    endwhile
+  endfor
+  return shown
+endfunction
+
 " Every code as kl reads it.
 let s:names = readfile($NAMES)
 let s:codes = s:names + map(copy(s:names), 'tolower(v:val)') + readfile($CODES)
 let s:file = $WORK . '/vim_codes.txt'
 call writefile(s:codes, s:file)
-let s:unknown = {}
-for s:line in split(system(shellescape($KL) . ' -n -- ' . shellescape(s:file)), "\n")
-  let s:m = matchlist(s:line, ':\(\d\+\):1: warning: unknown code')
-  if !empty(s:m)
-    let s:unknown[s:m[1]] = 1
-  endif
-endfor
+let s:unknown = s:KlUnknownCodes(s:file)
 execute 'edit! ' . fnameescape(s:file)
 setfiletype wpmacro
 for s:lnum in range(1, line('$'))
   let s:text = getline(s:lnum)
   let s:first = s:Group(s:lnum, 1)
   let s:last = s:Group(s:lnum, len(s:text))
-  if has_key(s:unknown, s:lnum) != (s:first ==# 'Error')
+  if has_key(s:unknown, s:lnum . ':1') != (s:first ==# 'Error')
     call add(s:failures, printf('%s: kl %s, the syntax gives "%s"', s:text,
-          \ has_key(s:unknown, s:lnum) ? 'does not know it' : 'knows it', s:first))
-  elseif !has_key(s:unknown, s:lnum) && (s:first ==# '' || s:last !=# s:first)
+          \ has_key(s:unknown, s:lnum . ':1') ? 'does not know it' : 'knows it', s:first))
+  elseif !has_key(s:unknown, s:lnum . ':1') && (s:first ==# '' || s:last !=# s:first)
     call add(s:failures, printf('%s: one code, but "%s" at its start and "%s" at its end',
           \ s:text, s:first, s:last))
+  endif
+endfor
+
+" unl's listings of real macros.
+for s:macro in readdir($MACROS)
+  let s:file = $WORK . '/' . s:macro . '.txt'
+  call writefile(systemlist(shellescape($UNL) . ' -- ' . shellescape($MACROS . '/' . s:macro)),
+        \ s:file)
+  let s:want = sort(keys(s:KlUnknownCodes(s:file)))
+  execute 'edit! ' . fnameescape(s:file)
+  setfiletype wpmacro
+  let s:got = sort(keys(s:ShownUnknownCodes()))
+  if s:got != s:want
+    call add(s:failures, printf('listing of %s: kl warns at %s, the syntax at %s',
+          \ s:macro, string(s:want), string(s:got)))
   endif
 endfor
 
