@@ -41,6 +41,14 @@ call s:Check('error', map(copy(s:list), '[v:val.lnum, v:val.col, v:val.type]'), 
 " A clean source leaves the list empty.
 call s:Check('clean', len(s:Make('clean.wpm.txt', ['{Home}{Bold}x{Enter}'])), 0)
 
+" The other lines kl writes: notes, and messages about a whole file
+" (:cgetexpr reads them with the global format).
+let &g:errorformat = &l:errorformat
+cgetexpr ['a.txt:3:5: note: the {IF} opens here', 'kl: gone.txt: No such file or directory']
+call s:Check('note and file message',
+      \ map(getqflist(), '[bufname(v:val.bufnr), v:val.lnum, v:val.col, v:val.type, v:val.text]'),
+      \ [['a.txt', 3, 5, 'n', 'the {IF} opens here'], ['gone.txt', 0, 0, '', 'No such file or directory']])
+
 if empty(s:failures)
   qall!
 endif
