@@ -7,7 +7,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { spawnSync } = require('child_process');
+const {spawnSync} = require('child_process');
 const vsctm = require('vscode-textmate');
 const oniguruma = require('vscode-oniguruma');
 
@@ -16,34 +16,61 @@ const [grammarPath, klPath, namesPath, codesPath, unlPath, macrosPath] = process
 // Each case: its lines, and per line the tokens as [text, scope], the scope
 // the innermost one without ".wpmacro" ('' for plain text).
 const cases = [
-  [['{DESCRIPTION}Say hello~'],
-   [[['{DESCRIPTION}', 'keyword.other.description'], ['Say hello', 'string.unquoted.description'],
-     ['~', 'punctuation.definition.string.end']]]],
-  [['Hi {Home}{IF}{VAR 1}~{end if}'],
-   [[['Hi ', ''], ['{Home}', 'constant.language.key'], ['{IF}', 'keyword.control.command'],
-     ['{VAR 1}', 'variable.language'], ['~', ''], ['{end if}', 'keyword.control.command']]]],
-  [['{{x}} {FOO}{HOME }'],
-   [[['{{', 'constant.character.escape'], ['x', ''], ['}}', 'constant.character.escape'],
-     [' ', ''], ['{FOO}', 'invalid.illegal.unknown-code'],
-     ['{HOME }', 'invalid.illegal.unknown-code']]]],
-  [['{ALT A}{KEY MACRO 3}{MACRO CMD 65}{65}{128,10}{ALT }}'],
-   [[['{ALT A}', 'constant.other.form'], ['{KEY MACRO 3}', 'constant.other.form'],
-     ['{MACRO CMD 65}', 'constant.other.form'], ['{65}', 'constant.character.numeric'],
-     ['{128,10}', 'constant.character.numeric'], ['{ALT }}', 'constant.other.form']]]],
+  [
+    ['{DESCRIPTION}Say hello~'], [[
+      ['{DESCRIPTION}', 'keyword.other.description'], ['Say hello', 'string.unquoted.description'],
+      ['~', 'punctuation.definition.string.end']
+    ]]
+  ],
+  [
+    ['Hi {Home}{IF}{VAR 1}~{end if}'], [[
+      ['Hi ', ''], ['{Home}', 'constant.language.key'], ['{IF}', 'keyword.control.command'],
+      ['{VAR 1}', 'variable.language'], ['~', ''], ['{end if}', 'keyword.control.command']
+    ]]
+  ],
+  [
+    ['{{x}} {FOO}{HOME }'], [[
+      ['{{', 'constant.character.escape'], ['x', ''], ['}}', 'constant.character.escape'],
+      [' ', ''], ['{FOO}', 'invalid.illegal.unknown-code'],
+      ['{HOME }', 'invalid.illegal.unknown-code']
+    ]]
+  ],
+  [
+    ['{ALT A}{KEY MACRO 3}{MACRO CMD 65}{65}{128,10}{ALT }}'], [[
+      ['{ALT A}', 'constant.other.form'], ['{KEY MACRO 3}', 'constant.other.form'],
+      ['{MACRO CMD 65}', 'constant.other.form'], ['{65}', 'constant.character.numeric'],
+      ['{128,10}', 'constant.character.numeric'], ['{ALT }}', 'constant.other.form']
+    ]]
+  ],
   // A comment runs over line ends to the next "~"; codes in it are text.
-  [['a{:}note {FOO}', 'more {HOME}~b'],
-   [[['a', ''], ['{:}', 'punctuation.definition.comment.begin'], ['note {FOO}', 'comment.block']],
-    [['more {HOME}', 'comment.block'], ['~', 'punctuation.definition.comment.end'], ['b', '']]]],
+  [
+    ['a{:}note {FOO}', 'more {HOME}~b'],
+    [
+      [['a', ''], ['{:}', 'punctuation.definition.comment.begin'], ['note {FOO}', 'comment.block']],
+      [['more {HOME}', 'comment.block'], ['~', 'punctuation.definition.comment.end'], ['b', '']]
+    ]
+  ],
   // A stored comment keeps its codes.
-  [['{;}stored {FOO}{Bold}', '{:}x~y~z'],
-   [[['{;}', 'punctuation.definition.comment.begin'], ['stored ', 'comment.block.stored'],
-     ['{FOO}', 'invalid.illegal.unknown-code'], ['{Bold}', 'constant.language.key']],
-    [['{:}', 'punctuation.definition.comment.begin'], ['x', 'comment.block'],
-     ['~', 'punctuation.definition.comment.end'], ['y', 'comment.block.stored'],
-     ['~', 'punctuation.definition.comment.end'], ['z', '']]]],
-  [['{{HOME}{{{home}'],
-   [[['{{', 'constant.character.escape'], ['HOME}', ''], ['{{', 'constant.character.escape'],
-     ['{home}', 'constant.language.key']]]],
+  [
+    ['{;}stored {FOO}{Bold}', '{:}x~y~z'],
+    [
+      [
+        ['{;}', 'punctuation.definition.comment.begin'], ['stored ', 'comment.block.stored'],
+        ['{FOO}', 'invalid.illegal.unknown-code'], ['{Bold}', 'constant.language.key']
+      ],
+      [
+        ['{:}', 'punctuation.definition.comment.begin'], ['x', 'comment.block'],
+        ['~', 'punctuation.definition.comment.end'], ['y', 'comment.block.stored'],
+        ['~', 'punctuation.definition.comment.end'], ['z', '']
+      ]
+    ]
+  ],
+  [
+    ['{{HOME}{{{home}'], [[
+      ['{{', 'constant.character.escape'], ['HOME}', ''], ['{{', 'constant.character.escape'],
+      ['{home}', 'constant.language.key']
+    ]]
+  ],
 ];
 
 async function loadGrammar() {
@@ -68,15 +95,17 @@ function tokenize(grammar, lines) {
     stack = result.ruleStack;
     return result.tokens.map((t) => {
       const scope = t.scopes[t.scopes.length - 1];
-      return [line.slice(t.startIndex, t.endIndex),
-              scope === 'source.wpmacro' ? '' : scope.replace(/\.wpmacro$/, '')];
+      return [
+        line.slice(t.startIndex, t.endIndex),
+        scope === 'source.wpmacro' ? '' : scope.replace(/\.wpmacro$/, '')
+      ];
     });
   });
 }
 
 // "LINE:COLUMN" of each unknown code kl warns about in the text.
 function klUnknownCodes(text) {
-  const run = spawnSync(klPath, ['-n', '-'], { input: text, encoding: 'utf8' });
+  const run = spawnSync(klPath, ['-n', '-'], {input: text, encoding: 'utf8'});
   if (run.status !== 0) throw new Error(`kl failed: ${run.stderr}`);
   return new Set([...run.stderr.matchAll(/:(\d+:\d+): warning: unknown code/g)].map((m) => m[1]));
 }
@@ -128,8 +157,9 @@ async function main() {
     const klUnknown = unknown.has(`${i + 1}:1`);
     const shownUnknown = first[1].startsWith('invalid.');
     if (klUnknown !== shownUnknown)
-      failures.push(`${line}: kl ${klUnknown ? 'does not know it' : 'knows it'}, ` +
-                    `the grammar gives ${JSON.stringify(first)}`);
+      failures.push(
+          `${line}: kl ${klUnknown ? 'does not know it' : 'knows it'}, ` +
+          `the grammar gives ${JSON.stringify(first)}`);
     else if (!klUnknown && first[0] !== line)
       failures.push(`${line}: one code, but the grammar's first token is ${JSON.stringify(first)}`);
   });
@@ -137,21 +167,23 @@ async function main() {
   const macros = fs.readdirSync(macrosPath);
   let listed = 0;
   for (const macro of macros) {
-    const run = spawnSync(unlPath, ['--', path.join(macrosPath, macro)], { encoding: 'utf8' });
+    const run = spawnSync(unlPath, ['--', path.join(macrosPath, macro)], {encoding: 'utf8'});
     if (run.status !== 0) throw new Error(`unl failed on ${macro}: ${run.stderr}`);
     const listing = run.stdout.split('\n');
     listed += listing.length;
     const want = [...klUnknownCodes(run.stdout)].sort().join(' ');
     const got = [...shownUnknownCodes(grammar, listing)].sort().join(' ');
-    if (got !== want) failures.push(`listing of ${macro}: kl warns at [${want}], the grammar at [${got}]`);
+    if (got !== want)
+      failures.push(`listing of ${macro}: kl warns at [${want}], the grammar at [${got}]`);
   }
 
   if (failures.length) {
     console.error(failures.join('\n'));
     process.exit(1);
   }
-  console.log(`${cases.length} token cases, ${lines.length} codes and ${listed} lines ` +
-              `of ${macros.length} listings as kl reads them`);
+  console.log(
+      `${cases.length} token cases, ${lines.length} codes and ${listed} lines ` +
+      `of ${macros.length} listings as kl reads them`);
 }
 
 main().catch((e) => {
