@@ -1,3 +1,5 @@
+// editors/: the vim plugin, the VS Code extension, and this writer of their name lists.
+// May use: compiler/ (the name table) and macro/ only, through their public headers.
 // Writes the editor files whose name lists come from KL's name table: a
 // template's @COMMANDS@, @KEYS@ and @VARIABLES@ become alternations of the
 // names, escaped for the regular expressions of the output (a .vim file:
