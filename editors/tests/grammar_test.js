@@ -1,7 +1,8 @@
 // The TextMate grammar under VS Code's own tokenizer: a table of lines with
 // the scope of each token, and every brace code of the name table and of
-// codes.txt classed as kl classes it (unknown or not); in unl's listings of
-// the macros of a folder, the grammar's unknown codes are those kl warns about.
+// codes.txt classed as kl classes it (unknown or not); in mixed.txt and in
+// unl's listings of the macros of a folder, the grammar's unknown codes are
+// those kl warns about.
 //
 //   node grammar_test.js GRAMMAR KL NAMES CODES UNL MACROS
 'use strict';
@@ -30,10 +31,19 @@ const cases = [
   ],
   [
     ['{{x}} {FOO}{HOME }'], [[
-      ['{{', 'constant.character.escape'], ['x', ''], ['}}', 'constant.character.escape'],
-      [' ', ''], ['{FOO}', 'invalid.illegal.unknown-code'],
+      ['{{', 'constant.character.escape'], ['x}} ', ''], ['{FOO}', 'invalid.illegal.unknown-code'],
       ['{HOME }', 'invalid.illegal.unknown-code']
     ]]
+  ],
+  // "}}" is one "}" only where no "{" comes shortly before; a "}" that closes
+  // nothing is unknown.
+  [
+    ['x}}y', 'say 0123456789 } now', '{{a very long text here}'],
+    [
+      [['x', ''], ['}}', 'constant.character.escape'], ['y', '']],
+      [['say 0123456789 ', ''], ['}', 'invalid.illegal.unknown-code'], [' now', '']],
+      [['{{', 'constant.character.escape'], ['a very long text here}', '']]
+    ]
   ],
   [
     ['{ALT A}{KEY MACRO 3}{MACRO CMD 65}{65}{128,10}{ALT }}'], [[
@@ -103,11 +113,16 @@ function tokenize(grammar, lines) {
   });
 }
 
-// "LINE:COLUMN" of each unknown code kl warns about in the text.
+// "LINE:COLUMN" of each unknown code kl warns about in the text: where its
+// report starts, or for a "}" that closes nothing, where the "}" stands.
 function klUnknownCodes(text) {
   const run = spawnSync(klPath, ['-n', '-'], {input: text, encoding: 'utf8'});
   if (run.status !== 0) throw new Error(`kl failed: ${run.stderr}`);
-  return new Set([...run.stderr.matchAll(/:(\d+:\d+): warning: unknown code/g)].map((m) => m[1]));
+  const codes = run.stderr.matchAll(/:(\d+):(\d+): warning: unknown code (.*)/g);
+  return new Set([...codes].map(([, line, column, report]) => {
+    const at = report.startsWith('{') ? +column : +column + [...report].length - 1;
+    return `${line}:${at}`;
+  }));
 }
 
 // "LINE:COLUMN" of each token the grammar shows as unknown.
@@ -164,17 +179,20 @@ async function main() {
       failures.push(`${line}: one code, but the grammar's first token is ${JSON.stringify(first)}`);
   });
 
-  const macros = fs.readdirSync(macrosPath);
-  let listed = 0;
-  for (const macro of macros) {
+  // Whole texts: mixed.txt, and unl's listings of the macros.
+  const texts = [['mixed.txt', fs.readFileSync(path.join(__dirname, 'mixed.txt'), 'utf8')]];
+  for (const macro of fs.readdirSync(macrosPath)) {
     const run = spawnSync(unlPath, ['--', path.join(macrosPath, macro)], {encoding: 'utf8'});
     if (run.status !== 0) throw new Error(`unl failed on ${macro}: ${run.stderr}`);
-    const listing = run.stdout.split('\n');
-    listed += listing.length;
-    const want = [...klUnknownCodes(run.stdout)].sort().join(' ');
-    const got = [...shownUnknownCodes(grammar, listing)].sort().join(' ');
-    if (got !== want)
-      failures.push(`listing of ${macro}: kl warns at [${want}], the grammar at [${got}]`);
+    texts.push([`the listing of ${macro}`, run.stdout]);
+  }
+  let textLines = 0;
+  for (const [name, text] of texts) {
+    const lines = text.split('\n');
+    textLines += lines.length;
+    const want = [...klUnknownCodes(text)].sort().join(' ');
+    const got = [...shownUnknownCodes(grammar, lines)].sort().join(' ');
+    if (got !== want) failures.push(`${name}: kl warns at [${want}], the grammar at [${got}]`);
   }
 
   if (failures.length) {
@@ -182,8 +200,8 @@ async function main() {
     process.exit(1);
   }
   console.log(
-      `${cases.length} token cases, ${lines.length} codes and ${listed} lines ` +
-      `of ${macros.length} listings as kl reads them`);
+      `${cases.length} token cases, ${lines.length} codes and ${textLines} lines ` +
+      `of ${texts.length} texts as kl reads them`);
 }
 
 main().catch((e) => {

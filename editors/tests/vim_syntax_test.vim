@@ -1,6 +1,6 @@
 " The vim syntax file: each token class gets its group, every brace code of
 " the name table and of codes.txt shows as unknown exactly when kl warns, and
-" so do the codes of unl's listings of the macros in a folder.
+" so do the codes of mixed.txt and of unl's listings of the macros in a folder.
 " Run by ctest: vim (or nvim) -u NONE -i NONE -n -es -S vim_syntax_test.vim, with
 " KL, UNL, NAMES, CODES, MACROS, VIMFILES and WORK in the environment.
 set nocompatible
@@ -30,7 +30,10 @@ let s:cases = [
       \  [[1, 1, ''], [1, 4, 'Type'], [1, 10, 'Statement'], [1, 14, 'Identifier'],
       \   [1, 21, ''], [1, 22, 'Statement']]],
       \ [['{{x}} {FOO}{HOME }'],
-      \  [[1, 1, 'Special'], [1, 3, ''], [1, 4, 'Special'], [1, 7, 'Error'], [1, 12, 'Error']]],
+      \  [[1, 1, 'Special'], [1, 3, ''], [1, 4, ''], [1, 7, 'Error'], [1, 12, 'Error']]],
+      \ [['x}}y', 'say 0123456789 } now', '{{a very long text here}'],
+      \  [[1, 1, ''], [1, 2, 'Special'], [1, 4, ''], [2, 2, ''], [2, 15, ''], [2, 16, 'Error'],
+      \   [2, 17, ''], [3, 1, 'Special'], [3, 24, '']]],
       \ [['{ALT A}{KEY MACRO 3}{65}{128,10}'],
       \  [[1, 1, 'Special'], [1, 8, 'Special'], [1, 21, 'Constant'], [1, 25, 'Constant']]],
       \ [['a{:}note {FOO}', 'more {HOME}~b'],
@@ -53,29 +56,33 @@ for [s:lines, s:checks] in s:cases
   endfor
 endfor
 
-" "LINE:COLUMN" of each unknown code kl warns about in the file, as keys.
+" "LINE:COLUMN" of each unknown code kl warns about in the file, as keys:
+" where its report starts, or for a "}" that closes nothing, where it stands.
 function! s:KlUnknownCodes(file) abort
   let unknown = {}
   for line in split(system(shellescape($KL) . ' -n -- ' . shellescape(a:file)), "\n")
-    let m = matchlist(line, ':\(\d\+:\d\+\): warning: unknown code')
+    let m = matchlist(line, ':\(\d\+\):\(\d\+\): warning: unknown code \(.*\)')
     if !empty(m)
-      let unknown[m[1]] = 1
+      let at = m[3][0] ==# '{' ? m[2] : m[2] + strchars(m[3]) - 1
+      let unknown[m[1] . ':' . at] = 1
     endif
   endfor
   return unknown
 endfunction
 
-" "LINE:COLUMN" (in characters) of each unknown code the current buffer shows.
+" "LINE:COLUMN" (in characters) of each unknown code the current buffer shows:
+" the "{" of a code, a "}" that closes nothing.
 function! s:ShownUnknownCodes() abort
   let shown = {}
   for lnum in range(1, line('$'))
     let text = getline(lnum)
-    let col = stridx(text, '{')
+    let col = match(text, '[{}]')
     while col >= 0
-      if s:Group(lnum, col + 1) ==# 'Error'
+      let item = synIDattr(synID(lnum, col + 1, 1), 'name')
+      if (text[col] ==# '{' && item ==# 'wpmacroUnknown') || item ==# 'wpmacroStrayBrace'
         let shown[lnum . ':' . (strchars(strpart(text, 0, col)) + 1)] = 1
       endif
-      let col = stridx(text, '{', col + 1)
+      let col = match(text, '[{}]', col + 1)
     endwhile
   endfor
   return shown
@@ -102,18 +109,22 @@ for s:lnum in range(1, line('$'))
   endif
 endfor
 
-" unl's listings of real macros.
+" Whole texts: mixed.txt, and unl's listings of the macros.
+let s:texts = [fnamemodify($CODES, ':h') . '/mixed.txt']
 for s:macro in readdir($MACROS)
   let s:file = $WORK . '/' . s:macro . '.txt'
   call writefile(systemlist(shellescape($UNL) . ' -- ' . shellescape($MACROS . '/' . s:macro)),
         \ s:file)
+  call add(s:texts, s:file)
+endfor
+for s:file in s:texts
   let s:want = sort(keys(s:KlUnknownCodes(s:file)))
   execute 'edit! ' . fnameescape(s:file)
   setfiletype wpmacro
   let s:got = sort(keys(s:ShownUnknownCodes()))
   if s:got != s:want
-    call add(s:failures, printf('listing of %s: kl warns at %s, the syntax at %s',
-          \ s:macro, string(s:want), string(s:got)))
+    call add(s:failures, printf('%s: kl warns at %s, the syntax at %s',
+          \ fnamemodify(s:file, ':t'), string(s:want), string(s:got)))
   endif
 endfor
 

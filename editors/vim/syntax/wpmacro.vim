@@ -38,14 +38,17 @@ syn match wpmacroCommand '\%#=1{\%(ASSIGN\|BELL\|BREAK\|CALL\|CANCEL OFF\|CANCEL
 syn match wpmacroKey '\%#=1{\%(COMPOSE\|\^A\|\^B\|\^C\|\^D\|\^E\|\^F\|\^G\|HOME\|TAB\|ENTER\|DEL TO EOL\|DEL TO EOP\|\^M\|\^N\|\^O\|\^P\|\^Q\|\^R\|\^S\|\^T\|\^U\|\^V\|UP\|RIGHT\|LEFT\|DOWN\|ESC\|\^\\\|\^]\|KEYBOARD\|\^_\|CANCEL\|SEARCH\|HELP\|INDENT\|LIST\|LIST FILES\|BOLD\|EXIT\|UNDERLINE\|END FIELD\|MERGE R\|SAVE\|F11\|F12\|SETUP\|SEARCH LEFT\|SWITCH\|L/R INDENT\|DATE/OUTLINE\|CENTER\|PRINT\|FORMAT\|MERGE CODES\|RETRIEVE\|SHFT F11\|SHFT F12\|THESAURUS\|REPLACE\|REVEAL CODES\|BLOCK\|MARK TEXT\|FLUSH RIGHT\|COLUMNS/TABLES\|MATH/COLUMNS\|STYLE\|GRAPHICS\|MACRO\|ALT F11\|ALT F12\|SHELL\|SPELL\|SCREEN\|MOVE\|TEXT IN/OUT\|TAB ALIGN\|FOOTNOTE\|FONT\|MERGE/SORT\|MACRO DEFINE\|CTRL F11\|CTRL F12\|BACKSPACE\|DEL\|DEL WORD\|WORD RIGHT\|WORD LEFT\|END\|HOME-HOME-LEFT\|INVALID\|GOTO\|PAGE UP\|PAGE DOWN\|SCREEN DOWN\|SCREEN UP\|TYPEOVER\|LEFT MAR REL\|HPG\|SHY\|-\| \|PARA UP\|PARA DOWN\|ITEM LEFT\|ITEM RIGHT\|ITEM UP\|ITEM DOWN\|ALT HOME\|DEL WORD (ROW)\|MENU BAR\|BLOCK APPEND\|BLOCK MOVE\|BLOCK COPY\)}'
 syn match wpmacroVariable '\%#=1{\%(VAR 0\|VAR 1\|VAR 2\|VAR 3\|VAR 4\|VAR 5\|VAR 6\|VAR 7\|VAR 8\|VAR 9\)}'
 
-" "{{" types "{", "}}" types "}".
-syn match wpmacroEscape '\%#=1{{\|}}'
+" "{{" types "{". "}}" types "}" where no "{" stands in the 15 characters
+" before it, nor "{{" and text without braces; there kl types a "}" as it is.
+syn match wpmacroEscape '\%#=1{{\|}}\%({.\{,14}}}\)\@<!\%({{[^{}]*}}\)\@<!'
+" A "}" that closes nothing there: kl types it and warns.
+syn match wpmacroStrayBrace '\%#=1}}\@!\%({.\{,14}}\)\@<!\%({{[^{}]*}\)\@<!'
 
 " The description: "{DESCRIPTION}", then its text up to "~" or the line end.
 syn match wpmacroDescription '\%#=1{description}' nextgroup=wpmacroDescriptionText
 syn match wpmacroDescriptionText '\%#=1[^~]*\~\=' contained
 
-syn cluster wpmacroCode contains=wpmacroUnknown,wpmacroForm,wpmacroNumber,wpmacroCommand,wpmacroKey,wpmacroVariable,wpmacroEscape,wpmacroComment
+syn cluster wpmacroCode contains=wpmacroUnknown,wpmacroStrayBrace,wpmacroForm,wpmacroNumber,wpmacroCommand,wpmacroKey,wpmacroVariable,wpmacroEscape,wpmacroComment
 
 " "{:}" to the next "~", line ends included: kl's own comment, it types nothing.
 syn region wpmacroComment start='{:}' end='\~' contains=@Spell
@@ -53,6 +56,7 @@ syn region wpmacroComment start='{:}' end='\~' contains=@Spell
 syn region wpmacroStoredComment matchgroup=wpmacroStoredComment start='{;}' end='\~' contains=@wpmacroCode,@Spell
 
 hi def link wpmacroUnknown Error
+hi def link wpmacroStrayBrace Error
 hi def link wpmacroForm Special
 hi def link wpmacroNumber Number
 hi def link wpmacroCommand Statement
