@@ -19,7 +19,7 @@ cat > "$work/letter.wpm.txt" <<'SOURCE'
 {;}the greeting itself~
 Dear {VAR 1},{Enter}{Enter}
 {Bold}Thank you{Bold} for your letter.{Hme}{Enter}
-{ALT A}{KEY MACRO 3}{65}{128,10} {{braces}}
+{ALT A}{KEY MACRO 3}{65}{128,10} {{braces}
 SOURCE
 cat > "$work/vimrc" <<VIMRC
 set nocompatible background=dark laststatus=2 number shortmess+=I
