@@ -181,7 +181,10 @@ async function main() {
 
   // Whole texts: mixed.txt, and unl's listings of the macros.
   const texts = [['mixed.txt', fs.readFileSync(path.join(__dirname, 'mixed.txt'), 'utf8')]];
-  for (const macro of fs.readdirSync(macrosPath)) {
+  // The corpus lies beside the checkout, where there is one.
+  const macros = fs.existsSync(macrosPath) ? fs.readdirSync(macrosPath) : [];
+  if (macros.length === 0) console.log(`corpus not found at ${macrosPath}: no listings checked`);
+  for (const macro of macros) {
     const run = spawnSync(unlPath, ['--', path.join(macrosPath, macro)], {encoding: 'utf8'});
     if (run.status !== 0) throw new Error(`unl failed on ${macro}: ${run.stderr}`);
     texts.push([`the listing of ${macro}`, run.stdout]);

@@ -111,7 +111,8 @@ endfor
 
 " Whole texts: mixed.txt, and unl's listings of the macros.
 let s:texts = [fnamemodify($CODES, ':h') . '/mixed.txt']
-for s:macro in readdir($MACROS)
+" (The corpus lies beside the checkout, where there is one.)
+for s:macro in isdirectory($MACROS) ? readdir($MACROS) : []
   let s:file = $WORK . '/' . s:macro . '.txt'
   call writefile(systemlist(shellescape($UNL) . ' -- ' . shellescape($MACROS . '/' . s:macro)),
         \ s:file)
