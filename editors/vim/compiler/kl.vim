@@ -23,7 +23,7 @@ CompilerSet errorformat=%f:%l:%c:\ %trror:\ %m,
 " kl counts columns in characters, the quickfix list in bytes: after a run
 " of kl, each column becomes the byte column of its character.
 function! s:ByteColumns(list) abort
-  if &l:makeprg !~# '^kl\>' && &makeprg !~# '^kl\>'
+  if &makeprg !~# '^kl\>'
     return
   endif
   let entries = a:list ==# 'l' ? getloclist(0) : getqflist()
