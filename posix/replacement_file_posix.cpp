@@ -100,8 +100,7 @@ int ReplacementFile::Resolve(const std::string& hostPath) {
 
 int ReplacementFile::Create() {
   if (folder_ < 0) return EBADF;
-  const bool keepsMode =
-      existing_ && S_ISREG(existing_->st_mode) && existing_->st_uid == geteuid();
+  const bool keepsMode = existing_ && S_ISREG(existing_->st_mode) && existing_->st_uid == geteuid();
   const mode_t mode = keepsMode ? existing_->st_mode & 0777 : 0666;
   if (!namedFromTheStart) {
     fd_ = openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
@@ -113,8 +112,8 @@ int ReplacementFile::Create() {
   for (int attempt = 0; fd_ < 0; ++attempt) {
     tempName_ = TemporaryName(name_);
     MarkPendingRemoval(folder_, tempName_);
-    fd_ = openat(folder_, tempName_.c_str(),
-                 O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    fd_ = openat(folder_, tempName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                 mode);
     if (fd_ < 0) {
       const int err = errno;
       tempName_.clear();
@@ -141,8 +140,8 @@ int ReplacementFile::LinkAs(const std::string& name) {
 
 // Copies the unnamed file's bytes into a new file of that name.
 int ReplacementFile::CopyAs(const std::string& name) {
-  const int to = openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        0600);
+  const int to =
+      openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (to < 0) return errno;
   struct stat st;
   int err = fstat(fd_, &st) != 0 ? errno : fchmod(to, st.st_mode & 0777) != 0 ? errno : 0;
@@ -181,8 +180,7 @@ int ReplacementFile::Commit() {
   }
   if (close(fd_) != 0 && err == 0) err = errno;
   fd_ = -1;
-  if (err == 0 && !placed &&
-      renameat(folder_, tempName_.c_str(), folder_, name_.c_str()) != 0)
+  if (err == 0 && !placed && renameat(folder_, tempName_.c_str(), folder_, name_.c_str()) != 0)
     err = errno;
   if (err == 0) tempName_.clear();
   else if (placed) unlinkat(folder_, name_.c_str(), 0);

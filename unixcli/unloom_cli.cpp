@@ -123,7 +123,8 @@ void ListOne(Run& run, const std::string& operand) {
     if (output == &own) own.Abandon();
     return run.diagnostics.Failed(name, source.failure());
   }
-  if (Truncated(input, bodyStart)) run.diagnostics.Warn(name, "truncated macro: it ends without its closing 0x0000 word");
+  if (Truncated(input, bodyStart))
+    run.diagnostics.Warn(name, "truncated macro: it ends without its closing 0x0000 word");
   if (output == &own && !own.Commit())
     return run.diagnostics.Failed(target.path, own.failure());
 }

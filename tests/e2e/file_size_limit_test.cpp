@@ -56,8 +56,10 @@ TEST(FileSizeLimit, TheFailedWriteIsReportedAndTheProgramEndsNormally) {
     const char* output;
     std::string old;  // an output there before, or none
   } cases[] = {
-      {KL_BINARY, "BIG.TXT", std::string(25000, 'A'), "BIG.WPM", MacroFile("", CharacterWords("old"))},
-      {UNL_BINARY, "BIG.WPM", MacroFile("", CharacterWords(std::string(30000, 'b'))), "BIG.TXT", ""},
+      {KL_BINARY, "BIG.TXT", std::string(25000, 'A'), "BIG.WPM",
+       MacroFile("", CharacterWords("old"))},
+      {UNL_BINARY, "BIG.WPM", MacroFile("", CharacterWords(std::string(30000, 'b'))), "BIG.TXT",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.binary);

@@ -33,12 +33,6 @@ class Hostile : public ::testing::Test {
     return ReadBytes(name);
   }
   bool Root() const { return geteuid() == 0; }
-  // Entries of a folder whose names begin with a dot: temporary files.
-  static int Hidden(const std::string& folder) {
-    int n = 0;
-    for (const auto& e : fs::directory_iterator(folder)) n += e.path().filename().string()[0] == '.';
-    return n;
-  }
   testing_support::ScratchDir dir;
 };
 
@@ -113,8 +107,8 @@ TEST_F(Hostile, AFolderRenamedDuringTheWriteKeepsNoTemporaryFile) {
 TEST_F(Hostile, EverySignalRemovesTheNamedTemporaryFile) {
   if (!Root()) GTEST_SKIP() << "a FUSE mount needs root";
   if (Sh("mkdir src mnt && bindfs src mnt").status != 0) GTEST_SKIP() << "bindfs cannot mount";
-  for (const char* signal : {"INT", "TERM", "HUP", "QUIT", "USR1", "USR2", "ALRM", "PIPE", "XCPU",
-                             "VTALRM", "PROF"}) {
+  for (const char* signal :
+       {"INT", "TERM", "HUP", "QUIT", "USR1", "USR2", "ALRM", "PIPE", "XCPU", "VTALRM", "PROF"}) {
     SCOPED_TRACE(signal);
     // The program waits for more of its standard input with its output open.
     Shell s = Sh(std::string("rm -f p; mkfifo p; ( head -c 100000 /dev/zero | tr '\\0' a; "
@@ -198,7 +192,8 @@ TEST_F(Hostile, TheDosInterfaceKeepsTheOldOutputWhenEndedMidway) {
   for (const char* signal : {"TERM", "KILL"}) {
     SCOPED_TRACE(signal);
     Shell s = Sh(std::string("$KL BIG.TXT BIG.WPM </dev/null 2>/dev/null & kl=$!; sleep 0.3; "
-                             "kill -") + signal + " $kl; wait $kl; ls -A");
+                             "kill -") +
+                 signal + " $kl; wait $kl; ls -A");
     // (the shell may say "Killed" first)
     EXPECT_EQ(s.output.substr(s.output.find("BIG.TXT")), "BIG.TXT\nBIG.WPM\nh.txt\nold.txt\n");
     EXPECT_EQ(ReadBytes("BIG.WPM"), old);

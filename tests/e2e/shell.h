@@ -14,8 +14,8 @@ struct Shell {
 };
 
 inline Shell Sh(const std::string& command) {
-  std::string full = "KL='" KL_BINARY "' UNL='" UNL_BINARY "'; export KL UNL; (" + command +
-                     ") 2>&1";
+  std::string full =
+      "KL='" KL_BINARY "' UNL='" UNL_BINARY "'; export KL UNL; (" + command + ") 2>&1";
   FILE* pipe = popen(full.c_str(), "r");
   Shell result{-1, ""};
   char buffer[4096];
