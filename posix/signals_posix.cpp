@@ -2,6 +2,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <limits.h>
 
 #include <algorithm>
@@ -40,7 +41,19 @@ void RestoreTerminal() {
   tcsetattr(terminalFd, TCSADRAIN, &terminalSettings);
 }
 
+// The temporary file of the moment, by its name in the folder held open
+// (a path could lead elsewhere once the folder is renamed).
+int pendingFolder = -1;
+char pendingName[NAME_MAX + 1];
+volatile sig_atomic_t removalPending = 0;
+
+void RemovePendingFile() {
+  if (removalPending) unlinkat(pendingFolder, pendingName, 0);
+  removalPending = 0;
+}
+
 extern "C" void EndAtOnce(int signal) {
+  RemovePendingFile();
   RestoreTerminal();
   sigaction(signal, &earlier[signal], nullptr);
   sigset_t only;
@@ -71,27 +84,43 @@ void Handle(int signal, void (*handler)(int)) {
     sigaction(signal, &earlier[signal], nullptr);
 }
 
-// The Unix interface's named temporary file of the moment.
-char pendingRemoval[PATH_MAX];
-volatile sig_atomic_t removalPending = 0;
+bool unixInterface = false;
 
-void RemovePendingFile(int signal) {
-  if (removalPending) unlink(pendingRemoval);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+// Every signal whose default action ends the process gets its handler, the
+// faults theirs, by one loop over their sets, one call a signal; they are
+// blocked meanwhile.
+void HandleEndingSignals(void (*faultHandler)(int), void (*endHandler)(int)) {
+  sigset_t faults, ending, before;
+  sigemptyset(&faults);
+  for (int s : kFaults) sigaddset(&faults, s);
+  sigemptyset(&ending);
+  for (int s : kEndRequests) sigaddset(&ending, s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&ending, s);
+  sigset_t all = ending;
+  for (int s : kFaults) sigaddset(&all, s);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  for (int s = 1; s < NSIG; ++s) {
+    if (sigismember(&faults, s) == 1) Handle(s, faultHandler);
+    else if (sigismember(&ending, s) == 1) Handle(s, endHandler);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace
 
-void MarkPendingRemoval(const std::string& path) {
+void MarkPendingRemoval(int folder, const std::string& name) {
+  // The Unix interface keeps every signal's action until the first
+  // temporary file exists; from then on each one that ends the process
+  // removes it first.
   static const bool installed = [] {
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, RemovePendingFile);
+    if (unixInterface) HandleEndingSignals(EndAtOnce, EndAtOnce);
     return true;
   }();
   (void)installed;
   removalPending = 0;
-  if (path.empty() || path.size() >= sizeof pendingRemoval) return;
-  std::memcpy(pendingRemoval, path.c_str(), path.size() + 1);
+  if (folder < 0 || name.empty() || name.size() >= sizeof pendingName) return;
+  std::memcpy(pendingName, name.c_str(), name.size() + 1);
+  pendingFolder = folder;
   removalPending = 1;
 }
 
@@ -99,21 +128,9 @@ void InstallSignalHandling(SignalInterface interface) {
   // A file-size limit makes the write fail, which is reported, rather than
   // ending the program halfway.
   signal(SIGXFSZ, SIG_IGN);
-  if (interface == SignalInterface::kUnix) return;
-  sigset_t faults, endRequests;
-  sigemptyset(&faults);
-  sigemptyset(&endRequests);
-  for (int s : kFaults) sigaddset(&faults, s);
-  for (int s : kEndRequests) sigaddset(&endRequests, s);
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&endRequests, s);
-  sigset_t both = endRequests, before;
-  for (int s : kFaults) sigaddset(&both, s);
-  sigprocmask(SIG_BLOCK, &both, &before);
-  for (int s = 1; s < NSIG; ++s) {
-    if (sigismember(&faults, s) == 1) Handle(s, EndAtOnce);
-    else if (sigismember(&endRequests, s) == 1) Handle(s, AskToEnd);
-  }
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  unixInterface = interface == SignalInterface::kUnix;
+  if (unixInterface) return;
+  HandleEndingSignals(EndAtOnce, AskToEnd);
 }
 
 bool EndRequested() { return endRequested != 0; }
