@@ -5,7 +5,8 @@
 #   source (a code every 11 bytes) beside the floor program (bench/floor.cpp:
 #   KL's own reads and writes and no work between them), iconv and cat;
 #   UNL (document and /A) on macros of the same sizes beside cat, and all
-#   three forms of UNL on a 64 MiB macro made from the letter;
+#   three forms of UNL on the macro made from the letter beside cat and the
+#   floor program with UNL /A's reads and writes;
 #   KL on a wildcard batch of 10,000 small sources beside cp of the same files,
 #   once in the work folder and once four folders deeper;
 #   the Unix interface beside the DOS one, and kl -o on UTF-8 text with a
@@ -109,6 +110,9 @@ open("SRCU25.TXT", "wb").write(text)
 open("srcu25.txt", "wb").write(text.decode("cp437").replace("\r\n", "\n").encode("utf-8"))
 PY
 "$KL" /N SRCLETTER.TXT MACLETTER.WPM </dev/null >/dev/null
+# UNL /A's bytes written for every 100 read from that macro, for the floor.
+"$UNL" /A MACLETTER.WPM LISTING.TXT </dev/null >/dev/null
+UNL_PERCENT=$((100 * $(stat -c %s LISTING.TXT) / $(stat -c %s MACLETTER.WPM)))
 printf 'Dear {VAR 1},{ENTER}\r\n' > TINY.TXT
 printf 'Dear {VAR 1},{ENTER}\n' > tiny.txt
 "$KL" /N TINY.TXT TINY.WPM </dev/null >/dev/null
@@ -164,6 +168,7 @@ measure unlLETTER "rm -f OUT.TXT" null "$UNL MACLETTER.WPM OUT.TXT" OUT.TXT
 measure unlaLETTER "rm -f OUT.TXT" null "$UNL /A MACLETTER.WPM OUT.TXT" OUT.TXT
 measure unluxLETTER "rm -f ux.out" ./ux.out "$UNL -- MACLETTER.WPM" ux.out
 measure catmLETTER true ./OUT.CAT "cat MACLETTER.WPM"
+measure floormLETTER "rm -f OUT.FLR" null "$FLOOR MACLETTER.WPM OUT.FLR $UNL_PERCENT"
 for s in "${SIZES[@]}"; do
   measure "unl$s" "rm -f OUT.TXT" null "$UNL MAC$s.WPM OUT.TXT" OUT.TXT
   measure "unla$s" "rm -f OUT.TXT" null "$UNL /A MAC$s.WPM OUT.TXT" OUT.TXT
@@ -206,6 +211,7 @@ header "UNL on the macro of the 64 MiB letter" cat
 row "UNL document" unlLETTER catmLETTER
 row "UNL /A" unlaLETTER catmLETTER
 row "unl -- x.wpm > x.txt" unluxLETTER catmLETTER
+row "floor (UNL /A's reads and writes)" floormLETTER catmLETTER
 row "cat" catmLETTER catmLETTER
 header "Wildcard batch of $BATCH_FILES sources ($written macros written)" cp
 row "KL *.TXT" batch cp

@@ -1,13 +1,15 @@
-// The floor for KL: the reads and writes that KL makes of a code page 437
-// source, and no work between them. The source is read in pieces of
-// 64 KiB; for every byte read two go out, in writes of 64 KiB. compare.sh
-// runs it beside KL so that every run prints KL's distance to the kernel.
-//   floor SOURCE DESTINATION
+// The floor for KL and UNL: the reads and writes that they make, and no
+// work between them. The source is read in pieces of 64 KiB; for every 100
+// bytes read PERCENT go out (KL: 200, two bytes a character), in writes of
+// 64 KiB. compare.sh runs it beside them so that every run prints their
+// distance to the kernel.
+//   floor SOURCE DESTINATION [PERCENT]
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -29,24 +31,30 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: floor SOURCE DESTINATION\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: floor SOURCE DESTINATION [PERCENT]\n");
     return 2;
   }
+  const size_t percent = argc == 4 ? size_t(std::strtoul(argv[3], nullptr, 10)) : 200;
   const int in = open(argv[1], O_RDONLY);
   const int out = open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (in < 0 || out < 0) {
     std::perror("floor");
     return 1;
   }
-  std::vector<char> bytes(kPiece), words(kPiece);
-  size_t owed = 0;  // bytes to write, two for every byte read
+  std::vector<char> bytes(kPiece), output(kPiece);
+  size_t taken = 0, written = 0;
   for (;;) {
     const ssize_t n = read(in, bytes.data(), kPiece);
     if (n < 0) return 1;
-    owed += 2 * size_t(n);
-    for (; owed >= kPiece || (n == 0 && owed > 0); owed -= std::min(owed, kPiece))
-      if (!WriteAll(out, words.data(), std::min(owed, kPiece))) return 1;
+    taken += size_t(n);
+    // Whole pieces while the text runs, the rest at its end.
+    for (const size_t due = taken * percent / 100;
+         due - written >= kPiece || (n == 0 && due > written);) {
+      const size_t piece = std::min(due - written, kPiece);
+      if (!WriteAll(out, output.data(), piece)) return 1;
+      written += piece;
+    }
     if (n == 0) break;
   }
   return close(out) == 0 ? 0 : 1;
