@@ -91,7 +91,7 @@ class Checker {
   // The macro has ended: whatever is still open is reported. Call once.
   void Finish();
 
-  // Ordered by place of the fault (those found at the end last).
+  // In the order of their places once Finish has run.
   const std::vector<Finding>& findings() const;
   // Findings beyond Limits::maxFindings, counted but not kept.
   size_t droppedFindings() const;

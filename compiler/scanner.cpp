@@ -134,6 +134,23 @@ const uint8_t* FindByte(const uint8_t* from, const uint8_t* end, uint8_t c) {
 
 void SelectVariant(ScannerState& scanner, bool document) { scanner.document = document; }
 
+int SkipSilentBytes(const ScannerState& scanner, const std::string& text, int position) {
+  const ByteTable& table = scanner.document ? kDocumentTable : kAsciiTable;
+  size_t i = size_t(position - 1);
+  while (i < text.size()) {
+    if (table[uint8_t(text[i])] == kSkip) {
+      ++i;
+    } else if (text.compare(i, 3, "{:}") == 0) {
+      const size_t tilde = text.find('~', i + 3);
+      if (tilde == std::string::npos) return int(text.size()) + 1;
+      i = tilde + 1;
+    } else {
+      break;
+    }
+  }
+  return int(i) + 1;
+}
+
 std::string_view LastToken(const ScannerState& scanner) {
   return {reinterpret_cast<const char*>(scanner.token), size_t(scanner.tokenLength)};
 }
