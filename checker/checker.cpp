@@ -24,9 +24,10 @@ struct Frame {
   bool empty = true;       // nothing but layout in it so far
   bool labelArgument = false;
   LabelName name;
+  bool opensBlock = false;  // a block opener outside every argument: its block starts behind them
 };
 
-struct OpenBlock {
+struct OpenedBlock {
   const CommandInfo* opener;
   Place at;
   Place middle = kNoPlace;
@@ -60,7 +61,7 @@ struct Checker::State {
   bool labelsComplete = true;
   bool usesComplete = true;
   std::vector<Frame> frames;
-  std::vector<OpenBlock> blocks;
+  std::vector<OpenedBlock> blocks;
   std::unordered_map<std::u16string, Place> definitions;
   std::vector<std::pair<std::u16string, LabelEntry>> waiting;  // uses not yet defined
   std::vector<Finding> findings;
@@ -93,6 +94,7 @@ struct Checker::State {
   void Word1(Word w, Place at);
   void Command(const CommandInfo& command, Place at);
   void Block(const CommandInfo& command, Place at);
+  void OpenBlock(const CommandInfo& command, Place at);
   void EndArgument(Place at);
   void PopFrame(Place at);
   void Label(const Frame& frame);
@@ -120,8 +122,9 @@ void Checker::State::Word1(Word w, Place at) {
 }
 
 void Checker::State::Command(const CommandInfo& command, Place at) {
+  const bool outside = frames.empty();
   if (command.role != BlockRole::kNone && command.role != BlockRole::kLeaves) {
-    if (frames.empty()) {
+    if (outside && command.role != BlockRole::kOpens) {
       Block(command, at);
     } else if (command.role != BlockRole::kOpens &&
                frames.back().command->shape != ArgumentShape::kAction) {
@@ -132,7 +135,10 @@ void Checker::State::Command(const CommandInfo& command, Place at) {
              frame.at, std::string(frame.command->name) + " begins here");
     }
   }
-  if (command.shape == ArgumentShape::kFixed && command.fixedArguments == 0) return;
+  if (command.shape == ArgumentShape::kFixed && command.fixedArguments == 0) {
+    if (outside && command.role == BlockRole::kOpens) OpenBlock(command, at);
+    return;
+  }
   if (frames.size() >= limits.maxDepth)
     return Stop(at, "arguments nested deeper than " + std::to_string(limits.maxDepth) +
                         " levels; the rest of the macro is not checked");
@@ -140,25 +146,17 @@ void Checker::State::Command(const CommandInfo& command, Place at) {
     Keep(outline.comments, CommentEntry{at});
   Frame frame{&command, at, 0, true, false, LabelName(limits.maxNameLength)};
   frame.labelArgument = command.label != LabelRole::kNone;
+  frame.opensBlock = outside && command.role == BlockRole::kOpens;
   frames.push_back(std::move(frame));
 }
 
 void Checker::State::Block(const CommandInfo& command, Place at) {
   const std::string name(command.name);
   switch (command.role) {
-    case BlockRole::kOpens: {
-      if (blocks.size() >= limits.maxDepth)
-        return Stop(at, "blocks nested deeper than " + std::to_string(limits.maxDepth) +
-                            " levels; the rest of the macro is not checked");
-      OpenBlock block{&command, at};
-      if (Keep(outline.blocks, BlockEntry{command.block, at})) block.outlineIndex = outline.blocks.size() - 1;
-      blocks.push_back(block);
-      return;
-    }
     case BlockRole::kMiddle: {
       if (blocks.empty())
         return Report(FindingKind::kElseOutsideIf, at, name + " outside an {IF} block");
-      OpenBlock& block = blocks.back();
+      OpenedBlock& block = blocks.back();
       const std::string opener(block.opener->name);
       if (block.opener->block != BlockKind::kIf)
         return Report(FindingKind::kElseOutsideIf, at,
@@ -173,7 +171,7 @@ void Checker::State::Block(const CommandInfo& command, Place at) {
       return;
     }
     case BlockRole::kCloses: {
-      auto match = std::find_if(blocks.rbegin(), blocks.rend(), [&](const OpenBlock& b) {
+      auto match = std::find_if(blocks.rbegin(), blocks.rend(), [&](const OpenedBlock& b) {
         return b.opener->block == command.block;
       });
       if (match == blocks.rend()) {
@@ -187,7 +185,7 @@ void Checker::State::Block(const CommandInfo& command, Place at) {
       }
       // The blocks inside the one closed never got their end.
       while (&blocks.back() != &*match) {
-        const OpenBlock& inner = blocks.back();
+        const OpenedBlock& inner = blocks.back();
         Report(FindingKind::kBlockOpen, inner.at,
                std::string(inner.opener->name) + " without " +
                    std::string(macro::CloserName(inner.opener->block)),
@@ -198,10 +196,21 @@ void Checker::State::Block(const CommandInfo& command, Place at) {
       blocks.pop_back();
       return;
     }
+    case BlockRole::kOpens:
     case BlockRole::kNone:
     case BlockRole::kLeaves:
       return;
   }
+}
+
+void Checker::State::OpenBlock(const CommandInfo& command, Place at) {
+  if (blocks.size() >= limits.maxDepth)
+    return Stop(at, "blocks nested deeper than " + std::to_string(limits.maxDepth) +
+                        " levels; the rest of the macro is not checked");
+  OpenedBlock block{&command, at};
+  if (Keep(outline.blocks, BlockEntry{command.block, at}))
+    block.outlineIndex = outline.blocks.size() - 1;
+  blocks.push_back(block);
 }
 
 void Checker::State::EndArgument(Place at) {
@@ -222,6 +231,11 @@ void Checker::State::EndArgument(Place at) {
 }
 
 void Checker::State::PopFrame(Place) {
+  if (frames.back().opensBlock) {
+    const Frame opener = frames.back();
+    frames.pop_back();
+    return OpenBlock(*opener.command, opener.at);
+  }
   frames.pop_back();
   if (!frames.empty()) {
     Frame& outer = frames.back();
@@ -291,7 +305,7 @@ void Checker::State::FinishAll() {
                relatedAt, std::move(related));
       }
     }
-    for (const OpenBlock& block : blocks)
+    for (const OpenedBlock& block : blocks)
       Report(FindingKind::kBlockOpen, block.at,
              std::string(block.opener->name) + " without " +
                  std::string(macro::CloserName(block.opener->block)));

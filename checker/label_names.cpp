@@ -24,7 +24,9 @@ Word Folded(Word w) { return (w >= 'a' && w <= 'z') ? Word(w - 'a' + 'A') : w; }
 
 void LabelName::Add(Word w) {
   if (w == macro::kTab || w == macro::kHardReturn || w == 0) return;
-  if (macro::HighByte(w) == macro::kCommandClass && w != macro::kLiteralTilde) {
+  // Only characters spell a name: a variable, a command or a key computes it.
+  const bool character = macro::HighByte(w) <= 0x0C || w == macro::kLiteralTilde;
+  if (!character) {
     literal_ = false;
     return;
   }

@@ -8,7 +8,8 @@ namespace checker {
 
 // A label name as its argument's words come: the words compared (letters
 // folded, layout left out, at most a bound of them) and the name as code
-// page 437 text. A command in it makes it computed, which is not checked.
+// page 437 text. A variable, command or key in it makes it computed, which
+// is not checked.
 class LabelName {
  public:
   explicit LabelName(size_t maxLength = 128) : maxLength_(maxLength) {}

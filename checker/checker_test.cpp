@@ -1,0 +1,135 @@
+#include "checker/checker.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler/word_places.h"
+#include "macro/header.h"
+#include "tests/support/macro_round_trip.h"
+#include "tests/support/memory_io.h"
+
+namespace checker {
+namespace {
+
+using macro::Word;
+
+// The body words of KL's compile of a source, without the end word.
+std::vector<Word> BodyOf(const std::string& source) {
+  const std::string bytes = testing_support::CompileText(source).macro;
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+  std::vector<Word> body;
+  for (size_t at = macro::Read32(b, bytes.size(), macro::kBodyPointerOffset); at + 1 < bytes.size();
+       at += 2)
+    body.push_back(macro::Read16(b, bytes.size(), at));
+  if (!body.empty()) body.pop_back();
+  return body;
+}
+
+// Where a place's text begins in the source.
+int64_t OffsetOf(const std::string& source, Place place) {
+  testing_support::MemoryIo io(source);
+  std::vector<int64_t> offsets = compiler::FindWordOffsets(io, {place});
+  return offsets.empty() ? -1 : offsets[0];
+}
+
+struct Expected {
+  std::string at;       // the text at the fault's place: its first occurrence in the source
+  std::string message;
+  std::string related = {};  // the text at the related place, when there is one
+};
+
+struct Case {
+  std::string source;
+  std::vector<Expected> findings;
+};
+
+void ExpectFindings(const Case& c) {
+  SCOPED_TRACE(c.source);
+  const std::vector<Finding> found = Check(BodyOf(c.source));
+  ASSERT_EQ(found.size(), c.findings.size()) << (found.empty() ? "" : found[0].message);
+  for (size_t i = 0; i < found.size(); ++i) {
+    const Expected& e = c.findings[i];
+    EXPECT_EQ(found[i].message, e.message);
+    EXPECT_EQ(OffsetOf(c.source, found[i].at), int64_t(c.source.find(e.at))) << e.message;
+    if (e.related.empty()) {
+      EXPECT_EQ(found[i].related, kNoPlace) << e.message;
+    } else {
+      EXPECT_EQ(OffsetOf(c.source, found[i].related), int64_t(c.source.rfind(e.related)))
+          << found[i].relatedMessage;
+      EXPECT_FALSE(found[i].relatedMessage.empty());
+    }
+  }
+}
+
+TEST(CheckerTest, SeededFaultsAreFoundAtTheirPlaces) {
+  const Case cases[] = {
+      {"{IF}{VAR 1}=1\nHello{END IF}\n{WHILE}1~x\n",
+       {{"{IF}", "argument 1 of {IF} (expr) is still open at the end of the macro; is a \"~\" "
+                 "missing?"},
+        {"{END IF}", "{END IF} inside argument 1 of {IF}; is a \"~\" missing before it?",
+         "{IF}"}}},
+      {"{ASSIGN}1~Hello", {{"{ASSIGN}", "argument 2 of {ASSIGN} (expr) is still open at the "
+                                        "end of the macro; is a \"~\" missing?"}}},
+      {"{IF}{VARIABLE}x=\"1\"~yes{END IF}",
+       {{"{IF}", "argument 1 of {IF} (expr) is still open at the end of the macro; is a \"~\" "
+                 "missing?"},
+        {"{END IF}", "{END IF} inside argument 1 of {IF}; is a \"~\" missing before it?",
+         "{IF}"}}},
+      {"{CASE}{VAR 1}~a~LabA~{LABEL}laba~", {{"{CASE}", "the list of {CASE} is still open at the end of "
+                                            "the macro; it ends with \"~~\""}}},
+      {"{WHILE}1~x", {{"{WHILE}", "{WHILE} without {END WHILE}"}}},
+      {"{FOR EACH}v~1~2~~x{END WHILE}",
+       {{"{FOR EACH}", "{FOR EACH} without {END FOR}"},
+        {"{END WHILE}", "{END WHILE} where {FOR EACH} is open, which {END FOR} closes",
+         "{FOR EACH}"}}},
+      {"{END IF}", {{"{END IF}", "{END IF} closes no block"}}},
+      {"{WHILE}1~{IF}1~a{END WHILE}",
+       {{"{IF}", "{IF} without {END IF}", "{END WHILE}"}}},
+      {"a{ELSE}b", {{"{ELSE}", "{ELSE} outside an {IF} block"}}},
+      {"{IF}1~{WHILE}1~{ELSE}{END WHILE}{END IF}",
+       {{"{ELSE}", "{ELSE} inside {WHILE}, which {END WHILE} closes first", "{WHILE}"}}},
+      {"{IF}1~a{ELSE}b{ELSE}c{END IF}",
+       {{"{ELSE}c", "a second {ELSE} in one {IF}", "{ELSE}b"}}},
+      {"{GO}nowhere~{LABEL}somewhere~",
+       {{"{GO}", "label \"nowhere\" is defined by no {LABEL}"}}},
+      {"{CASE}{VAR 1}~1~one~2~two~~{LABEL}one~",
+       {{"{CASE}", "label \"two\" is defined by no {LABEL}"}}},
+      {"{LABEL}top~x{LABEL}TOP~", {{"{LABEL}TOP", "label \"TOP\" defined twice", "{LABEL}top"}}},
+      {"{;}a comment{END IF}", {{"{;}", "{;} comment runs to the end of the macro; is its \"~\" "
+                                        "missing?"}}},
+      {"{IF}1~{;}the end{END IF}",
+       {{"{IF}", "{IF} without {END IF}"},
+        {"{;}", "{;} comment runs to the end of the macro; is its \"~\" missing?"}}},
+      {"{ASSIGN}1~{VARIABLE}2", {{"{VARIABLE}", "argument 1 of {VARIABLE} (var) is still open "
+                                                "at the end of the macro; is a \"~\" missing?",
+                                  "{ASSIGN}"}}},
+  };
+  for (const Case& c : cases) ExpectFindings(c);
+}
+
+TEST(CheckerTest, WellFormedMacrosGiveNoFinding) {
+  const char* sources[] = {
+      "{IF}{VARIABLE}x~=\"1\"~yes{ELSE}no{END IF}",
+      "{ON NOT FOUND}{GO}end~~{LABEL}end~",
+      "{ON CANCEL}~{ON ERROR}{BREAK}~",
+      "{CASE}{VAR 1}~a~LabA~b~LabB~{OTHERWISE}~LabC~~"
+      "{LABEL}laba~{LABEL}LabB~{LABEL}labc~",
+      "{CASE CALL}{VAR 1}~\r\n\ta~Sub~\r\n~{LABEL}sub~{RETURN}",
+      "{FOR EACH}v~1~2~{VARIABLE}w~~~x{END FOR}",
+      "{FOR}i~1~10~1~{IF}{VARIABLE}i~=5~{BREAK}{END IF}{NEXT}{END FOR}",
+      "{;}a comment with {~} and {END IF} in it~",
+      "{GO}{VARIABLE}where~~{CALL}{VAR 1}~",
+      "{ASSIGN}1~Hello~\t\n{PROMPT}\tPress {ENTER}~\r\n"
+      "{IF EXISTS}1~{ELSE}{END IF}",
+      "{:}KL's own comment: {IF} and an open ~{WHILE}1~{END WHILE}",
+      "{WHILE}{STATE}&4~{Enter}{END WHILE}{~}~",
+      "{MID}v~1~2~{SHELL ASSIGN}1~x~{SYSTEM}cell~{NTOK}65~{KTON}a~{LEN}v~",
+      "",
+  };
+  for (const char* source : sources) {
+    const std::vector<Finding> found = Check(BodyOf(source));
+    EXPECT_TRUE(found.empty()) << source << ": " << found[0].message;
+  }
+}
+
+}  // namespace
+}  // namespace checker
