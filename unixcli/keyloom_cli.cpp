@@ -4,6 +4,7 @@
 #include "compiler/source_positions.h"
 #include "unixcli/cli.h"
 #include "unixcli/diagnostics.h"
+#include "unixcli/lsp/language_server.h"
 #include "unixcli/output_names.h"
 #include "unixcli/output_target.h"
 #include "unixcli/source_text.h"
@@ -97,6 +98,7 @@ int RunKeyloomCli(const std::vector<std::string>& args, const Streams& streams) 
   Options options;
   if (std::optional<int> answered = Answer(Program::kKeyloom, args, streams, diagnostics, options))
     return *answered;
+  if (options.lsp) return RunLanguageServer(streams.input, streams.output);
   const bool toStandardOutput =
       options.output ? *options.output == "-"
                      : std::find(options.operands.begin(), options.operands.end(), "-") !=

@@ -1,0 +1,235 @@
+#include "unixcli/lsp/analysis.h"
+
+#include <algorithm>
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "checker/checker.h"
+#include "compiler/conversion.h"
+#include "compiler/word_places.h"
+#include "macro/header.h"
+#include "unixcli/diagnostics.h"
+
+namespace unixcli::lsp {
+namespace {
+
+using Severity = Problem::Severity;
+
+// The compiled part of a document as the compiler's source.
+class TextIo : public compiler::ConversionIo {
+ public:
+  explicit TextIo(std::string_view text) : text_(text) {}
+  int64_t SourceLength() override { return int64_t(text_.size()); }
+  size_t ReadSource(char* buffer, size_t count) override {
+    const size_t n = std::min(count, text_.size() - at_);
+    std::copy_n(text_.data() + at_, n, buffer);
+    at_ += n;
+    return n;
+  }
+  void SeekSource(int64_t offset) override { at_ = std::min(size_t(offset), text_.size()); }
+  void CloseSource() override {}
+  bool WriteMacro(const uint8_t*, size_t) override { return true; }
+  void RecordUnknownCode(std::string_view, int64_t) override {}
+
+ private:
+  std::string_view text_;
+  size_t at_ = 0;
+};
+
+// A compile of a document: its unknown codes, and its body words handed
+// on as the macro file is written.
+class CompileIo : public TextIo {
+ public:
+  using WordSink = std::function<void(std::span<const macro::Word>)>;
+  CompileIo(std::string_view text, WordSink sink) : TextIo(text), sink_(std::move(sink)) {}
+
+  bool WriteMacro(const uint8_t* bytes, size_t count) override {
+    for (size_t i = 0; i < count; ++i) Take(bytes[i]);
+    if (!words_.empty()) sink_(words_);
+    words_.clear();
+    return true;
+  }
+  void RecordUnknownCode(std::string_view text, int64_t offset) override {
+    if (unknown.size() < kMaxProblems) unknown.push_back({std::string(text), size_t(offset)});
+  }
+
+  struct Unknown {
+    std::string text;
+    size_t offset;
+  };
+  std::vector<Unknown> unknown;
+
+ private:
+  // A byte of the macro file: the header's up to the body, then words.
+  void Take(uint8_t byte) {
+    if (written_ < macro::kBodyPointerOffset + 4) header_[written_] = byte;
+    if (++written_ == macro::kBodyPointerOffset + 4)
+      bodyStart_ = macro::Read32(header_, sizeof header_, macro::kBodyPointerOffset);
+    if (written_ <= bodyStart_ || written_ <= macro::kBodyPointerOffset + 4) return;
+    if (!lowByte_) {
+      low_ = byte;
+      lowByte_ = true;
+      return;
+    }
+    words_.push_back(macro::Word(low_ | byte << 8));
+    lowByte_ = false;
+  }
+
+  WordSink sink_;
+  uint8_t header_[macro::kBodyPointerOffset + 4] = {};
+  size_t written_ = 0;
+  size_t bodyStart_ = SIZE_MAX;
+  bool lowByte_ = false;
+  uint8_t low_ = 0;
+  std::vector<macro::Word> words_;
+};
+
+// Source offsets of checker places, found in one more compile.
+class PlaceMap {
+ public:
+  PlaceMap(std::string_view text, std::vector<checker::Place> places) : places_(std::move(places)) {
+    std::sort(places_.begin(), places_.end());
+    places_.erase(std::unique(places_.begin(), places_.end()), places_.end());
+    TextIo io(text);
+    offsets_ = compiler::FindWordOffsets(io, places_);
+    end_ = text.size();
+  }
+  // A place behind the body's end is the text's end.
+  size_t OffsetOf(checker::Place place) const {
+    const size_t i = size_t(std::lower_bound(places_.begin(), places_.end(), place) - places_.begin());
+    return i < offsets_.size() ? size_t(offsets_[i]) : end_;
+  }
+
+ private:
+  std::vector<checker::Place> places_;
+  std::vector<int64_t> offsets_;
+  size_t end_ = 0;
+};
+
+std::vector<checker::Place> PlacesOf(const checker::Checker& checker) {
+  std::vector<checker::Place> places;
+  for (const checker::Finding& f : checker.findings()) {
+    places.push_back(f.at);
+    if (f.related != checker::kNoPlace) places.push_back(f.related);
+  }
+  const checker::Outline& outline = checker.outline();
+  for (const auto* entries : {&outline.definitions, &outline.uses})
+    for (const checker::LabelEntry& e : *entries) places.push_back(e.at);
+  for (const checker::BlockEntry& b : outline.blocks)
+    if (b.closer != checker::kNoPlace) places.insert(places.end(), {b.opener, b.closer});
+  for (const checker::CommentEntry& c : outline.comments)
+    if (c.end != checker::kNoPlace) places.insert(places.end(), {c.at, c.end});
+  return places;
+}
+
+void AddProblem(Analysis& analysis, Problem problem) {
+  if (analysis.problems.size() < kMaxProblems) analysis.problems.push_back(std::move(problem));
+}
+
+void AddProblem(Analysis& analysis, Severity severity, Span span, std::string message) {
+  Problem problem;
+  problem.severity = severity;
+  problem.span = span;
+  problem.message = std::move(message);
+  AddProblem(analysis, std::move(problem));
+}
+
+void AddFindings(Analysis& analysis, const std::string& bytes, const checker::Checker& checker,
+                 const PlaceMap& map) {
+  auto spanAt = [&](checker::Place place) {
+    const size_t offset = map.OffsetOf(place);
+    return Span{offset, CodeLength(bytes, offset)};
+  };
+  for (const checker::Finding& f : checker.findings()) {
+    Problem p;
+    p.severity = Severity::kWarning;
+    p.span = spanAt(f.at);
+    p.message = Utf8OfCp437(f.message);
+    if (f.related != checker::kNoPlace) {
+      p.hasRelated = true;
+      p.related = spanAt(f.related);
+      p.relatedMessage = Utf8OfCp437(f.relatedMessage);
+    }
+    AddProblem(analysis, std::move(p));
+  }
+  if (checker.droppedFindings() > 0)
+    AddProblem(analysis, Severity::kInformation, {bytes.size(), 0},
+               std::to_string(checker.droppedFindings()) + " more findings not shown");
+}
+
+void AddOutline(Analysis& analysis, const checker::Outline& outline, const PlaceMap& map) {
+  for (const checker::LabelEntry& e : outline.definitions)
+    analysis.labels.push_back({e.name, map.OffsetOf(e.at), true});
+  for (const checker::LabelEntry& e : outline.uses)
+    analysis.labels.push_back({e.name, map.OffsetOf(e.at), false});
+  std::stable_sort(analysis.labels.begin(), analysis.labels.end(),
+                   [](const LabelMention& a, const LabelMention& b) { return a.offset < b.offset; });
+  for (const checker::BlockEntry& b : outline.blocks)
+    if (b.closer != checker::kNoPlace)
+      analysis.folds.push_back({map.OffsetOf(b.opener), map.OffsetOf(b.closer), false});
+  for (const checker::CommentEntry& c : outline.comments)
+    if (c.end != checker::kNoPlace)
+      analysis.folds.push_back({map.OffsetOf(c.at), map.OffsetOf(c.end), true});
+}
+
+}  // namespace
+
+size_t CodeLength(const std::string& bytes, size_t offset) {
+  if (offset >= bytes.size()) return 0;
+  if (bytes[offset] != '{') return 1;
+  const size_t close = bytes.find('}', offset + 1);
+  // A name or a generic form is at most 14 characters.
+  if (close == std::string::npos || close - offset > compiler::kMaxToken + 1) return 1;
+  return close - offset + 1;
+}
+
+std::vector<macro::Word> CompileCode(std::string_view code, bool& unknown) {
+  std::vector<macro::Word> words;
+  CompileIo io(code, [&](std::span<const macro::Word> more) {
+    words.insert(words.end(), more.begin(), more.end());
+  });
+  compiler::CompilerState state;
+  compiler::ConvertSource(state, io);
+  if (!words.empty() && words.back() == macro::kEndOfBody) words.pop_back();
+  unknown = !io.unknown.empty();
+  return words;
+}
+
+Analysis Analyse(const DocumentText& text) {
+  Analysis analysis;
+  for (const DocumentText::Fault& fault : text.faults())
+    AddProblem(analysis, Severity::kError, {fault.offset, fault.width},
+               "a character that code page 437 lacks");
+
+  const std::string_view compiled = std::string_view(text.bytes()).substr(0, text.compiledLength());
+  checker::Limits limits;
+  limits.maxFindings = kMaxProblems;
+  limits.maxOutlineEntries = kMaxOutlineEntries;
+  checker::Checker checker(true, limits);
+  CompileIo io(compiled, [&](std::span<const macro::Word> words) { checker.Feed(words); });
+  compiler::CompilerState state;
+  switch (compiler::ConvertSource(state, io)) {
+    case compiler::SourceKind::kNotDocument:
+      AddProblem(analysis, Severity::kError, {0, 1}, "not a WordPerfect 5.x document");
+      return analysis;
+    case compiler::SourceKind::kEncrypted:
+      AddProblem(analysis,
+                 Severity::kError, {0, 1}, "an encrypted document, which cannot be read");
+      return analysis;
+    default:
+      break;
+  }
+  checker.Finish();
+  for (const CompileIo::Unknown& u : io.unknown)
+    AddProblem(analysis, Severity::kWarning, {u.offset, std::max<size_t>(u.text.size(), 1)},
+               "unknown code " + Utf8OfCp437(u.text));
+  const PlaceMap map(compiled, PlacesOf(checker));
+  AddFindings(analysis, text.bytes(), checker, map);
+  AddOutline(analysis, checker.outline(), map);
+  std::stable_sort(analysis.problems.begin(), analysis.problems.end(),
+                   [](const Problem& a, const Problem& b) { return a.span.offset < b.span.offset; });
+  return analysis;
+}
+
+}  // namespace unixcli::lsp
