@@ -1,5 +1,7 @@
 #include "unixcli/lsp/code_catalogue.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "compiler/name_table.h"
@@ -20,15 +22,32 @@ std::string Hex(Word word) {
   return text;
 }
 
-// The listing's spelling of a named word, or the name table's.
+// A key's name as listings spell keys: "{LIST FILES}" as "{List Files}".
+std::string KeyCase(std::string_view name) {
+  std::string spelled(name);
+  for (size_t i = 1; i < spelled.size(); ++i)
+    if (std::isalpha(uint8_t(spelled[i])) && std::isalpha(uint8_t(spelled[i - 1])))
+      spelled[i] = char(std::tolower(uint8_t(spelled[i])));
+  return spelled;
+}
+
+bool SameFolded(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(uint8_t(x)) == std::toupper(uint8_t(y));
+         });
+}
+
+// The listing's spelling of a named word; another name of the same word
+// is spelled in the same manner.
 std::string ListingName(const compiler::NamedCode& code, const lister::NameTables& tables) {
   const uint8_t high = macro::HighByte(code.word), low = macro::LowByte(code.word);
-  std::string_view name = code.name;
+  std::string_view listed = code.name;
   if (high == macro::kCommandClass && low < lister::kCommandNameCount)
-    name = tables.commandNames[low].view();
+    listed = tables.commandNames[low].view();
   else if (high == macro::kKeyClass && low < lister::kKeyNameCount)
-    name = tables.keyNames[low].view();
-  return std::string(name);
+    listed = tables.keyNames[low].view();
+  if (SameFolded(listed, code.name)) return std::string(listed);
+  return high == macro::kKeyClass ? KeyCase(code.name) : std::string(code.name);
 }
 
 std::string Arguments(const macro::CommandInfo& command) {

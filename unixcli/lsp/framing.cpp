@@ -57,7 +57,7 @@ bool MessageReader::Fill() {
 }
 
 size_t MessageReader::HeaderLength() const {
-  const std::string_view held = std::string_view(held_).substr(start_);
+  const std::string_view held = std::string_view(held_).substr(start_, kMaxHeader);
   for (size_t lf = held.find('\n'); lf != std::string_view::npos; lf = held.find('\n', lf + 1)) {
     // An empty line: LF LF, or LF CR LF.
     if (lf + 1 < held.size() && held[lf + 1] == '\n') return lf + 2;
@@ -66,27 +66,18 @@ size_t MessageReader::HeaderLength() const {
   return 0;
 }
 
-bool MessageReader::MessageWaiting() const {
-  const size_t header = HeaderLength();
-  if (header == 0) return false;
-  const std::optional<size_t> length =
-      ContentLength(std::string_view(held_).substr(start_, header));
-  return length && held_.size() - start_ - header >= *length;
-}
-
-bool MessageReader::Skip(size_t count) {
+void MessageReader::Skip(size_t count) {
   const size_t held = std::min(count, held_.size() - start_);
   start_ += held;
   count -= held;
   while (count > 0) {
     held_.clear();
     start_ = 0;
-    if (!Fill()) return false;
+    if (!Fill()) return;
     const size_t n = std::min(count, held_.size());
     start_ = n;
     count -= n;
   }
-  return true;
 }
 
 MessageReader::Result MessageReader::Next(std::string& body, std::string& problem) {
@@ -98,10 +89,10 @@ MessageReader::Result MessageReader::Next(std::string& body, std::string& proble
     while (start_ < held_.size() && (held_[start_] == '\r' || held_[start_] == '\n')) ++start_;
     header = HeaderLength();
     if (header != 0) break;
-    if (held_.size() - start_ > kMaxHeader) {
-      // No header ends here: drop what came, up to the last line.
-      const size_t lf = held_.rfind('\n');
-      start_ = lf == std::string::npos || lf < start_ ? held_.size() : lf;
+    if (held_.size() - start_ >= kMaxHeader) {
+      // No header ends in reach: its lines are dropped.
+      const size_t lf = std::string_view(held_).substr(start_, kMaxHeader).rfind('\n');
+      start_ += lf == std::string_view::npos ? kMaxHeader : lf + 1;
       problem = "a header longer than " + std::to_string(kMaxHeader) + " bytes";
       return Result::kBadFrame;
     }
@@ -120,7 +111,8 @@ MessageReader::Result MessageReader::Next(std::string& body, std::string& proble
   if (*length > kMaxMessage) {
     problem = "a message of " + std::to_string(*length) + " bytes, more than " +
               std::to_string(kMaxMessage);
-    return Skip(*length) ? Result::kBadFrame : Result::kEnd;
+    Skip(*length);
+    return Result::kBadFrame;
   }
   held_.reserve(start_ + *length);
   while (held_.size() - start_ < *length)
@@ -130,6 +122,12 @@ MessageReader::Result MessageReader::Next(std::string& body, std::string& proble
     }
   body.assign(held_, start_, *length);
   start_ += *length;
+  // A long message's room goes back at once.
+  if (held_.capacity() > 4 * kReadSize) {
+    held_.erase(0, start_);
+    held_.shrink_to_fit();
+    start_ = 0;
+  }
   return Result::kMessage;
 }
 

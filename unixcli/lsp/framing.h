@@ -29,18 +29,17 @@ class MessageReader {
     kBadFrame,  // a header block without a usable length, or a message too long; skipped
     kEnd,       // the input has ended
   };
+  // problem: what was wrong with a bad frame.
   Result Next(std::string& body, std::string& problem);
-  // Whether a whole message is already waiting.
-  bool MessageWaiting() const;
 
  private:
   // More bytes behind those held; false at the end.
   bool Fill();
   // The header block from the held bytes on: its length with the empty
-  // line, 0 while it is incomplete.
+  // line, 0 while it is incomplete (or longer than kMaxHeader).
   size_t HeaderLength() const;
   // Drops count bytes of content, held or still to come.
-  bool Skip(size_t count);
+  void Skip(size_t count);
 
   ByteSource& source_;
   std::string held_;

@@ -50,7 +50,7 @@ int RunLanguageServer(int input, int output) {
     const lsp::MessageReader::Result result = reader.Next(body, problem);
     if (result == lsp::MessageReader::Result::kEnd) break;
     const std::vector<std::string> replies =
-        result == lsp::MessageReader::Result::kMessage ? server.Handle(body) : server.BadFrame(problem);
+        result == lsp::MessageReader::Result::kMessage ? server.Handle(std::move(body)) : server.BadFrame(problem);
     for (const std::string& reply : replies)
       if (!WriteAll(output, lsp::Frame(reply))) return server.exitStatus();
     if (server.exited()) break;

@@ -35,9 +35,10 @@ std::vector<std::string> Server::BadFrame(std::string_view problem) {
   return std::move(out_);
 }
 
-std::vector<std::string> Server::Handle(std::string_view message) {
+std::vector<std::string> Server::Handle(std::string message) {
   out_.clear();
   const Json parsed = Json::parse(message, nullptr, false);
+  message = std::string();  // a long document is held once, not twice
   if (parsed.is_discarded()) {
     Fail(nullptr, kParseError, "the message is not JSON");
     return std::move(out_);

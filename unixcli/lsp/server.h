@@ -23,7 +23,7 @@ enum ErrorCode {
 // open documents. Each message in gives the messages to send back.
 class Server {
  public:
-  std::vector<std::string> Handle(std::string_view message);
+  std::vector<std::string> Handle(std::string message);
   // A message that could not be framed.
   std::vector<std::string> BadFrame(std::string_view problem);
 
