@@ -6,7 +6,7 @@
 
 #include "compiler/name_table.h"
 #include "lister/name_tables.h"
-#include "platform/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace unixcli::lsp {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace unixcli::lsp {
 namespace {
