@@ -9,7 +9,7 @@
 namespace unixcli {
 
 void ReportFindings(Diagnostics& diagnostics, const std::string& name,
-                    const checker::Checker& checker, SourceText& io) {
+                    const checker::Checker& checker, SourceText& io, int64_t lineOffset) {
   const std::vector<checker::Finding>& findings = checker.findings();
   if (findings.empty()) return;
   std::vector<int64_t> places;
@@ -27,7 +27,9 @@ void ReportFindings(Diagnostics& diagnostics, const std::string& name,
   for (size_t i = 0; i < places.size() && i < lines.size(); ++i) lineOf[places[i]] = lines[i];
   auto at = [&](checker::Place place) {
     auto found = lineOf.find(place);
-    return found == lineOf.end() ? compiler::LinePlace{} : found->second;
+    compiler::LinePlace line = found == lineOf.end() ? compiler::LinePlace{} : found->second;
+    line.line += lineOffset;
+    return line;
   };
   for (const checker::Finding& finding : findings) {
     const compiler::LinePlace place = at(finding.at);

@@ -9,8 +9,9 @@ namespace unixcli {
 
 // The checker's findings as warnings, each with its note, at the lines and
 // columns of the source that io reads (which compiles to the macro
-// checked). The io is rewound for each reading.
+// checked), its lines counted from lineOffset + 1. The io is rewound for
+// each reading.
 void ReportFindings(Diagnostics& diagnostics, const std::string& name,
-                    const checker::Checker& checker, SourceText& io);
+                    const checker::Checker& checker, SourceText& io, int64_t lineOffset = 0);
 
 }  // namespace unixcli
