@@ -133,3 +133,99 @@ TEST(CheckerTest, WellFormedMacrosGiveNoFinding) {
 
 }  // namespace
 }  // namespace checker
+
+namespace checker {
+namespace {
+
+TEST(CheckerTest, OutlineHoldsLabelsBlocksAndComments) {
+  const std::string source =
+      "{LABEL}top~{IF}1~{;}note~{ELSE}{GO}Top~{END IF}{WHILE}1~{CALL}{VAR 1}~";
+  Checker checker(true);
+  checker.Feed(BodyOf(source));
+  checker.Finish();
+  const Outline& outline = checker.outline();
+  auto at = [&](Place place) { return source.substr(size_t(OffsetOf(source, place)), 5); };
+  ASSERT_EQ(outline.definitions.size(), 1u);
+  EXPECT_EQ(outline.definitions[0].name, "top");
+  EXPECT_EQ(at(outline.definitions[0].at), "{LABE");
+  ASSERT_EQ(outline.uses.size(), 1u);  // the computed {CALL} is left out
+  EXPECT_EQ(outline.uses[0].name, "Top");
+  EXPECT_EQ(at(outline.uses[0].at), "{GO}T");
+  ASSERT_EQ(outline.blocks.size(), 2u);
+  EXPECT_EQ(outline.blocks[0].kind, macro::BlockKind::kIf);
+  EXPECT_EQ(at(outline.blocks[0].opener), "{IF}1");
+  EXPECT_EQ(at(outline.blocks[0].middle), "{ELSE");
+  EXPECT_EQ(at(outline.blocks[0].closer), "{END ");
+  EXPECT_EQ(outline.blocks[1].kind, macro::BlockKind::kWhile);
+  EXPECT_EQ(outline.blocks[1].closer, kNoPlace);
+  ASSERT_EQ(outline.comments.size(), 1u);
+  EXPECT_EQ(at(outline.comments[0].at), "{;}no");
+  EXPECT_EQ(source.substr(size_t(OffsetOf(source, outline.comments[0].end)), 2), "~{");
+  ASSERT_EQ(checker.findings().size(), 1u);
+  EXPECT_EQ(checker.findings()[0].message, "{WHILE} without {END WHILE}");
+}
+
+TEST(CheckerTest, PiecesAreCheckedAsOneBody) {
+  const std::vector<Word> body = BodyOf("{IF}1~a{ELSE}{GO}x~{ELSE}{LABEL}y~{END FOR}{;}z");
+  const std::vector<Finding> whole = Check(body);
+  Checker checker;
+  for (Word w : body) checker.Feed({&w, 1});
+  checker.Finish();
+  ASSERT_EQ(checker.findings().size(), whole.size());
+  ASSERT_EQ(whole.size(), 5u);
+  for (size_t i = 0; i < whole.size(); ++i) {
+    EXPECT_EQ(checker.findings()[i].at, whole[i].at);
+    EXPECT_EQ(checker.findings()[i].message, whole[i].message);
+  }
+}
+
+// Deep nesting and many labels stay within the bounds and say so once.
+TEST(CheckerTest, BoundsAreKeptAndReported) {
+  struct Bound {
+    std::vector<Word> body;
+    std::vector<std::string> messages;
+  };
+  std::vector<Word> arguments(100000, 0xFC34);                  // {VARIABLE} in {VARIABLE} ...
+  std::vector<Word> blocks;
+  for (int i = 0; i < 100000; ++i) blocks.insert(blocks.end(), {0xFC2B, '1', '~'});  // {WHILE}1~
+  std::vector<Word> labels, uses;
+  for (int i = 0; i < 1000000; ++i) {
+    const std::string name = std::to_string(i);
+    labels.push_back(0xFC16);
+    uses.push_back(0xFC14);
+    for (char c : name) {
+      labels.push_back(Word(c));
+      uses.push_back(Word(c));
+    }
+    labels.push_back('~');
+    uses.push_back('~');
+  }
+  std::vector<Word> usesFirst = uses;
+  usesFirst.insert(usesFirst.end(), labels.begin(), labels.end());
+  const std::string tooManyLabels = "more than 65536 labels; labels are not checked further";
+  const Bound bounds[] = {
+      {arguments, {"arguments nested deeper than 256 levels; the rest of the macro is not checked"}},
+      {blocks, {"blocks nested deeper than 256 levels; the rest of the macro is not checked"}},
+      {labels, {tooManyLabels}},
+      {usesFirst,
+       {"more than 65536 label uses before their definitions; the rest are not checked",
+        tooManyLabels}},
+  };
+  for (const Bound& bound : bounds) {
+    const std::vector<Finding> found = Check(bound.body);
+    ASSERT_EQ(found.size(), bound.messages.size()) << found.back().message;
+    for (size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i].kind, FindingKind::kLimit);
+      EXPECT_EQ(found[i].message, bound.messages[i]);
+    }
+  }
+  Checker many;
+  std::vector<Word> ends(5000, 0xFC10);  // {END IF} after {END IF}
+  many.Feed(ends);
+  many.Finish();
+  EXPECT_EQ(many.findings().size(), 1000u);
+  EXPECT_EQ(many.droppedFindings(), 4000u);
+}
+
+}  // namespace
+}  // namespace checker

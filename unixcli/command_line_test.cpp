@@ -43,7 +43,8 @@ TEST(CommandLine, BadUsageSaysWhy) {
       {Program::kUnloom, {"-w"}, "no macro given"},
       {Program::kKeyloom, {"--frob", "a"}, "unknown option '--frob'"},
       {Program::kKeyloom, {"-w", "a"}, "unknown option '-w'"},     // UNL's alone
-      {Program::kUnloom, {"--check", "a"}, "unknown option '--check'"},
+      {Program::kKeyloom, {"--crlf", "a"}, "unknown option '--crlf'"},
+      {Program::kUnloom, {"--warnings=all", "a"}, "'all' is no value for '--warnings'"},
       {Program::kKeyloom, {"a", "-o"}, "option '-o' needs a value"},
       {Program::kKeyloom, {"a", "--output"}, "option '--output' needs a value"},
       {Program::kKeyloom, {"--check=yes", "a"}, "option '--check' takes no value"},

@@ -4,11 +4,13 @@
 #include <optional>
 #include <utility>
 
+#include "checker/body_feed.h"
 #include "lister/listing.h"
 #include "macro/header.h"
 #include "text/text_encoding.h"
 #include "unixcli/cli.h"
 #include "unixcli/diagnostics.h"
+#include "unixcli/finding_report.h"
 #include "unixcli/output_names.h"
 #include "unixcli/output_target.h"
 
@@ -47,11 +49,36 @@ class HostMacroInput : public lister::MacroInput {
   size_t next_ = 0, end_ = 0;  // the unread part of ahead_
 };
 
-// The listing's pieces, in their final bytes, into the output.
+// The macro's bytes on their way to the lister, read by the checker too.
+class CheckedMacroInput : public lister::MacroInput {
+ public:
+  CheckedMacroInput(lister::MacroInput& input, checker::Checker& checker)
+      : input_(input), feed_(checker) {}
+  void Read(uint8_t* bytes, size_t count) override {
+    input_.Read(bytes, count);
+    feed_.Bytes(bytes, count);
+  }
+  void Close() override { input_.Close(); }
+  // Bytes read before, from the start of the file.
+  void Take(std::string_view bytes) {
+    feed_.Bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  }
+
+ private:
+  lister::MacroInput& input_;
+  checker::BodyFeed feed_;
+};
+
+// The listing's pieces, in their final bytes, into the output; the lines
+// they end are counted.
 class ListingSink : public lister::TextSink {
  public:
   explicit ListingSink(platform::HostOutput& output) : output_(output) {}
-  void Write(const uint8_t* bytes, size_t count) override { output_.Write(bytes, count); }
+  void Write(const uint8_t* bytes, size_t count) override {
+    output_.Write(bytes, count);
+    lines += std::count(bytes, bytes + count, uint8_t('\n'));
+  }
+  int64_t lines = 0;
 
  private:
   platform::HostOutput& output_;
@@ -76,13 +103,54 @@ struct Run {
   std::string lineEnd;          // after the text of each macro; none after a document
   platform::HostOutput shared;  // the one output of -o or standard output
   bool sharedOpen = false;
+  int64_t sharedLines = 0;      // the lines of the listings in it so far
 };
 
 OutputTarget TargetFor(const Run& run, const std::string& operand) {
+  if (run.options.check && !run.options.output && !run.options.directory)
+    return {OutputTarget::kNowhere, {}};
   if (run.options.output) return TargetOfName(*run.options.output);
   if (run.options.directory && operand != "-")
     return {OutputTarget::kFile, OutputPathFor(operand, ".txt", run.options.directory)};
   return {OutputTarget::kStream, {}};
+}
+
+// Lists the macro from its start into the sink.
+void ListInto(lister::Lister& lister, platform::HostSource& source, lister::TextSink& sink) {
+  source.Seek(0);
+  HostMacroInput input(source);
+  std::string block;
+  lister::ReadFirstBlock(lister.read, input, source.Length(), block);
+  lister.output.sink = &sink;
+  while (!lister::ListNextBlock(lister, input, block)) {
+  }
+  lister.output.sink = nullptr;
+}
+
+// The checker's findings at the lines and columns of the macro's listing,
+// found by compiling the listing, made again in an unnamed file, back to
+// the words checked.
+void ReportListingFindings(Run& run, platform::HostSource& source, const checker::Checker& checker,
+                           const std::string& listingName, int64_t lineOffset) {
+  if (checker.findings().empty()) return;
+  FILE* file = std::tmpfile();
+  if (!file) return run.diagnostics.Failed(listingName, "no room for the listing's places");
+  platform::HostOutput copy;
+  copy.OpenStream(fileno(file));
+  ListingSink sink(copy);
+  ListInto(run.lister, source, sink);
+  copy.Commit();
+  platform::HostSource listing;
+  platform::HostOutput nowhere;
+  nowhere.OpenNowhere();
+  if (listing.Open("-", fileno(file))) {
+    SourceText io(listing, nowhere);
+    const EncodingChoice encoding =
+        run.options.encoding == EncodingChoice::kCp437 ? EncodingChoice::kCp437 : EncodingChoice::kUtf8;
+    if (io.Examine(encoding, true))
+      ReportFindings(run.diagnostics, listingName, checker, io, lineOffset);
+  }
+  std::fclose(file);
 }
 
 void ListOne(Run& run, const std::string& operand) {
@@ -106,8 +174,12 @@ void ListOne(Run& run, const std::string& operand) {
   }
   const bool truncated = Truncated(source, block);
   ListingSink sink(*output);
+  checker::Checker checker;
+  CheckedMacroInput checked(input, checker);
+  checked.Take(block);
+  lister::MacroInput& read = run.options.check ? static_cast<lister::MacroInput&>(checked) : input;
   run.lister.output.sink = &sink;
-  while (!lister::ListNextBlock(run.lister, input, block)) {
+  while (!lister::ListNextBlock(run.lister, read, block)) {
   }
   run.lister.output.sink = nullptr;
   output->Write(run.lineEnd.data(), run.lineEnd.size());
@@ -115,7 +187,16 @@ void ListOne(Run& run, const std::string& operand) {
     if (output == &own) own.Abandon();
     return run.diagnostics.Failed(name, source.failure());
   }
+  const int64_t warningsBefore = run.diagnostics.warnings();
   if (truncated) run.diagnostics.Warn(name, "truncated macro: it ends without its closing 0x0000 word");
+  if (run.options.check) {
+    checker.Finish();
+    const bool listed = target.kind == OutputTarget::kFile;
+    const int64_t lineOffset = output == &run.shared ? run.sharedLines : 0;
+    ReportListingFindings(run, source, checker, listed ? target.path : name, lineOffset);
+  }
+  if (output == &run.shared) run.sharedLines += sink.lines + (run.lineEnd.empty() ? 0 : 1);
+  if (run.diagnostics.WarningsFail(warningsBefore) && output == &own) return own.Abandon();
   if (output == &own && !own.Commit())
     return run.diagnostics.Failed(target.path, own.failure());
 }
@@ -127,6 +208,7 @@ int RunUnloomCli(const std::vector<std::string>& args, const Streams& streams) {
   Options options;
   if (std::optional<int> answered = Answer(Program::kUnloom, args, streams, diagnostics, options))
     return *answered;
+  diagnostics.SetWarningMode(options.warnings);
   if (options.document && !options.output && !options.directory && streams.outputIsTerminal) {
     diagnostics.Usage("a document is not written to a terminal; give -o FILE or -d DIR");
     return diagnostics.status();

@@ -1,14 +1,13 @@
 #include "unixcli/lsp/analysis.h"
 
 #include <algorithm>
-#include <functional>
-#include <span>
 #include <string_view>
 
 #include "checker/checker.h"
 #include "compiler/conversion.h"
 #include "compiler/word_places.h"
 #include "macro/header.h"
+#include "unixcli/checking_io.h"
 #include "unixcli/diagnostics.h"
 
 namespace unixcli::lsp {
@@ -37,19 +36,10 @@ class TextIo : public compiler::ConversionIo {
   size_t at_ = 0;
 };
 
-// A compile of a document: its unknown codes, and its body words handed
-// on as the macro file is written.
-class CompileIo : public TextIo {
+// The compiled part of a document whose unknown codes are kept.
+class RecordingIo : public TextIo {
  public:
-  using WordSink = std::function<void(std::span<const macro::Word>)>;
-  CompileIo(std::string_view text, WordSink sink) : TextIo(text), sink_(std::move(sink)) {}
-
-  bool WriteMacro(const uint8_t* bytes, size_t count) override {
-    for (size_t i = 0; i < count; ++i) Take(bytes[i]);
-    if (!words_.empty()) sink_(words_);
-    words_.clear();
-    return true;
-  }
+  using TextIo::TextIo;
   void RecordUnknownCode(std::string_view text, int64_t offset) override {
     if (unknown.size() < kMaxProblems) unknown.push_back({std::string(text), size_t(offset)});
   }
@@ -59,30 +49,17 @@ class CompileIo : public TextIo {
     size_t offset;
   };
   std::vector<Unknown> unknown;
+};
 
- private:
-  // A byte of the macro file: the header's up to the body, then words.
-  void Take(uint8_t byte) {
-    if (written_ < macro::kBodyPointerOffset + 4) header_[written_] = byte;
-    if (++written_ == macro::kBodyPointerOffset + 4)
-      bodyStart_ = macro::Read32(header_, sizeof header_, macro::kBodyPointerOffset);
-    if (written_ <= bodyStart_ || written_ <= macro::kBodyPointerOffset + 4) return;
-    if (!lowByte_) {
-      low_ = byte;
-      lowByte_ = true;
-      return;
-    }
-    words_.push_back(macro::Word(low_ | byte << 8));
-    lowByte_ = false;
+// The macro file as it is written, whole, for a code compiled alone.
+class SnippetIo : public RecordingIo {
+ public:
+  using RecordingIo::RecordingIo;
+  bool WriteMacro(const uint8_t* bytes, size_t count) override {
+    macro.append(reinterpret_cast<const char*>(bytes), count);
+    return true;
   }
-
-  WordSink sink_;
-  uint8_t header_[macro::kBodyPointerOffset + 4] = {};
-  size_t written_ = 0;
-  size_t bodyStart_ = SIZE_MAX;
-  bool lowByte_ = false;
-  uint8_t low_ = 0;
-  std::vector<macro::Word> words_;
+  std::string macro;
 };
 
 // Source offsets of checker places, found in one more compile.
@@ -185,14 +162,16 @@ size_t CodeLength(const std::string& bytes, size_t offset) {
 }
 
 std::vector<macro::Word> CompileCode(std::string_view code, bool& unknown) {
-  std::vector<macro::Word> words;
-  CompileIo io(code, [&](std::span<const macro::Word> more) {
-    words.insert(words.end(), more.begin(), more.end());
-  });
+  SnippetIo io(code);
   compiler::CompilerState state;
   compiler::ConvertSource(state, io);
-  if (!words.empty() && words.back() == macro::kEndOfBody) words.pop_back();
   unknown = !io.unknown.empty();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(io.macro.data());
+  std::vector<macro::Word> words;
+  for (size_t at = macro::Read32(bytes, io.macro.size(), macro::kBodyPointerOffset);
+       at + 1 < io.macro.size(); at += 2)
+    words.push_back(macro::Read16(bytes, io.macro.size(), at));
+  if (!words.empty() && words.back() == macro::kEndOfBody) words.pop_back();
   return words;
 }
 
@@ -207,7 +186,8 @@ Analysis Analyse(const DocumentText& text) {
   limits.maxFindings = kMaxProblems;
   limits.maxOutlineEntries = kMaxOutlineEntries;
   checker::Checker checker(true, limits);
-  CompileIo io(compiled, [&](std::span<const macro::Word> words) { checker.Feed(words); });
+  RecordingIo source(compiled);
+  CheckingIo io(source, checker);
   compiler::CompilerState state;
   switch (compiler::ConvertSource(state, io)) {
     case compiler::SourceKind::kNotDocument:
@@ -221,7 +201,7 @@ Analysis Analyse(const DocumentText& text) {
       break;
   }
   checker.Finish();
-  for (const CompileIo::Unknown& u : io.unknown)
+  for (const RecordingIo::Unknown& u : source.unknown)
     AddProblem(analysis, Severity::kWarning, {u.offset, std::max<size_t>(u.text.size(), 1)},
                "unknown code " + Utf8OfCp437(u.text));
   const PlaceMap map(compiled, PlacesOf(checker));
