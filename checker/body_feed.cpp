@@ -1,6 +1,7 @@
 #include "checker/body_feed.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "macro/header.h"
 
@@ -23,6 +24,14 @@ void BodyFeed::Bytes(const uint8_t* bytes, size_t count) {
   }
   if (count == 0) return;
   offset_ += count;
+  // Whole words in place, on a little-endian machine, go without a copy.
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!dropZeros_ && carried_ < 0 && count % 2 == 0 &&
+        reinterpret_cast<uintptr_t>(bytes) % alignof(macro::Word) == 0) {
+      checker_.Feed({reinterpret_cast<const macro::Word*>(bytes), count / 2});
+      return;
+    }
+  }
   words_.clear();
   words_.reserve(count / 2 + 1);
   size_t i = 0;
@@ -33,7 +42,7 @@ void BodyFeed::Bytes(const uint8_t* bytes, size_t count) {
   }
   for (; i + 1 < count; i += 2) words_.push_back(macro::MakeWord(bytes[i + 1], bytes[i]));
   if (i < count) carried_ = bytes[i];
-  std::erase(words_, macro::Word{0});
+  if (dropZeros_) std::erase(words_, macro::Word{0});
   checker_.Feed(words_);
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "checker/label_names.h"
+#include "checker/word_scan.h"
 
 namespace checker {
 namespace {
@@ -20,8 +21,8 @@ using macro::Word;
 struct Frame {
   const CommandInfo* command;
   Place at;
-  uint32_t argument = 0;   // the argument being read, from 0
-  bool empty = true;       // nothing but layout in it so far
+  uint32_t argument = 0;  // the argument being read, from 0
+  bool empty = true;      // nothing but layout in it so far
   bool labelArgument = false;
   LabelName name;
   bool opensBlock = false;  // a block opener outside every argument: its block starts behind them
@@ -68,12 +69,16 @@ struct Checker::State {
   size_t dropped = 0;
   Outline outline;
 
+  // True when no more findings are kept: the one at hand is counted, and
+  // its texts are never made.
+  bool Full() {
+    if (findings.size() < limits.maxFindings) return false;
+    ++dropped;
+    return true;
+  }
+
   void Report(FindingKind kind, Place at, std::string message, Place related = kNoPlace,
               std::string relatedMessage = {}) {
-    if (findings.size() >= limits.maxFindings) {
-      ++dropped;
-      return;
-    }
     findings.push_back({kind, at, std::move(message), related, std::move(relatedMessage)});
   }
 
@@ -87,7 +92,7 @@ struct Checker::State {
   // Past the bounds nothing more is checked: a partial picture would report
   // faults that are not there.
   void Stop(Place at, std::string message) {
-    Report(FindingKind::kLimit, at, std::move(message));
+    if (!Full()) Report(FindingKind::kLimit, at, std::move(message));
     stopped = true;
   }
 
@@ -95,8 +100,8 @@ struct Checker::State {
   void Command(const CommandInfo& command, Place at);
   void Block(const CommandInfo& command, Place at);
   void OpenBlock(const CommandInfo& command, Place at);
-  void EndArgument(Place at);
-  void PopFrame(Place at);
+  void EndArgument();
+  void PopFrame();
   void Label(const Frame& frame);
   void FinishAll();
 };
@@ -114,7 +119,7 @@ void Checker::State::Word1(Word w, Place at) {
       }
       return;
     }
-    if (w == macro::kTildeWord) return EndArgument(at);
+    if (w == macro::kTildeWord) return EndArgument();
     if (!IsLayout(w)) frame.empty = false;
     if (frame.labelArgument) frame.name.Add(w);
   }
@@ -129,10 +134,12 @@ void Checker::State::Command(const CommandInfo& command, Place at) {
     } else if (command.role != BlockRole::kOpens &&
                frames.back().command->shape != ArgumentShape::kAction) {
       const Frame& frame = frames.back();
-      Report(FindingKind::kBlockInArgument, at,
-             std::string(command.name) + " inside argument " + std::to_string(frame.argument + 1) +
-                 " of " + std::string(frame.command->name) + "; is a \"~\" missing before it?",
-             frame.at, std::string(frame.command->name) + " begins here");
+      if (!Full())
+        Report(FindingKind::kBlockInArgument, at,
+               std::string(command.name) + " inside argument " +
+                   std::to_string(frame.argument + 1) + " of " + std::string(frame.command->name) +
+                   "; is a \"~\" missing before it?",
+               frame.at, std::string(frame.command->name) + " begins here");
     }
   }
   if (command.shape == ArgumentShape::kFixed && command.fixedArguments == 0) {
@@ -142,8 +149,7 @@ void Checker::State::Command(const CommandInfo& command, Place at) {
   if (frames.size() >= limits.maxDepth)
     return Stop(at, "arguments nested deeper than " + std::to_string(limits.maxDepth) +
                         " levels; the rest of the macro is not checked");
-  if (command.shape == ArgumentShape::kText)
-    Keep(outline.comments, CommentEntry{at});
+  if (command.shape == ArgumentShape::kText) Keep(outline.comments, CommentEntry{at});
   Frame frame{&command, at, 0, true, false, LabelName(limits.maxNameLength)};
   frame.labelArgument = command.label != LabelRole::kNone;
   frame.opensBlock = outside && command.role == BlockRole::kOpens;
@@ -154,18 +160,26 @@ void Checker::State::Block(const CommandInfo& command, Place at) {
   const std::string name(command.name);
   switch (command.role) {
     case BlockRole::kMiddle: {
-      if (blocks.empty())
-        return Report(FindingKind::kElseOutsideIf, at, name + " outside an {IF} block");
+      if (blocks.empty()) {
+        if (!Full()) Report(FindingKind::kElseOutsideIf, at, name + " outside an {IF} block");
+        return;
+      }
       OpenedBlock& block = blocks.back();
       const std::string opener(block.opener->name);
-      if (block.opener->block != BlockKind::kIf)
-        return Report(FindingKind::kElseOutsideIf, at,
-                      name + " inside " + opener + ", which " +
-                          std::string(macro::CloserName(block.opener->block)) + " closes first",
-                      block.at, opener + " opened here");
-      if (block.middle != kNoPlace)
-        return Report(FindingKind::kSecondElse, at, "a second " + name + " in one " + opener,
-                      block.middle, "the first " + name + " is here");
+      if (block.opener->block != BlockKind::kIf) {
+        if (!Full())
+          Report(FindingKind::kElseOutsideIf, at,
+                 name + " inside " + opener + ", which " +
+                     std::string(macro::CloserName(block.opener->block)) + " closes first",
+                 block.at, opener + " opened here");
+        return;
+      }
+      if (block.middle != kNoPlace) {
+        if (!Full())
+          Report(FindingKind::kSecondElse, at, "a second " + name + " in one " + opener,
+                 block.middle, "the first " + name + " is here");
+        return;
+      }
       block.middle = at;
       if (block.outlineIndex != SIZE_MAX) outline.blocks[block.outlineIndex].middle = at;
       return;
@@ -175,21 +189,26 @@ void Checker::State::Block(const CommandInfo& command, Place at) {
         return b.opener->block == command.block;
       });
       if (match == blocks.rend()) {
-        if (blocks.empty())
-          return Report(FindingKind::kEndWithoutBlock, at, name + " closes no block");
+        if (blocks.empty()) {
+          if (!Full()) Report(FindingKind::kEndWithoutBlock, at, name + " closes no block");
+          return;
+        }
         const std::string opener(blocks.back().opener->name);
-        return Report(FindingKind::kWrongEnd, at,
-                      name + " where " + opener + " is open, which " +
-                          std::string(macro::CloserName(blocks.back().opener->block)) + " closes",
-                      blocks.back().at, opener + " opened here");
+        if (!Full())
+          Report(FindingKind::kWrongEnd, at,
+                 name + " where " + opener + " is open, which " +
+                     std::string(macro::CloserName(blocks.back().opener->block)) + " closes",
+                 blocks.back().at, opener + " opened here");
+        return;
       }
       // The blocks inside the one closed never got their end.
       while (&blocks.back() != &*match) {
         const OpenedBlock& inner = blocks.back();
-        Report(FindingKind::kBlockOpen, inner.at,
-               std::string(inner.opener->name) + " without " +
-                   std::string(macro::CloserName(inner.opener->block)),
-               at, name + " closes the outer " + std::string(match->opener->name) + " here");
+        if (!Full())
+          Report(FindingKind::kBlockOpen, inner.at,
+                 std::string(inner.opener->name) + " without " +
+                     std::string(macro::CloserName(inner.opener->block)),
+                 at, name + " closes the outer " + std::string(match->opener->name) + " here");
         blocks.pop_back();
       }
       if (match->outlineIndex != SIZE_MAX) outline.blocks[match->outlineIndex].closer = at;
@@ -198,8 +217,7 @@ void Checker::State::Block(const CommandInfo& command, Place at) {
     }
     case BlockRole::kOpens:
     case BlockRole::kNone:
-    case BlockRole::kLeaves:
-      return;
+    case BlockRole::kLeaves: return;
   }
 }
 
@@ -213,15 +231,15 @@ void Checker::State::OpenBlock(const CommandInfo& command, Place at) {
   blocks.push_back(block);
 }
 
-void Checker::State::EndArgument(Place at) {
+void Checker::State::EndArgument() {
   Frame& frame = frames.back();
   const CommandInfo& command = *frame.command;
   const bool inList = frame.argument >= command.fixedArguments;
-  if (inList && frame.empty) return PopFrame(at);  // the empty argument ends the list
+  if (inList && frame.empty) return PopFrame();  // the empty argument ends the list
   if (frame.labelArgument) Label(frame);
   ++frame.argument;
   if (command.shape != ArgumentShape::kList && frame.argument >= command.fixedArguments)
-    return PopFrame(at);
+    return PopFrame();
   frame.empty = true;
   frame.name.Clear();
   // In a CASE list every second argument, the one after a value, is a label.
@@ -230,11 +248,12 @@ void Checker::State::EndArgument(Place at) {
                         (frame.argument - command.fixedArguments) % 2 == 1;
 }
 
-void Checker::State::PopFrame(Place) {
+void Checker::State::PopFrame() {
   if (frames.back().opensBlock) {
-    const Frame opener = frames.back();
+    const CommandInfo& opener = *frames.back().command;
+    const Place at = frames.back().at;
     frames.pop_back();
-    return OpenBlock(*opener.command, opener.at);
+    return OpenBlock(opener, at);
   }
   frames.pop_back();
   if (!frames.empty()) {
@@ -250,12 +269,15 @@ void Checker::State::Label(const Frame& frame) {
   if (frame.command->label == LabelRole::kDefines) {
     Keep(outline.definitions, entry);
     auto found = definitions.find(frame.name.key());
-    if (found != definitions.end())
-      return Report(FindingKind::kDuplicateLabel, frame.at,
-                    "label " + Quoted(entry.name) + " defined twice", found->second,
-                    "the first definition is here");
+    if (found != definitions.end()) {
+      if (!Full())
+        Report(FindingKind::kDuplicateLabel, frame.at,
+               "label " + Quoted(entry.name) + " defined twice", found->second,
+               "the first definition is here");
+      return;
+    }
     if (definitions.size() >= limits.maxLabels) {
-      if (labelsComplete)
+      if (labelsComplete && !Full())
         Report(FindingKind::kLimit, frame.at,
                "more than " + std::to_string(limits.maxLabels) +
                    " labels; labels are not checked further");
@@ -268,7 +290,7 @@ void Checker::State::Label(const Frame& frame) {
   Keep(outline.uses, entry);
   if (definitions.count(frame.name.key())) return;
   if (waiting.size() >= limits.maxLabels) {
-    if (usesComplete)
+    if (usesComplete && !Full())
       Report(FindingKind::kLimit, frame.at,
              "more than " + std::to_string(limits.maxLabels) +
                  " label uses before their definitions; the rest are not checked");
@@ -284,36 +306,42 @@ void Checker::State::FinishAll() {
       const Frame& inner = frames.back();
       const Frame& outer = frames.front();
       const std::string name(inner.command->name);
-      std::string related = frames.size() > 1 ? std::string(outer.command->name) +
-                                                    " is open around it from here"
-                                              : std::string();
+      std::string related = frames.size() > 1
+                                ? std::string(outer.command->name) + " is open around it from here"
+                                : std::string();
       const Place relatedAt = frames.size() > 1 ? outer.at : kNoPlace;
       if (inner.command->shape == ArgumentShape::kText) {
-        Report(FindingKind::kCommentOpen, inner.at,
-               name + " comment runs to the end of the macro; is its \"~\" missing?", relatedAt,
-               std::move(related));
+        if (!Full())
+          Report(FindingKind::kCommentOpen, inner.at,
+                 name + " comment runs to the end of the macro; is its \"~\" missing?", relatedAt,
+                 std::move(related));
       } else if (inner.argument >= inner.command->fixedArguments) {
-        Report(FindingKind::kArgumentOpen, inner.at,
-               "the list of " + name + " is still open at the end of the macro; it ends with \"~~\"",
-               relatedAt, std::move(related));
+        if (!Full())
+          Report(
+              FindingKind::kArgumentOpen, inner.at,
+              "the list of " + name + " is still open at the end of the macro; it ends with \"~~\"",
+              relatedAt, std::move(related));
       } else {
         std::string_view what = ArgumentName(*inner.command, inner.argument);
-        Report(FindingKind::kArgumentOpen, inner.at,
-               "argument " + std::to_string(inner.argument + 1) + " of " + name +
-                   (what.empty() ? std::string() : " (" + std::string(what) + ")") +
-                   " is still open at the end of the macro; is a \"~\" missing?",
-               relatedAt, std::move(related));
+        if (!Full())
+          Report(FindingKind::kArgumentOpen, inner.at,
+                 "argument " + std::to_string(inner.argument + 1) + " of " + name +
+                     (what.empty() ? std::string() : " (" + std::string(what) + ")") +
+                     " is still open at the end of the macro; is a \"~\" missing?",
+                 relatedAt, std::move(related));
       }
     }
     for (const OpenedBlock& block : blocks)
-      Report(FindingKind::kBlockOpen, block.at,
-             std::string(block.opener->name) + " without " +
-                 std::string(macro::CloserName(block.opener->block)));
+      if (!Full())
+        Report(FindingKind::kBlockOpen, block.at,
+               std::string(block.opener->name) + " without " +
+                   std::string(macro::CloserName(block.opener->block)));
     if (labelsComplete)
       for (const auto& [key, use] : waiting)
         if (!definitions.count(key))
-          Report(FindingKind::kUndefinedLabel, use.at,
-                 "label " + Quoted(use.name) + " is defined by no {LABEL}");
+          if (!Full())
+            Report(FindingKind::kUndefinedLabel, use.at,
+                   "label " + Quoted(use.name) + " is defined by no {LABEL}");
   }
   std::stable_sort(findings.begin(), findings.end(),
                    [](const Finding& a, const Finding& b) { return a.at < b.at; });
@@ -337,14 +365,24 @@ void Checker::Feed(std::span<const Word> words) {
     s.next += Place(words.size());
     return;
   }
-  for (size_t i = 0; i < words.size(); ++i) {
-    const Word w = words[i];
-    // Outside every argument only commands matter.
-    if (s.frames.empty() && (w < macro::kFirstCommand || w > macro::kLastCommand)) continue;
-    s.Word1(w, s.next + Place(i));
+  const Word* w = words.data();
+  const size_t n = words.size();
+  for (size_t i = 0; i < n; ++i) {
+    // Outside every argument only commands matter; inside one that names
+    // no label, commands and "~" (and whether anything but layout came).
+    if (s.frames.empty()) {
+      i = NextCommandWord<false>(w, i, n);
+    } else if (Frame& frame = s.frames.back(); !frame.labelArgument) {
+      const size_t next = NextCommandWord<true>(w, i, n);
+      for (; frame.empty && i < next; ++i)
+        if (!IsLayout(w[i]) && w[i] != 0) frame.empty = false;
+      i = next;
+    }
+    if (i == n) break;
+    s.Word1(w[i], s.next + Place(i));
     if (s.stopped) break;
   }
-  s.next += Place(words.size());
+  s.next += Place(n);
 }
 
 void Checker::Finish() {

@@ -11,8 +11,8 @@
 
 namespace checker {
 
-// A place in a macro: the index of a word in the macro's body, counted from
-// the body's first word (0), the 0x0000 words, which are nothing, left out. Findings and outline entries point at command
+// A place in a macro: the index of a word among the words fed, counted from
+// the body's first word (0). A 0x0000 word is nothing, but takes a place. Findings and outline entries point at command
 // words (0xFCnn), which every front end can map back: the compiler to a
 // source offset (compiler::FindWordOffsets), the lister to a listing's line
 // and column.
@@ -86,8 +86,8 @@ class Checker {
   Checker(Checker&&) noexcept;
   Checker& operator=(Checker&&) noexcept;
 
-  // The next body words, in order, without 0x0000 words (BodyFeed takes
-  // them from a macro file's bytes).
+  // The next body words, in order (BodyFeed takes them from a macro file's
+  // bytes).
   void Feed(std::span<const macro::Word> words);
   // The macro has ended: whatever is still open is reported. Call once.
   void Finish();

@@ -46,10 +46,8 @@ bool WriteWords(ConversionIo& io, const Word* words, int count) {
 void Store(CompilerState& state, Word word) { state.words[size_t(state.wordIndex++)] = word; }
 
 // A word of the place search has been stored; its text begins at position.
-// A 0x0000 word is nothing and takes no place.
 void NotePlace(CompilerState& state, int position) {
   WordPlaceSearch& search = *state.placeSearch;
-  if (state.words[size_t(state.wordIndex - 1)] == macro::kEndOfBody) return;
   while (search.found < search.wanted.size() && search.wanted[search.found] <= search.place) {
     search.offsets.push_back(state.textOrigin + position - 1);
     ++search.found;

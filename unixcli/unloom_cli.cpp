@@ -53,7 +53,7 @@ class HostMacroInput : public lister::MacroInput {
 class CheckedMacroInput : public lister::MacroInput {
  public:
   CheckedMacroInput(lister::MacroInput& input, checker::Checker& checker)
-      : input_(input), feed_(checker) {}
+      : input_(input), feed_(checker, checker::BodyFeed::kDropZeros) {}
   void Read(uint8_t* bytes, size_t count) override {
     input_.Read(bytes, count);
     feed_.Bytes(bytes, count);
