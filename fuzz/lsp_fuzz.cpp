@@ -74,7 +74,8 @@ void AsStream(const uint8_t* data, size_t size) {
       continue;
     }
     const Json request = Json::parse(body, nullptr, false);
-    const bool isRequest = request.is_object() && request.contains("id") && request.contains("method");
+    const bool isRequest =
+        request.is_object() && request.contains("id") && request.contains("method");
     size_t answers = 0;
     for (const Json& reply : Parsed(server.Handle(body))) answers += reply.contains("id");
     if (isRequest) Expect(answers == 1);
@@ -84,14 +85,15 @@ void AsStream(const uint8_t* data, size_t size) {
 
 void AsDocument(const uint8_t* data, size_t size) {
   // The client's JSON carries UTF-8 only: the bytes are made so first.
-  const std::string text =
-      Json(std::string(reinterpret_cast<const char*>(data), size)).dump(-1, ' ', false, Json::error_handler_t::replace);
+  const std::string text = Json(std::string(reinterpret_cast<const char*>(data), size))
+                               .dump(-1, ' ', false, Json::error_handler_t::replace);
   Server server;
   Initialize(server);
   const std::string uri = "file:///f.txt";
-  const Json open = {{"jsonrpc", "2.0"},
-                     {"method", "textDocument/didOpen"},
-                     {"params", {{"textDocument", {{"uri", uri}, {"version", 1}, {"text", Json::parse(text)}}}}}};
+  const Json open = {
+      {"jsonrpc", "2.0"},
+      {"method", "textDocument/didOpen"},
+      {"params", {{"textDocument", {{"uri", uri}, {"version", 1}, {"text", Json::parse(text)}}}}}};
   const std::vector<Json> published = Parsed(server.Handle(open.dump()));
   Expect(published.size() == 1);
   size_t lines = 1;
@@ -99,9 +101,9 @@ void AsDocument(const uint8_t* data, size_t size) {
   // A lone CR ends a line too: the count is only an upper bound then.
   for (char c : Json::parse(text).get<std::string>()) lines += c == '\r';
   CheckRanges(published[0], lines);
-  const char* methods[] = {"textDocument/completion", "textDocument/hover", "textDocument/definition",
-                           "textDocument/references", "textDocument/documentSymbol",
-                           "textDocument/foldingRange"};
+  const char* methods[] = {"textDocument/completion",     "textDocument/hover",
+                           "textDocument/definition",     "textDocument/references",
+                           "textDocument/documentSymbol", "textDocument/foldingRange"};
   for (size_t i = 0; i < 6; ++i) {
     const uint8_t b = size > i ? data[size - 1 - i] : 0;
     const Json request = {{"jsonrpc", "2.0"},

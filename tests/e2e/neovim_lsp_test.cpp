@@ -16,16 +16,14 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr const char* kSource =
-    "{LABEL}start~Hello{FOO}\n"
-    "{IF}{VAR 1}=1~yes\n"
-    "{GO}start~\n"
-    "{HO\n";
-constexpr const char* kMended =
-    "{LABEL}start~Hello\n"
-    "{IF}{VAR 1}=1~yes{END IF}\n"
-    "{GO}start~\n"
-    "{HOME}";
+constexpr const char* kSource = "{LABEL}start~Hello{FOO}\n"
+                                "{IF}{VAR 1}=1~yes\n"
+                                "{GO}start~\n"
+                                "{HO\n";
+constexpr const char* kMended = "{LABEL}start~Hello\n"
+                                "{IF}{VAR 1}=1~yes{END IF}\n"
+                                "{GO}start~\n"
+                                "{HOME}";
 
 bool Has(const Json& list, const Json& entry) {
   for (const Json& e : list)
@@ -45,7 +43,8 @@ TEST(NeovimLsp, DiagnosticsCompletionHoverAndDefinitionInTheEditor) {
   setenv("XDG_STATE_HOME", ".", 1);
   setenv("XDG_CACHE_HOME", ".", 1);
   setenv("XDG_DATA_HOME", ".", 1);
-  const std::string script = std::string(std::getenv("KL_SOURCE_DIR")) + "/tests/e2e/neovim_lsp.lua";
+  const std::string script =
+      std::string(std::getenv("KL_SOURCE_DIR")) + "/tests/e2e/neovim_lsp.lua";
   const std::string command =
       "timeout 60 nvim --headless --clean -c 'luafile " + script + "' macro.txt >nvim.log 2>&1";
   const int status = std::system(command.c_str());

@@ -74,7 +74,8 @@ class PlaceMap {
   }
   // A place behind the body's end is the text's end.
   size_t OffsetOf(checker::Place place) const {
-    const size_t i = size_t(std::lower_bound(places_.begin(), places_.end(), place) - places_.begin());
+    const size_t i =
+        size_t(std::lower_bound(places_.begin(), places_.end(), place) - places_.begin());
     return i < offsets_.size() ? size_t(offsets_[i]) : end_;
   }
 
@@ -140,8 +141,9 @@ void AddOutline(Analysis& analysis, const checker::Outline& outline, const Place
     analysis.labels.push_back({e.name, map.OffsetOf(e.at), true});
   for (const checker::LabelEntry& e : outline.uses)
     analysis.labels.push_back({e.name, map.OffsetOf(e.at), false});
-  std::stable_sort(analysis.labels.begin(), analysis.labels.end(),
-                   [](const LabelMention& a, const LabelMention& b) { return a.offset < b.offset; });
+  std::stable_sort(
+      analysis.labels.begin(), analysis.labels.end(),
+      [](const LabelMention& a, const LabelMention& b) { return a.offset < b.offset; });
   for (const checker::BlockEntry& b : outline.blocks)
     if (b.closer != checker::kNoPlace)
       analysis.folds.push_back({map.OffsetOf(b.opener), map.OffsetOf(b.closer), false});
@@ -194,11 +196,9 @@ Analysis Analyse(const DocumentText& text) {
       AddProblem(analysis, Severity::kError, {0, 1}, "not a WordPerfect 5.x document");
       return analysis;
     case compiler::SourceKind::kEncrypted:
-      AddProblem(analysis,
-                 Severity::kError, {0, 1}, "an encrypted document, which cannot be read");
+      AddProblem(analysis, Severity::kError, {0, 1}, "an encrypted document, which cannot be read");
       return analysis;
-    default:
-      break;
+    default: break;
   }
   checker.Finish();
   for (const RecordingIo::Unknown& u : source.unknown)
@@ -207,8 +207,9 @@ Analysis Analyse(const DocumentText& text) {
   const PlaceMap map(compiled, PlacesOf(checker));
   AddFindings(analysis, text.bytes(), checker, map);
   AddOutline(analysis, checker.outline(), map);
-  std::stable_sort(analysis.problems.begin(), analysis.problems.end(),
-                   [](const Problem& a, const Problem& b) { return a.span.offset < b.span.offset; });
+  std::stable_sort(
+      analysis.problems.begin(), analysis.problems.end(),
+      [](const Problem& a, const Problem& b) { return a.span.offset < b.span.offset; });
   return analysis;
 }
 

@@ -42,7 +42,7 @@ struct Fold {
 };
 
 struct Analysis {
-  std::vector<Problem> problems;  // in the order of their places
+  std::vector<Problem> problems;     // in the order of their places
   std::vector<LabelMention> labels;  // in the order of their places
   std::vector<Fold> folds;
 };

@@ -118,8 +118,7 @@ std::string WordTitle(Word word) {
       return code.name + (high == macro::kVariableClass ? ", macro variable " : ", key ") + hex;
   switch (high) {
     case macro::kKeyClass: return "{KEY CMD " + std::to_string(low) + "}, key " + hex;
-    case macro::kKeyMacroClass:
-      return "{KEY MACRO " + std::to_string(low) + "}, key macro " + hex;
+    case macro::kKeyMacroClass: return "{KEY MACRO " + std::to_string(low) + "}, key macro " + hex;
     case macro::kAltClass: {
       std::string character;
       platform::AppendUtf8OfCp437(low, character);

@@ -68,12 +68,13 @@ Json Completion(const Document& document, Position at, bool snippets) {
   }
   for (const GenericForm& form : kGenericForms) {
     if (!StartsWithFolded(form.label, typed)) continue;
-    items.push_back({{"label", form.label},
-                     {"kind", kSnippetKind},
-                     {"detail", form.detail},
-                     {"filterText", form.label},
-                     {"insertTextFormat", snippets ? kSnippet : kPlainText},
-                     {"textEdit", {{"range", range}, {"newText", snippets ? form.snippet : form.label}}}});
+    items.push_back(
+        {{"label", form.label},
+         {"kind", kSnippetKind},
+         {"detail", form.detail},
+         {"filterText", form.label},
+         {"insertTextFormat", snippets ? kSnippet : kPlainText},
+         {"textEdit", {{"range", range}, {"newText", snippets ? form.snippet : form.label}}}});
   }
   return {{"isIncomplete", false}, {"items", std::move(items)}};
 }

@@ -15,8 +15,8 @@ TEST(DocumentTextTest, CodePage437WithCrLfAndStandIns) {
       {"a\nb\n", "a\r\nb\r\n", 4, {}},
       {"a\r\nb", "a\r\nb", 4, {}},
       {"a\rb\r", "a\rb\r", 4, {}},
-      {"\xC3\xA9t\xC3\xA9", "\x82t\x82", 3, {}},          // é is in code page 437
-      {"x\xE2\x98\x83y", "x?y", 3, {1}},                    // a snowman is not
+      {"\xC3\xA9t\xC3\xA9", "\x82t\x82", 3, {}},             // é is in code page 437
+      {"x\xE2\x98\x83y", "x?y", 3, {1}},                     // a snowman is not
       {"\xF0\x9F\x98\x80\xE2\x82\xAC.", "???.", 4, {0, 2}},  // two units, then one
   };
   for (const auto& c : cases) {
@@ -41,7 +41,8 @@ TEST(DocumentTextTest, PositionsCountUtf16UnitsOnEveryKindOfLine) {
       {{0, 0}, 0}, {{0, 6}, 6}, {{1, 0}, 8}, {{1, 3}, 11}, {{2, 0}, 14}, {{3, 0}, 16},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(text.OffsetOf(c.position), c.offset) << c.position.line << ":" << c.position.character;
+    EXPECT_EQ(text.OffsetOf(c.position), c.offset)
+        << c.position.line << ":" << c.position.character;
     const Position back = text.PositionOf(c.offset);
     EXPECT_EQ(back.line, c.position.line);
     EXPECT_EQ(back.character, c.position.character);

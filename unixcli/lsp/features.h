@@ -22,8 +22,7 @@ Json Completion(const Document& document, Position at, bool snippets);
 Json Hover(const Document& document, Position at);
 // Labels: textDocument/definition, references and documentSymbol.
 Json Definition(const Document& document, const std::string& uri, Position at);
-Json References(const Document& document, const std::string& uri, Position at,
-                bool withDefinition);
+Json References(const Document& document, const std::string& uri, Position at, bool withDefinition);
 Json DocumentSymbols(const Document& document);
 // textDocument/foldingRange: blocks and {;} comments.
 Json FoldingRanges(const Document& document);

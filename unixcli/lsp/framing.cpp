@@ -17,7 +17,8 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -29,12 +30,14 @@ std::optional<size_t> ContentLength(std::string_view header) {
     const std::string_view line = header.substr(0, lf);
     header.remove_prefix(lf == std::string_view::npos ? header.size() : lf + 1);
     const size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !SameLetters(Trimmed(line.substr(0, colon)), "content-length"))
+    if (colon == std::string_view::npos ||
+        !SameLetters(Trimmed(line.substr(0, colon)), "content-length"))
       continue;
     const std::string_view value = Trimmed(line.substr(colon + 1));
     size_t n = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (error != std::errc() || end != value.data() + value.size() || value.empty()) return std::nullopt;
+    if (error != std::errc() || end != value.data() + value.size() || value.empty())
+      return std::nullopt;
     length = n;
   }
   return length;

@@ -48,8 +48,12 @@ TEST(FramingTest, MessagesAndBadFramesUpToTheEnd) {
     std::string input;
     std::vector<std::string> results;
   } cases[] = {
-      {"two messages", "Content-Length: 2\r\n\r\n{}Content-Length: 3\r\n\r\n[1]", {"M:{}", "M:[1]", "E"}},
-      {"other headers, any case", "content-type: x\r\nCONTENT-LENGTH:  2 \r\n\r\nab", {"M:ab", "E"}},
+      {"two messages",
+       "Content-Length: 2\r\n\r\n{}Content-Length: 3\r\n\r\n[1]",
+       {"M:{}", "M:[1]", "E"}},
+      {"other headers, any case",
+       "content-type: x\r\nCONTENT-LENGTH:  2 \r\n\r\nab",
+       {"M:ab", "E"}},
       {"lone LFs", "Content-Length: 1\n\nx", {"M:x", "E"}},
       {"no length", "Content-Type: x\r\n\r\nContent-Length: 1\r\n\r\ny", {"B", "M:y", "E"}},
       {"a length that is no number", "Content-Length: 1x\r\n\r\n", {"B", "E"}},
@@ -57,7 +61,8 @@ TEST(FramingTest, MessagesAndBadFramesUpToTheEnd) {
       {"a header cut short", "Content-Length: 10\r\n", {"E"}},
       {"too long a message, skipped", tooLong + "abc", {"B", "E"}},
       {"empty input", "", {"E"}},
-      {"a header that never ends", std::string(kMaxHeader * 3, 'x') + "\r\nContent-Length: 1\r\n\r\ny",
+      {"a header that never ends",
+       std::string(kMaxHeader * 3, 'x') + "\r\nContent-Length: 1\r\n\r\ny",
        {"B", "M:y", "E"}},
   };
   for (const auto& c : cases)

@@ -1,7 +1,7 @@
 #include "compiler/scanner.h"
+#include "unixcli/diagnostics.h"
 #include "unixcli/lsp/code_catalogue.h"
 #include "unixcli/lsp/features.h"
-#include "unixcli/diagnostics.h"
 
 namespace unixcli::lsp {
 namespace {

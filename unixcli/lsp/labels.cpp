@@ -25,7 +25,8 @@ bool ListsLabels(const std::string& bytes, size_t offset) {
   std::string token;
   for (size_t i = offset + 1; i + 1 < offset + length; ++i)
     token += char(compiler::FoldLetter(uint8_t(bytes[i])));
-  const auto word = compiler::LookUpName(reinterpret_cast<const uint8_t*>(token.data()), token.size());
+  const auto word =
+      compiler::LookUpName(reinterpret_cast<const uint8_t*>(token.data()), token.size());
   const macro::CommandInfo* command = word ? macro::FindCommand(*word) : nullptr;
   return command && command->label == macro::LabelRole::kRefersInList;
 }
@@ -45,7 +46,8 @@ Span SpanOf(const std::string& bytes, const LabelMention& mention) {
 std::string KeyAround(const std::string& bytes, size_t cursor) {
   constexpr std::string_view kEnds = "~{}\r\n";
   size_t from = cursor, to = cursor;
-  while (from > 0 && cursor - from < kNameReach && kEnds.find(bytes[from - 1]) == kEnds.npos) --from;
+  while (from > 0 && cursor - from < kNameReach && kEnds.find(bytes[from - 1]) == kEnds.npos)
+    --from;
   while (to < bytes.size() && to - cursor < kNameReach && kEnds.find(bytes[to]) == kEnds.npos) ++to;
   return Key(std::string_view(bytes).substr(from, to - from));
 }
@@ -115,7 +117,8 @@ Json FoldingRanges(const Document& document) {
     // A block's closer stays in view; a comment folds to its "~".
     const int64_t to = document.text.PositionOf(fold.to).line - (fold.comment ? 0 : 1);
     if (to <= from) continue;
-    ranges.push_back({{"startLine", from}, {"endLine", to}, {"kind", fold.comment ? "comment" : "region"}});
+    ranges.push_back(
+        {{"startLine", from}, {"endLine", to}, {"kind", fold.comment ? "comment" : "region"}});
   }
   return ranges;
 }

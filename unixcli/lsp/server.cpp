@@ -73,8 +73,7 @@ std::vector<std::string> Server::Handle(std::string message) {
 void Server::Request(const std::string& method, const Json& id, const Json& params) {
   if (state_ == State::kStarting && method != "initialize")
     return Fail(id, kServerNotInitialized, "the server is not initialized");
-  if (state_ == State::kShutDown)
-    return Fail(id, kInvalidRequest, "the server is shut down");
+  if (state_ == State::kShutDown) return Fail(id, kInvalidRequest, "the server is shut down");
   if (method == "initialize") {
     if (state_ != State::kStarting) return Fail(id, kInvalidRequest, "initialized already");
     Json result = Initialize(params);
@@ -111,8 +110,9 @@ void Server::Notification(const std::string& method, const Json& params) {
     const Json& changes = params.at("contentChanges");
     if (!changes.is_array() || changes.empty()) return;
     // Full sync: the last change holds the whole text.
-    return Publish(uri, documents_.Open(uri, changes.back().at("text").get_ref<const std::string&>(),
-                                        params.at("textDocument").value("version", int64_t(0))));
+    return Publish(uri,
+                   documents_.Open(uri, changes.back().at("text").get_ref<const std::string&>(),
+                                   params.at("textDocument").value("version", int64_t(0))));
   }
   if (method == "textDocument/didClose") {
     const std::string uri = params.at("textDocument").at("uri").get<std::string>();
@@ -125,8 +125,10 @@ void Server::Notification(const std::string& method, const Json& params) {
 
 Server::Json Server::Initialize(const Json& params) {
   const Json capabilities = params.value("capabilities", Json::object());
-  snippets_ = capabilities.is_object() &&
-              capabilities.value(Json::json_pointer("/textDocument/completion/completionItem/snippetSupport"), false);
+  snippets_ =
+      capabilities.is_object() &&
+      capabilities.value(
+          Json::json_pointer("/textDocument/completion/completionItem/snippetSupport"), false);
   return {{"capabilities",
            {{"positionEncoding", "utf-16"},
             {"textDocumentSync", {{"openClose", true}, {"change", kFullSync}}},
@@ -152,7 +154,8 @@ Server::Json Server::DocumentRequest(const std::string& method, const Json& para
   if (method == "textDocument/definition")
     return document ? Definition(*document, uri, at) : Json();
   if (method == "textDocument/references") {
-    const bool withDefinition = params.value("context", Json::object()).value("includeDeclaration", false);
+    const bool withDefinition =
+        params.value("context", Json::object()).value("includeDeclaration", false);
     return document ? References(*document, uri, at, withDefinition) : Json::array();
   }
   if (method == "textDocument/documentSymbol")

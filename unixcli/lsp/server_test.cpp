@@ -22,8 +22,8 @@ class Session {
     return replies;
   }
   Json Request(const std::string& method, Json params) {
-    const std::vector<Json> replies =
-        Send({{"jsonrpc", "2.0"}, {"id", ++id_}, {"method", method}, {"params", std::move(params)}});
+    const std::vector<Json> replies = Send(
+        {{"jsonrpc", "2.0"}, {"id", ++id_}, {"method", method}, {"params", std::move(params)}});
     return replies.size() == 1 ? replies[0] : Json();
   }
   std::vector<Json> Notify(const std::string& method, Json params) {
@@ -32,14 +32,16 @@ class Session {
   void Start(bool snippets = true) {
     Request("initialize",
             {{"capabilities",
-              {{"textDocument", {{"completion", {{"completionItem", {{"snippetSupport", snippets}}}}}}}}}});
+              {{"textDocument",
+                {{"completion", {{"completionItem", {{"snippetSupport", snippets}}}}}}}}}});
     Notify("initialized", Json::object());
   }
   // The diagnostics published for the text.
   Json Open(const std::string& text) {
-    const std::vector<Json> sent = Notify(
-        "textDocument/didOpen",
-        {{"textDocument", {{"uri", kUri}, {"languageId", "wpmacro"}, {"version", 1}, {"text", text}}}});
+    const std::vector<Json> sent =
+        Notify("textDocument/didOpen",
+               {{"textDocument",
+                 {{"uri", kUri}, {"languageId", "wpmacro"}, {"version", 1}, {"text", text}}}});
     return sent.size() == 1 ? sent[0]["params"]["diagnostics"] : Json();
   }
   Json At(const std::string& method, int line, int character, Json more = Json::object()) {
@@ -55,16 +57,21 @@ class Session {
 };
 
 Json RangeJson(int line, int from, int to) {
-  return {{"start", {{"line", line}, {"character", from}}}, {"end", {{"line", line}, {"character", to}}}};
+  return {{"start", {{"line", line}, {"character", from}}},
+          {"end", {{"line", line}, {"character", to}}}};
 }
 
 TEST(ServerTest, LifecycleAndBadMessagesGetTheirErrors) {
   Session s;
   auto errorOf = [](const std::vector<Json>& replies) {
-    return replies.size() == 1 && replies[0].contains("error") ? replies[0]["error"]["code"].get<int>() : 0;
+    return replies.size() == 1 && replies[0].contains("error")
+               ? replies[0]["error"]["code"].get<int>()
+               : 0;
   };
-  EXPECT_EQ(s.Request("textDocument/hover", Json::object())["error"]["code"], kServerNotInitialized);
-  EXPECT_TRUE(s.Notify("textDocument/didOpen", Json::object()).empty());  // dropped before initialize
+  EXPECT_EQ(s.Request("textDocument/hover", Json::object())["error"]["code"],
+            kServerNotInitialized);
+  EXPECT_TRUE(
+      s.Notify("textDocument/didOpen", Json::object()).empty());  // dropped before initialize
   s.Start();
   const struct {
     const char* what;
@@ -74,16 +81,23 @@ TEST(ServerTest, LifecycleAndBadMessagesGetTheirErrors) {
       {"not JSON", "{\"jsonrpc\": \"2.0\", \"id\": 1, ", kParseError},
       {"not an object", "[1, 2]", kInvalidRequest},
       {"no version", R"({"id": 1, "method": "shutdown"})", kInvalidRequest},
-      {"an id that is an object", R"({"jsonrpc": "2.0", "id": {}, "method": "shutdown"})", kInvalidRequest},
-      {"a method that is no string", R"({"jsonrpc": "2.0", "id": 1, "method": 5})", kInvalidRequest},
-      {"an unknown method", R"({"jsonrpc": "2.0", "id": 1, "method": "workspace/symbol"})", kMethodNotFound},
-      {"a document method unknown", R"({"jsonrpc": "2.0", "id": 1, "method": "textDocument/rename",
-        "params": {"textDocument": {"uri": "x"}}})", kMethodNotFound},
-      {"parameters missing", R"({"jsonrpc": "2.0", "id": 1, "method": "textDocument/hover"})", kInvalidParams},
-      {"a position that is no number", R"({"jsonrpc": "2.0", "id": 1, "method": "textDocument/hover",
-        "params": {"textDocument": {"uri": "x"}, "position": {"line": "a", "character": 0}}})", kInvalidParams},
-      {"a second initialize", R"({"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {}})",
+      {"an id that is an object", R"({"jsonrpc": "2.0", "id": {}, "method": "shutdown"})",
        kInvalidRequest},
+      {"a method that is no string", R"({"jsonrpc": "2.0", "id": 1, "method": 5})",
+       kInvalidRequest},
+      {"an unknown method", R"({"jsonrpc": "2.0", "id": 1, "method": "workspace/symbol"})",
+       kMethodNotFound},
+      {"a document method unknown", R"({"jsonrpc": "2.0", "id": 1, "method": "textDocument/rename",
+        "params": {"textDocument": {"uri": "x"}}})",
+       kMethodNotFound},
+      {"parameters missing", R"({"jsonrpc": "2.0", "id": 1, "method": "textDocument/hover"})",
+       kInvalidParams},
+      {"a position that is no number",
+       R"({"jsonrpc": "2.0", "id": 1, "method": "textDocument/hover",
+        "params": {"textDocument": {"uri": "x"}, "position": {"line": "a", "character": 0}}})",
+       kInvalidParams},
+      {"a second initialize",
+       R"({"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {}})", kInvalidRequest},
   };
   for (const auto& c : cases) EXPECT_EQ(errorOf(s.SendText(c.text)), c.code) << c.what;
   // Unknown notifications and responses to the server pass without a word.
@@ -106,7 +120,8 @@ TEST(ServerTest, LifecycleAndBadMessagesGetTheirErrors) {
 TEST(ServerTest, DiagnosticsAtTheirRangesWithNotesAndClearedWhenMended) {
   Session s;
   s.Start();
-  const Json diagnostics = s.Open("{HOME}{FOO}\n\xE2\x98\x83{WHILE}1~\n  {IF}x~{END WHILE}\n{GO}nowhere~\n");
+  const Json diagnostics =
+      s.Open("{HOME}{FOO}\n\xE2\x98\x83{WHILE}1~\n  {IF}x~{END WHILE}\n{GO}nowhere~\n");
   ASSERT_EQ(diagnostics.size(), 4u) << diagnostics.dump(1);
   const struct {
     Json range;
@@ -129,14 +144,15 @@ TEST(ServerTest, DiagnosticsAtTheirRangesWithNotesAndClearedWhenMended) {
   EXPECT_EQ(related[0]["location"]["uri"], kUri);
   EXPECT_EQ(related[0]["message"], "{END WHILE} closes the outer {WHILE} here");
 
-  const std::vector<Json> mended = s.Notify(
-      "textDocument/didChange",
-      {{"textDocument", {{"uri", kUri}, {"version", 2}}},
-       {"contentChanges", {{{"text", "{HOME}\n{WHILE}1~{END WHILE}\n"}}}}});
+  const std::vector<Json> mended =
+      s.Notify("textDocument/didChange",
+               {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+                {"contentChanges", {{{"text", "{HOME}\n{WHILE}1~{END WHILE}\n"}}}}});
   ASSERT_EQ(mended.size(), 1u);
   EXPECT_EQ(mended[0]["params"]["version"], 2);
   EXPECT_TRUE(mended[0]["params"]["diagnostics"].empty());
-  const std::vector<Json> closed = s.Notify("textDocument/didClose", {{"textDocument", {{"uri", kUri}}}});
+  const std::vector<Json> closed =
+      s.Notify("textDocument/didClose", {{"textDocument", {{"uri", kUri}}}});
   ASSERT_EQ(closed.size(), 1u);
   EXPECT_TRUE(closed[0]["params"]["diagnostics"].empty());
   EXPECT_TRUE(s.At("textDocument/hover", 0, 1)["result"].is_null());  // closed
@@ -185,8 +201,9 @@ TEST(ServerTest, HoverSaysWhatACodeIsAndTakes) {
     int character;
     std::vector<std::string> parts;  // all in the hover's text; none: no hover
   } cases[] = {
-      {16, {"{IF}, macro command 0xFC15", "{IF}expr~ ... [{ELSE} ...] {END IF}", "1 argument",
-            "Opens a block that {END IF} closes."}},
+      {16,
+       {"{IF}, macro command 0xFC15", "{IF}expr~ ... [{ELSE} ...] {END IF}", "1 argument",
+        "Opens a block that {END IF} closes."}},
       {21, {"{VAR 1}, macro variable 0xFF01"}},
       {30, {"{Home}, key 0x8008"}},
       {36, {"{FOO}, an unknown code"}},
@@ -211,13 +228,14 @@ TEST(ServerTest, HoverSaysWhatACodeIsAndTakes) {
 TEST(ServerTest, LabelsLeadToTheirDefinitionsAndUses) {
   Session s;
   s.Start();
-  s.Open("{GO}Start~\n{CASE}{VAR 1}~a~start~b~other~~\n{LABEL}start~x\n{LABEL}other~{CALL}start~\n");
+  s.Open(
+      "{GO}Start~\n{CASE}{VAR 1}~a~start~b~other~~\n{LABEL}start~x\n{LABEL}other~{CALL}start~\n");
   const Json start = RangeJson(2, 0, 12), other = RangeJson(3, 0, 12);
   const struct {
     int line, character;
     Json range;  // null: no definition
   } cases[] = {
-      {0, 1, start},  {0, 6, start}, {1, 18, start}, {1, 26, other},
+      {0, 1, start},  {0, 6, start}, {1, 18, start},   {1, 26, other},
       {3, 20, start}, {2, 9, start}, {2, 14, nullptr}, {1, 15, nullptr},
   };
   for (const auto& c : cases) {
@@ -225,13 +243,18 @@ TEST(ServerTest, LabelsLeadToTheirDefinitionsAndUses) {
     if (c.range.is_null()) EXPECT_TRUE(found.is_null()) << c.line << ":" << c.character << found;
     else EXPECT_EQ(found["range"], c.range) << c.line << ":" << c.character;
   }
-  const Json uses = s.At("textDocument/references", 0, 6, {{"context", {{"includeDeclaration", false}}}})["result"];
+  const Json uses = s.At("textDocument/references", 0, 6,
+                         {{"context", {{"includeDeclaration", false}}}})["result"];
   ASSERT_EQ(uses.size(), 3u);
   EXPECT_EQ(uses[0]["range"], RangeJson(0, 0, 9));
   EXPECT_EQ(uses[1]["range"], RangeJson(1, 0, 6));
-  EXPECT_EQ(s.At("textDocument/references", 0, 6, {{"context", {{"includeDeclaration", true}}}})["result"].size(), 4u);
+  EXPECT_EQ(
+      s.At("textDocument/references", 0, 6, {{"context", {{"includeDeclaration", true}}}})["result"]
+          .size(),
+      4u);
 
-  const Json symbols = s.Request("textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}})["result"];
+  const Json symbols =
+      s.Request("textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}})["result"];
   ASSERT_EQ(symbols.size(), 2u);
   EXPECT_EQ(symbols[0]["name"], "start");
   EXPECT_EQ(symbols[1]["range"], other);
@@ -240,8 +263,10 @@ TEST(ServerTest, LabelsLeadToTheirDefinitionsAndUses) {
 TEST(ServerTest, BlocksAndStoredCommentsFold) {
   Session s;
   s.Start();
-  s.Open("{IF}1~\n a\n {WHILE}1~\n  b\n {END WHILE}\n{END IF}\n{;}one\ntwo\n~{FOR}v~1~2~1~{END FOR}\n");
-  const Json folds = s.Request("textDocument/foldingRange", {{"textDocument", {{"uri", kUri}}}})["result"];
+  s.Open("{IF}1~\n a\n {WHILE}1~\n  b\n {END WHILE}\n{END IF}\n{;}one\ntwo\n~{FOR}v~1~2~1~{END "
+         "FOR}\n");
+  const Json folds =
+      s.Request("textDocument/foldingRange", {{"textDocument", {{"uri", kUri}}}})["result"];
   const Json expected = Json::parse(R"([
     {"startLine": 0, "endLine": 4, "kind": "region"},
     {"startLine": 2, "endLine": 3, "kind": "region"},
