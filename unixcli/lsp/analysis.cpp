@@ -42,6 +42,7 @@ class RecordingIo : public TextIo {
   using TextIo::TextIo;
   void RecordUnknownCode(std::string_view text, int64_t offset) override {
     if (unknown.size() < kMaxProblems) unknown.push_back({std::string(text), size_t(offset)});
+    else ++unknownDropped;
   }
 
   struct Unknown {
@@ -49,6 +50,7 @@ class RecordingIo : public TextIo {
     size_t offset;
   };
   std::vector<Unknown> unknown;
+  size_t unknownDropped = 0;
 };
 
 // The macro file as it is written, whole, for a code compiled alone.
@@ -101,19 +103,41 @@ std::vector<checker::Place> PlacesOf(const checker::Checker& checker) {
   return places;
 }
 
-void AddProblem(Analysis& analysis, Problem problem) {
-  if (analysis.problems.size() < kMaxProblems) analysis.problems.push_back(std::move(problem));
-}
+// The problems of an analysis: kMaxProblems of them, the rest counted.
+class ProblemList {
+ public:
+  explicit ProblemList(std::vector<Problem>& problems) : problems_(problems) {}
+  void Add(Problem problem) {
+    if (problems_.size() < kMaxProblems) problems_.push_back(std::move(problem));
+    else ++dropped_;
+  }
+  void Add(Severity severity, Span span, std::string message) {
+    Problem problem;
+    problem.severity = severity;
+    problem.span = span;
+    problem.message = std::move(message);
+    Add(std::move(problem));
+  }
+  void CountDropped(size_t count) { dropped_ += count; }
+  // In the order of their places; those dropped said once at the end.
+  void Finish(size_t end) {
+    std::stable_sort(problems_.begin(), problems_.end(), [](const Problem& a, const Problem& b) {
+      return a.span.offset < b.span.offset;
+    });
+    if (dropped_ > 0) {
+      problems_.resize(std::min(problems_.size(), kMaxProblems - 1));
+      const size_t more = dropped_ + 1;
+      dropped_ = 0;
+      Add(Severity::kInformation, {end, 0}, std::to_string(more) + " more problems not shown");
+    }
+  }
 
-void AddProblem(Analysis& analysis, Severity severity, Span span, std::string message) {
-  Problem problem;
-  problem.severity = severity;
-  problem.span = span;
-  problem.message = std::move(message);
-  AddProblem(analysis, std::move(problem));
-}
+ private:
+  std::vector<Problem>& problems_;
+  size_t dropped_ = 0;
+};
 
-void AddFindings(Analysis& analysis, const std::string& bytes, const checker::Checker& checker,
+void AddFindings(ProblemList& problems, const std::string& bytes, const checker::Checker& checker,
                  const PlaceMap& map) {
   auto spanAt = [&](checker::Place place) {
     const size_t offset = map.OffsetOf(place);
@@ -129,11 +153,9 @@ void AddFindings(Analysis& analysis, const std::string& bytes, const checker::Ch
       p.related = spanAt(f.related);
       p.relatedMessage = Utf8OfCp437(f.relatedMessage);
     }
-    AddProblem(analysis, std::move(p));
+    problems.Add(std::move(p));
   }
-  if (checker.droppedFindings() > 0)
-    AddProblem(analysis, Severity::kInformation, {bytes.size(), 0},
-               std::to_string(checker.droppedFindings()) + " more findings not shown");
+  problems.CountDropped(checker.droppedFindings());
 }
 
 void AddOutline(Analysis& analysis, const checker::Outline& outline, const PlaceMap& map) {
@@ -179,9 +201,10 @@ std::vector<macro::Word> CompileCode(std::string_view code, bool& unknown) {
 
 Analysis Analyse(const DocumentText& text) {
   Analysis analysis;
+  ProblemList problems(analysis.problems);
   for (const DocumentText::Fault& fault : text.faults())
-    AddProblem(analysis, Severity::kError, {fault.offset, fault.width},
-               "a character that code page 437 lacks");
+    problems.Add(Severity::kError, {fault.offset, fault.width},
+                 "a character that code page 437 lacks");
 
   const std::string_view compiled = std::string_view(text.bytes()).substr(0, text.compiledLength());
   checker::Limits limits;
@@ -193,23 +216,24 @@ Analysis Analyse(const DocumentText& text) {
   compiler::CompilerState state;
   switch (compiler::ConvertSource(state, io)) {
     case compiler::SourceKind::kNotDocument:
-      AddProblem(analysis, Severity::kError, {0, 1}, "not a WordPerfect 5.x document");
+      problems.Add(Severity::kError, {0, 1}, "not a WordPerfect 5.x document");
+      problems.Finish(text.bytes().size());
       return analysis;
     case compiler::SourceKind::kEncrypted:
-      AddProblem(analysis, Severity::kError, {0, 1}, "an encrypted document, which cannot be read");
+      problems.Add(Severity::kError, {0, 1}, "an encrypted document, which cannot be read");
+      problems.Finish(text.bytes().size());
       return analysis;
     default: break;
   }
   checker.Finish();
   for (const RecordingIo::Unknown& u : source.unknown)
-    AddProblem(analysis, Severity::kWarning, {u.offset, std::max<size_t>(u.text.size(), 1)},
-               "unknown code " + Utf8OfCp437(u.text));
+    problems.Add(Severity::kWarning, {u.offset, std::max<size_t>(u.text.size(), 1)},
+                 "unknown code " + Utf8OfCp437(u.text));
+  problems.CountDropped(source.unknownDropped);
   const PlaceMap map(compiled, PlacesOf(checker));
-  AddFindings(analysis, text.bytes(), checker, map);
+  AddFindings(problems, text.bytes(), checker, map);
   AddOutline(analysis, checker.outline(), map);
-  std::stable_sort(
-      analysis.problems.begin(), analysis.problems.end(),
-      [](const Problem& a, const Problem& b) { return a.span.offset < b.span.offset; });
+  problems.Finish(text.bytes().size());
   return analysis;
 }
 

@@ -158,6 +158,18 @@ TEST(ServerTest, DiagnosticsAtTheirRangesWithNotesAndClearedWhenMended) {
   EXPECT_TRUE(s.At("textDocument/hover", 0, 1)["result"].is_null());  // closed
 }
 
+TEST(ServerTest, AThousandDiagnosticsAtMostTheRestCounted) {
+  Session s;
+  s.Start();
+  std::string text;
+  for (int i = 0; i < 1500; ++i) text += "{FOO}\xE2\x82\xAC\n";  // an unknown code, a euro sign
+  const Json diagnostics = s.Open(text);
+  ASSERT_EQ(diagnostics.size(), 1000u);
+  EXPECT_EQ(diagnostics[998]["message"], "a character that code page 437 lacks");
+  EXPECT_EQ(diagnostics[999]["message"], "2001 more problems not shown");
+  EXPECT_EQ(diagnostics[999]["range"], RangeJson(1500, 0, 0));
+}
+
 TEST(ServerTest, CompletionOffersNamesInListingCaseAndGenericSnippets) {
   Session s;
   s.Start();
