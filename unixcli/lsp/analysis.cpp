@@ -214,6 +214,9 @@ Analysis Analyse(const DocumentText& text) {
   RecordingIo source(compiled);
   CheckingIo io(source, checker);
   compiler::CompilerState state;
+  compiler::CommentSearch comments;
+  comments.limit = kMaxOutlineEntries;
+  state.commentSearch = &comments;
   switch (compiler::ConvertSource(state, io)) {
     case compiler::SourceKind::kNotDocument:
       problems.Add(Severity::kError, {0, 1}, "not a WordPerfect 5.x document");
@@ -233,6 +236,8 @@ Analysis Analyse(const DocumentText& text) {
   const PlaceMap map(compiled, PlacesOf(checker));
   AddFindings(problems, text.bytes(), checker, map);
   AddOutline(analysis, checker.outline(), map);
+  for (const compiler::CommentSpan& c : comments.spans)
+    if (c.to >= 0) analysis.folds.push_back({size_t(c.from), size_t(c.to), true});
   problems.Finish(text.bytes().size());
   return analysis;
 }

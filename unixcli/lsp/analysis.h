@@ -34,7 +34,7 @@ struct LabelMention {
 };
 
 // A stretch that folds: a block from its opener to its closer, or a {;}
-// comment from the code to its "~".
+// or {:} comment from its code to its "~".
 struct Fold {
   size_t from;
   size_t to;

@@ -24,7 +24,7 @@ Json Hover(const Document& document, Position at);
 Json Definition(const Document& document, const std::string& uri, Position at);
 Json References(const Document& document, const std::string& uri, Position at, bool withDefinition);
 Json DocumentSymbols(const Document& document);
-// textDocument/foldingRange: blocks and {;} comments.
+// textDocument/foldingRange: blocks and comments.
 Json FoldingRanges(const Document& document);
 
 }  // namespace unixcli::lsp

@@ -272,17 +272,19 @@ TEST(ServerTest, LabelsLeadToTheirDefinitionsAndUses) {
   EXPECT_EQ(symbols[1]["range"], other);
 }
 
-TEST(ServerTest, BlocksAndStoredCommentsFold) {
+TEST(ServerTest, BlocksAndCommentsFold) {
   Session s;
   s.Start();
-  s.Open("{IF}1~\n a\n {WHILE}1~\n  b\n {END WHILE}\n{END IF}\n{;}one\ntwo\n~{FOR}v~1~2~1~{END "
-         "FOR}\n");
+  s.Open("{IF}1~\n a\n {WHILE}1~\n  b\n {END WHILE}\n{END IF}\n"
+         "{;}one\ntwo\n~{FOR}v~1~2~1~{END FOR}\n"
+         "{:}kl's own\ncomment~{{:}\n~\n");  // the second is no comment: "{{" is a brace
   const Json folds =
       s.Request("textDocument/foldingRange", {{"textDocument", {{"uri", kUri}}}})["result"];
   const Json expected = Json::parse(R"([
     {"startLine": 0, "endLine": 4, "kind": "region"},
     {"startLine": 2, "endLine": 3, "kind": "region"},
-    {"startLine": 6, "endLine": 8, "kind": "comment"}])");
+    {"startLine": 6, "endLine": 8, "kind": "comment"},
+    {"startLine": 9, "endLine": 10, "kind": "comment"}])");
   EXPECT_EQ(folds, expected);
 }
 
