@@ -75,8 +75,7 @@ void NoteComments(CompilerState& state) {
     const int64_t to = c.to == 0 ? -1 : state.textOrigin + c.to - 1;
     if (!search.spans.empty() && search.spans.back().to < 0 && c.from == 1)
       search.spans.back().to = to;
-    else if (search.spans.size() < search.limit)
-      search.spans.push_back({from, to});
+    else if (search.spans.size() < search.limit) search.spans.push_back({from, to});
   }
   search.inChunk.clear();
 }
