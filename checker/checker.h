@@ -1,4 +1,6 @@
 #pragma once
+// checker/: the macro-language check: words in, findings and an outline out; it changes no word.
+// May use: macro/ only.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

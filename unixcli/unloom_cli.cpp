@@ -7,7 +7,7 @@
 #include "checker/body_feed.h"
 #include "lister/listing.h"
 #include "macro/header.h"
-#include "platform/text_encoding.h"
+#include "text/text_encoding.h"
 #include "unixcli/cli.h"
 #include "unixcli/diagnostics.h"
 #include "unixcli/finding_report.h"
