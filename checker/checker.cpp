@@ -26,7 +26,20 @@ struct Frame {
   bool labelArgument = false;
   LabelName name;
   bool opensBlock = false;  // a block opener outside every argument: its block starts behind them
+  bool blockWordSeen = false;  // an {ELSE} or {END ...} in one of its arguments was reported
 };
+
+// Whether an {ELSE} or {END ...} in the frame's argument is a sign of a
+// missing "~". Not in an action, which may hold any command; nor {ELSE} as a
+// value of a {CASE} list, which real macros use as the default.
+bool BlockWordIsOutOfPlace(const Frame& frame, const CommandInfo& command) {
+  if (command.role == BlockRole::kOpens || frame.blockWordSeen) return false;
+  const CommandInfo& outer = *frame.command;
+  if (outer.shape == ArgumentShape::kAction) return false;
+  const bool caseValue = outer.label == LabelRole::kRefersInList &&
+                         frame.argument >= outer.fixedArguments && !frame.labelArgument;
+  return !(command.role == BlockRole::kMiddle && caseValue);
+}
 
 struct OpenedBlock {
   const CommandInfo* opener;
@@ -131,9 +144,9 @@ void Checker::State::Command(const CommandInfo& command, Place at) {
   if (command.role != BlockRole::kNone && command.role != BlockRole::kLeaves) {
     if (outside && command.role != BlockRole::kOpens) {
       Block(command, at);
-    } else if (command.role != BlockRole::kOpens &&
-               frames.back().command->shape != ArgumentShape::kAction) {
-      const Frame& frame = frames.back();
+    } else if (Frame& frame = frames.back(); BlockWordIsOutOfPlace(frame, command)) {
+      // Once an argument: the rest of them follow from the same missing "~".
+      frame.blockWordSeen = true;
       if (!Full())
         Report(FindingKind::kBlockInArgument, at,
                std::string(command.name) + " inside argument " +

@@ -99,6 +99,12 @@ TEST(CheckerTest, SeededFaultsAreFoundAtTheirPlaces) {
       {"{IF}1~{;}the end{END IF}",
        {{"{IF}", "{IF} without {END IF}"},
         {"{;}", "{;} comment runs to the end of the macro; is its \"~\" missing?"}}},
+      // The list never ends: one warning for the first block word swallowed.
+      {"{FOR EACH}f~a~b~\r\n{ASSIGN}x~1~\r\n{END FOR}{IF}1~{END IF}",
+       {{"{FOR EACH}", "the list of {FOR EACH} is still open at the end of the macro; it ends "
+                       "with \"~~\""},
+        {"{END FOR}", "{END FOR} inside argument 4 of {FOR EACH}; is a \"~\" missing before it?",
+         "{FOR EACH}"}}},
       {"{ASSIGN}1~{VARIABLE}2", {{"{VARIABLE}", "argument 1 of {VARIABLE} (var) is still open "
                                                 "at the end of the macro; is a \"~\" missing?",
                                   "{ASSIGN}"}}},
@@ -114,6 +120,7 @@ TEST(CheckerTest, WellFormedMacrosGiveNoFinding) {
       "{CASE}{VAR 1}~a~LabA~b~LabB~{OTHERWISE}~LabC~~"
       "{LABEL}laba~{LABEL}LabB~{LABEL}labc~",
       "{CASE CALL}{VAR 1}~\r\n\ta~Sub~\r\n~{LABEL}sub~{RETURN}",
+      "{CASE}{VAR 1}~1~a~{ELSE}~b~~{LABEL}a~{LABEL}b~",  // {ELSE} as the default, as real macros have it
       "{FOR EACH}v~1~2~{VARIABLE}w~~~x{END FOR}",
       "{FOR}i~1~10~1~{IF}{VARIABLE}i~=5~{BREAK}{END IF}{NEXT}{END FOR}",
       "{;}a comment with {~} and {END IF} in it~",
@@ -252,6 +259,42 @@ TEST(WordScanTest, FindsTheFirstCommandFromEveryStart) {
         }
       }
     }
+  }
+}
+
+}  // namespace
+}  // namespace checker
+
+#include <map>
+
+#include "checker/body_feed.h"
+
+namespace checker {
+namespace {
+
+// What the check says of the real macros of the corpus: WHIL&OUT's else-if
+// chain has a second {ELSE} (its prompt for a wrong caller never shows),
+// and two lists of WHIL^OUT never end with "~~".
+TEST(CheckerCorpusTest, RealMacrosGiveTheirKnownFindings) {
+  const auto files = testing_support::CorpusFiles("wpm");
+  if (files.empty()) GTEST_SKIP() << "no corpus beside the sources";
+  const std::map<std::string, std::vector<std::string>> expected = {
+      {"WHIL&OUT.WPM", {"a second {ELSE} in one {IF}"}},
+      {"WHIL^OUT.WPM",
+       {"{END FOR} inside argument 9 of {FOR EACH}; is a \"~\" missing before it?",
+        "the list of {CASE} is still open at the end of the macro; it ends with \"~~\"",
+        "{END IF} inside argument 26 of {CASE}; is a \"~\" missing before it?"}},
+  };
+  for (const auto& [name, bytes] : files) {
+    Checker checker;
+    BodyFeed feed(checker, BodyFeed::kDropZeros);
+    feed.Bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    checker.Finish();
+    std::vector<std::string> messages;
+    for (const Finding& finding : checker.findings()) messages.push_back(finding.message);
+    const auto known = expected.find(name);
+    EXPECT_EQ(messages, known == expected.end() ? std::vector<std::string>{} : known->second)
+        << name;
   }
 }
 
