@@ -109,7 +109,18 @@ struct Checker::State {
     stopped = true;
   }
 
-  void Word1(Word w, Place at);
+  // True when a table of labels holds its bound: said once, and from then
+  // on what it serves is not checked.
+  bool LabelsFull(size_t size, bool& complete, Place at, std::string_view what) {
+    if (size < limits.maxLabels) return false;
+    if (complete && !Full())
+      Report(FindingKind::kLimit, at,
+             "more than " + std::to_string(limits.maxLabels) + std::string(what));
+    complete = false;
+    return true;
+  }
+
+  void Take(Word w, Place at);
   void Command(const CommandInfo& command, Place at);
   void Block(const CommandInfo& command, Place at);
   void OpenBlock(const CommandInfo& command, Place at);
@@ -119,7 +130,7 @@ struct Checker::State {
   void FinishAll();
 };
 
-void Checker::State::Word1(Word w, Place at) {
+void Checker::State::Take(Word w, Place at) {
   if (w == 0) return;  // nothing, in a listing and in WordPerfect
   if (!frames.empty()) {
     Frame& frame = frames.back();
@@ -289,27 +300,17 @@ void Checker::State::Label(const Frame& frame) {
                "the first definition is here");
       return;
     }
-    if (definitions.size() >= limits.maxLabels) {
-      if (labelsComplete && !Full())
-        Report(FindingKind::kLimit, frame.at,
-               "more than " + std::to_string(limits.maxLabels) +
-                   " labels; labels are not checked further");
-      labelsComplete = false;
+    if (LabelsFull(definitions.size(), labelsComplete, frame.at,
+                   " labels; labels are not checked further"))
       return;
-    }
     definitions.emplace(frame.name.key(), frame.at);
     return;
   }
   Keep(outline.uses, entry);
   if (definitions.count(frame.name.key())) return;
-  if (waiting.size() >= limits.maxLabels) {
-    if (usesComplete && !Full())
-      Report(FindingKind::kLimit, frame.at,
-             "more than " + std::to_string(limits.maxLabels) +
-                 " label uses before their definitions; the rest are not checked");
-    usesComplete = false;
+  if (LabelsFull(waiting.size(), usesComplete, frame.at,
+                 " label uses before their definitions; the rest are not checked"))
     return;
-  }
   waiting.emplace_back(frame.name.key(), std::move(entry));
 }
 
@@ -392,7 +393,7 @@ void Checker::Feed(std::span<const Word> words) {
       i = next;
     }
     if (i == n) break;
-    s.Word1(w[i], s.next + Place(i));
+    s.Take(w[i], s.next + Place(i));
     if (s.stopped) break;
   }
   s.next += Place(n);
