@@ -39,9 +39,9 @@ enum class FindingKind : uint8_t {
 // One fault. Texts are code page 437 (label names as their characters).
 struct Finding {
   FindingKind kind;
-  Place at;             // the command word of the fault
-  std::string message;  // "{IF} without {END IF}"
-  Place related = kNoPlace;  // the opener, the first definition; kNoPlace when none
+  Place at;                    // the command word of the fault
+  std::string message;         // "{IF} without {END IF}"
+  Place related = kNoPlace;    // the opener, the first definition; kNoPlace when none
   std::string relatedMessage;  // "{IF} opened here"
 };
 
@@ -59,22 +59,22 @@ struct BlockEntry {
 };
 
 struct CommentEntry {
-  Place at;                // the {;} word
-  Place end = kNoPlace;    // the "~" that ends it; kNoPlace when it runs to the end
+  Place at;              // the {;} word
+  Place end = kNoPlace;  // the "~" that ends it; kNoPlace when it runs to the end
 };
 
 struct Outline {
   std::vector<LabelEntry> definitions;
-  std::vector<LabelEntry> uses;  // literal names only
-  std::vector<BlockEntry> blocks;    // in the order of their openers
+  std::vector<LabelEntry> uses;    // literal names only
+  std::vector<BlockEntry> blocks;  // in the order of their openers
   std::vector<CommentEntry> comments;
 };
 
 // Bounds that keep memory flat whatever the words.
 struct Limits {
-  size_t maxDepth = 256;          // arguments and blocks open at once
-  size_t maxLabels = 65536;       // distinct names defined, and uses waiting for a definition
-  size_t maxNameLength = 128;     // words of a label name that are compared
+  size_t maxDepth = 256;       // arguments and blocks open at once
+  size_t maxLabels = 65536;    // distinct names defined, and uses waiting for a definition
+  size_t maxNameLength = 128;  // words of a label name that are compared
   size_t maxFindings = 1000;
   size_t maxOutlineEntries = 1u << 20;  // of each kind
 };
