@@ -33,19 +33,11 @@ bool SetWarnings(Options& o, const std::string& value) {
 }
 
 const OptionSpec kOptions[] = {
-    {'o', "output", true, kBoth,
-     [](Options& o, const std::string& v) {
-       o.output = v;
-       return true;
-     }},
+    {'o', "output", true, kBoth, [](Options& o, const std::string& v) { o.output = v; return true; }},
     {'d', "directory", true, kBoth,
-     [](Options& o, const std::string& v) {
-       o.directory = v;
-       return true;
-     }},
+     [](Options& o, const std::string& v) { o.directory = v; return true; }},
     {'n', "check", false, kBoth, [](Options& o, const std::string&) { return o.check = true; }},
-    {'w', "document", false, kUnl,
-     [](Options& o, const std::string&) { return o.document = true; }},
+    {'w', "document", false, kUnl, [](Options& o, const std::string&) { return o.document = true; }},
     {0, "crlf", false, kUnl, [](Options& o, const std::string&) { return o.crlf = true; }},
     {0, "encoding", true, kBoth, SetEncoding},
     {0, "warnings", true, kBoth, SetWarnings},

@@ -12,12 +12,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "compiler/conversion.h"
 #include "tests/support/file_bytes.h"
-#include "tests/support/macro_round_trip.h"
-#include "tests/support/memory_io.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_mount.h"
+#include "compiler/conversion.h"
+#include "tests/support/macro_round_trip.h"
+#include "tests/support/memory_io.h"
 #include "unixcli/cli.h"
 
 namespace unixcli {
