@@ -92,9 +92,9 @@ BENCHMARK(BM_CompileAndCheck)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 // The checker alone, on words with a command in every argument: an {IF}
 // block with an {ASSIGN} of a {VARIABLE}, a label and a jump to it.
 void BM_CheckWords(benchmark::State& state) {
-  const std::vector<macro::Word> line = {0xFC15, 0xFF01, '=', '1', '~', 0xFC01, '2', '~',
-                                         0xFC34, 'x', '~', '~', 0xFC16, 'a', '~', 0xFC14,
-                                         'A', '~', 0xFC10, 'H', 'i', 0x000A};
+  const std::vector<macro::Word> line = {0xFC15, 0xFF01, '=',    '1', '~',    0xFC01, '2', '~',
+                                         0xFC34, 'x',    '~',    '~', 0xFC16, 'a',    '~', 0xFC14,
+                                         'A',    '~',    0xFC10, 'H', 'i',    0x000A};
   std::vector<macro::Word> words;
   while (words.size() < (32u << 20)) words.insert(words.end(), line.begin(), line.end());
   for (auto _ : state) {

@@ -14,7 +14,8 @@ void BodyFeed::Bytes(const uint8_t* bytes, size_t count) {
     ++offset_;
     ++bytes;
     --count;
-    if (offset_ == pointerEnd) bodyStart_ = macro::Read32(head_, pointerEnd, macro::kBodyPointerOffset);
+    if (offset_ == pointerEnd)
+      bodyStart_ = macro::Read32(head_, pointerEnd, macro::kBodyPointerOffset);
   }
   if (offset_ < bodyStart_) {
     const uint64_t skip = std::min<uint64_t>(count, bodyStart_ - offset_);

@@ -21,10 +21,10 @@ class BodyFeed {
  private:
   Checker& checker_;
   bool dropZeros_;
-  uint64_t offset_ = 0;       // of the next byte in the file
-  uint8_t head_[8] = {};      // the first bytes, for the body pointer
+  uint64_t offset_ = 0;   // of the next byte in the file
+  uint8_t head_[8] = {};  // the first bytes, for the body pointer
   uint64_t bodyStart_ = UINT64_MAX;
-  int carried_ = -1;          // the low byte of a word cut by a piece's end
+  int carried_ = -1;  // the low byte of a word cut by a piece's end
   std::vector<macro::Word> words_;
 };
 

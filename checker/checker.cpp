@@ -26,7 +26,20 @@ struct Frame {
   bool labelArgument = false;
   LabelName name;
   bool opensBlock = false;  // a block opener outside every argument: its block starts behind them
+  bool blockWordSeen = false;  // an {ELSE} or {END ...} in one of its arguments was reported
 };
+
+// Whether an {ELSE} or {END ...} in the frame's argument is a sign of a
+// missing "~". Not in an action, which may hold any command; nor {ELSE} as a
+// value of a {CASE} list, which real macros use as the default.
+bool BlockWordIsOutOfPlace(const Frame& frame, const CommandInfo& command) {
+  if (command.role == BlockRole::kOpens || frame.blockWordSeen) return false;
+  const CommandInfo& outer = *frame.command;
+  if (outer.shape == ArgumentShape::kAction) return false;
+  const bool caseValue = outer.label == LabelRole::kRefersInList &&
+                         frame.argument >= outer.fixedArguments && !frame.labelArgument;
+  return !(command.role == BlockRole::kMiddle && caseValue);
+}
 
 struct OpenedBlock {
   const CommandInfo* opener;
@@ -96,7 +109,18 @@ struct Checker::State {
     stopped = true;
   }
 
-  void Word1(Word w, Place at);
+  // True when a table of labels holds its bound: said once, and from then
+  // on what it serves is not checked.
+  bool LabelsFull(size_t size, bool& complete, Place at, std::string_view what) {
+    if (size < limits.maxLabels) return false;
+    if (complete && !Full())
+      Report(FindingKind::kLimit, at,
+             "more than " + std::to_string(limits.maxLabels) + std::string(what));
+    complete = false;
+    return true;
+  }
+
+  void Take(Word w, Place at);
   void Command(const CommandInfo& command, Place at);
   void Block(const CommandInfo& command, Place at);
   void OpenBlock(const CommandInfo& command, Place at);
@@ -106,7 +130,7 @@ struct Checker::State {
   void FinishAll();
 };
 
-void Checker::State::Word1(Word w, Place at) {
+void Checker::State::Take(Word w, Place at) {
   if (w == 0) return;  // nothing, in a listing and in WordPerfect
   if (!frames.empty()) {
     Frame& frame = frames.back();
@@ -131,9 +155,9 @@ void Checker::State::Command(const CommandInfo& command, Place at) {
   if (command.role != BlockRole::kNone && command.role != BlockRole::kLeaves) {
     if (outside && command.role != BlockRole::kOpens) {
       Block(command, at);
-    } else if (command.role != BlockRole::kOpens &&
-               frames.back().command->shape != ArgumentShape::kAction) {
-      const Frame& frame = frames.back();
+    } else if (Frame& frame = frames.back(); BlockWordIsOutOfPlace(frame, command)) {
+      // Once an argument: the rest of them follow from the same missing "~".
+      frame.blockWordSeen = true;
       if (!Full())
         Report(FindingKind::kBlockInArgument, at,
                std::string(command.name) + " inside argument " +
@@ -276,27 +300,17 @@ void Checker::State::Label(const Frame& frame) {
                "the first definition is here");
       return;
     }
-    if (definitions.size() >= limits.maxLabels) {
-      if (labelsComplete && !Full())
-        Report(FindingKind::kLimit, frame.at,
-               "more than " + std::to_string(limits.maxLabels) +
-                   " labels; labels are not checked further");
-      labelsComplete = false;
+    if (LabelsFull(definitions.size(), labelsComplete, frame.at,
+                   " labels; labels are not checked further"))
       return;
-    }
     definitions.emplace(frame.name.key(), frame.at);
     return;
   }
   Keep(outline.uses, entry);
   if (definitions.count(frame.name.key())) return;
-  if (waiting.size() >= limits.maxLabels) {
-    if (usesComplete && !Full())
-      Report(FindingKind::kLimit, frame.at,
-             "more than " + std::to_string(limits.maxLabels) +
-                 " label uses before their definitions; the rest are not checked");
-    usesComplete = false;
+  if (LabelsFull(waiting.size(), usesComplete, frame.at,
+                 " label uses before their definitions; the rest are not checked"))
     return;
-  }
   waiting.emplace_back(frame.name.key(), std::move(entry));
 }
 
@@ -379,7 +393,7 @@ void Checker::Feed(std::span<const Word> words) {
       i = next;
     }
     if (i == n) break;
-    s.Word1(w[i], s.next + Place(i));
+    s.Take(w[i], s.next + Place(i));
     if (s.stopped) break;
   }
   s.next += Place(n);

@@ -1,4 +1,6 @@
 #pragma once
+// checker/: the macro-language check: words in, findings and an outline out; it changes no word.
+// May use: macro/ only.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,10 +14,11 @@
 namespace checker {
 
 // A place in a macro: the index of a word among the words fed, counted from
-// the body's first word (0). A 0x0000 word is nothing, but takes a place. Findings and outline entries point at command
-// words (0xFCnn), which every front end can map back: the compiler to a
-// source offset (compiler::FindWordOffsets), the lister to a listing's line
-// and column.
+// the body's first word (0); a 0x0000 word is nothing, but takes a place.
+// Findings and outline entries point at command words (0xFCnn), which a
+// front end maps back to the source: compiler::FindWordOffsets gives the
+// offset where a compiled word's text begins (and a listing compiles back
+// to the words it lists).
 using Place = int64_t;
 constexpr Place kNoPlace = -1;
 
@@ -36,9 +39,9 @@ enum class FindingKind : uint8_t {
 // One fault. Texts are code page 437 (label names as their characters).
 struct Finding {
   FindingKind kind;
-  Place at;             // the command word of the fault
-  std::string message;  // "{IF} without {END IF}"
-  Place related = kNoPlace;  // the opener, the first definition; kNoPlace when none
+  Place at;                    // the command word of the fault
+  std::string message;         // "{IF} without {END IF}"
+  Place related = kNoPlace;    // the opener, the first definition; kNoPlace when none
   std::string relatedMessage;  // "{IF} opened here"
 };
 
@@ -56,22 +59,22 @@ struct BlockEntry {
 };
 
 struct CommentEntry {
-  Place at;                // the {;} word
-  Place end = kNoPlace;    // the "~" that ends it; kNoPlace when it runs to the end
+  Place at;              // the {;} word
+  Place end = kNoPlace;  // the "~" that ends it; kNoPlace when it runs to the end
 };
 
 struct Outline {
   std::vector<LabelEntry> definitions;
-  std::vector<LabelEntry> uses;  // literal names only
-  std::vector<BlockEntry> blocks;    // in the order of their openers
+  std::vector<LabelEntry> uses;    // literal names only
+  std::vector<BlockEntry> blocks;  // in the order of their openers
   std::vector<CommentEntry> comments;
 };
 
 // Bounds that keep memory flat whatever the words.
 struct Limits {
-  size_t maxDepth = 256;          // arguments and blocks open at once
-  size_t maxLabels = 65536;       // distinct names defined, and uses waiting for a definition
-  size_t maxNameLength = 128;     // words of a label name that are compared
+  size_t maxDepth = 256;       // arguments and blocks open at once
+  size_t maxLabels = 65536;    // distinct names defined, and uses waiting for a definition
+  size_t maxNameLength = 128;  // words of a label name that are compared
   size_t maxFindings = 1000;
   size_t maxOutlineEntries = 1u << 20;  // of each kind
 };

@@ -32,7 +32,7 @@ int64_t OffsetOf(const std::string& source, Place place) {
 }
 
 struct Expected {
-  std::string at;       // the text at the fault's place: its first occurrence in the source
+  std::string at;  // the text at the fault's place: its first occurrence in the source
   std::string message;
   std::string related = {};  // the text at the related place, when there is one
 };
@@ -65,43 +65,49 @@ TEST(CheckerTest, SeededFaultsAreFoundAtTheirPlaces) {
       {"{IF}{VAR 1}=1\nHello{END IF}\n{WHILE}1~x\n",
        {{"{IF}", "argument 1 of {IF} (expr) is still open at the end of the macro; is a \"~\" "
                  "missing?"},
-        {"{END IF}", "{END IF} inside argument 1 of {IF}; is a \"~\" missing before it?",
-         "{IF}"}}},
-      {"{ASSIGN}1~Hello", {{"{ASSIGN}", "argument 2 of {ASSIGN} (expr) is still open at the "
-                                        "end of the macro; is a \"~\" missing?"}}},
+        {"{END IF}", "{END IF} inside argument 1 of {IF}; is a \"~\" missing before it?", "{IF}"}}},
+      {"{ASSIGN}1~Hello",
+       {{"{ASSIGN}", "argument 2 of {ASSIGN} (expr) is still open at the "
+                     "end of the macro; is a \"~\" missing?"}}},
       {"{IF}{VARIABLE}x=\"1\"~yes{END IF}",
        {{"{IF}", "argument 1 of {IF} (expr) is still open at the end of the macro; is a \"~\" "
                  "missing?"},
-        {"{END IF}", "{END IF} inside argument 1 of {IF}; is a \"~\" missing before it?",
-         "{IF}"}}},
-      {"{CASE}{VAR 1}~a~LabA~{LABEL}laba~", {{"{CASE}", "the list of {CASE} is still open at the end of "
-                                            "the macro; it ends with \"~~\""}}},
+        {"{END IF}", "{END IF} inside argument 1 of {IF}; is a \"~\" missing before it?", "{IF}"}}},
+      {"{CASE}{VAR 1}~a~LabA~{LABEL}laba~",
+       {{"{CASE}", "the list of {CASE} is still open at the end of "
+                   "the macro; it ends with \"~~\""}}},
       {"{WHILE}1~x", {{"{WHILE}", "{WHILE} without {END WHILE}"}}},
       {"{FOR EACH}v~1~2~~x{END WHILE}",
        {{"{FOR EACH}", "{FOR EACH} without {END FOR}"},
         {"{END WHILE}", "{END WHILE} where {FOR EACH} is open, which {END FOR} closes",
          "{FOR EACH}"}}},
       {"{END IF}", {{"{END IF}", "{END IF} closes no block"}}},
-      {"{WHILE}1~{IF}1~a{END WHILE}",
-       {{"{IF}", "{IF} without {END IF}", "{END WHILE}"}}},
+      {"{WHILE}1~{IF}1~a{END WHILE}", {{"{IF}", "{IF} without {END IF}", "{END WHILE}"}}},
       {"a{ELSE}b", {{"{ELSE}", "{ELSE} outside an {IF} block"}}},
       {"{IF}1~{WHILE}1~{ELSE}{END WHILE}{END IF}",
        {{"{ELSE}", "{ELSE} inside {WHILE}, which {END WHILE} closes first", "{WHILE}"}}},
-      {"{IF}1~a{ELSE}b{ELSE}c{END IF}",
-       {{"{ELSE}c", "a second {ELSE} in one {IF}", "{ELSE}b"}}},
-      {"{GO}nowhere~{LABEL}somewhere~",
-       {{"{GO}", "label \"nowhere\" is defined by no {LABEL}"}}},
+      {"{IF}1~a{ELSE}b{ELSE}c{END IF}", {{"{ELSE}c", "a second {ELSE} in one {IF}", "{ELSE}b"}}},
+      {"{GO}nowhere~{LABEL}somewhere~", {{"{GO}", "label \"nowhere\" is defined by no {LABEL}"}}},
       {"{CASE}{VAR 1}~1~one~2~two~~{LABEL}one~",
        {{"{CASE}", "label \"two\" is defined by no {LABEL}"}}},
       {"{LABEL}top~x{LABEL}TOP~", {{"{LABEL}TOP", "label \"TOP\" defined twice", "{LABEL}top"}}},
-      {"{;}a comment{END IF}", {{"{;}", "{;} comment runs to the end of the macro; is its \"~\" "
-                                        "missing?"}}},
+      {"{;}a comment{END IF}",
+       {{"{;}", "{;} comment runs to the end of the macro; is its \"~\" "
+                "missing?"}}},
       {"{IF}1~{;}the end{END IF}",
        {{"{IF}", "{IF} without {END IF}"},
         {"{;}", "{;} comment runs to the end of the macro; is its \"~\" missing?"}}},
-      {"{ASSIGN}1~{VARIABLE}2", {{"{VARIABLE}", "argument 1 of {VARIABLE} (var) is still open "
-                                                "at the end of the macro; is a \"~\" missing?",
-                                  "{ASSIGN}"}}},
+      // The list never ends: one warning for the first block word swallowed.
+      {"{FOR EACH}f~a~b~\r\n{ASSIGN}x~1~\r\n{END FOR}{IF}1~{END IF}",
+       {{"{FOR EACH}", "the list of {FOR EACH} is still open at the end of the macro; it ends "
+                       "with \"~~\""},
+        {"{END FOR}", "{END FOR} inside argument 4 of {FOR EACH}; is a \"~\" missing before it?",
+         "{FOR EACH}"}}},
+      {"{ASSIGN}1~{VARIABLE}2",
+       {{"{VARIABLE}",
+         "argument 1 of {VARIABLE} (var) is still open "
+         "at the end of the macro; is a \"~\" missing?",
+         "{ASSIGN}"}}},
   };
   for (const Case& c : cases) ExpectFindings(c);
 }
@@ -114,6 +120,8 @@ TEST(CheckerTest, WellFormedMacrosGiveNoFinding) {
       "{CASE}{VAR 1}~a~LabA~b~LabB~{OTHERWISE}~LabC~~"
       "{LABEL}laba~{LABEL}LabB~{LABEL}labc~",
       "{CASE CALL}{VAR 1}~\r\n\ta~Sub~\r\n~{LABEL}sub~{RETURN}",
+      "{CASE}{VAR 1}~1~a~{ELSE}~b~~{LABEL}a~{LABEL}b~",  // {ELSE} as the default, as real macros
+                                                         // have it
       "{FOR EACH}v~1~2~{VARIABLE}w~~~x{END FOR}",
       "{FOR}i~1~10~1~{IF}{VARIABLE}i~=5~{BREAK}{END IF}{NEXT}{END FOR}",
       "{;}a comment with {~} and {END IF} in it~",
@@ -185,7 +193,7 @@ TEST(CheckerTest, BoundsAreKeptAndReported) {
     std::vector<Word> body;
     std::vector<std::string> messages;
   };
-  std::vector<Word> arguments(100000, 0xFC34);                  // {VARIABLE} in {VARIABLE} ...
+  std::vector<Word> arguments(100000, 0xFC34);  // {VARIABLE} in {VARIABLE} ...
   std::vector<Word> blocks;
   for (int i = 0; i < 100000; ++i) blocks.insert(blocks.end(), {0xFC2B, '1', '~'});  // {WHILE}1~
   std::vector<Word> labels, uses;
@@ -204,7 +212,8 @@ TEST(CheckerTest, BoundsAreKeptAndReported) {
   usesFirst.insert(usesFirst.end(), labels.begin(), labels.end());
   const std::string tooManyLabels = "more than 65536 labels; labels are not checked further";
   const Bound bounds[] = {
-      {arguments, {"arguments nested deeper than 256 levels; the rest of the macro is not checked"}},
+      {arguments,
+       {"arguments nested deeper than 256 levels; the rest of the macro is not checked"}},
       {blocks, {"blocks nested deeper than 256 levels; the rest of the macro is not checked"}},
       {labels, {tooManyLabels}},
       {usesFirst,
@@ -252,6 +261,42 @@ TEST(WordScanTest, FindsTheFirstCommandFromEveryStart) {
         }
       }
     }
+  }
+}
+
+}  // namespace
+}  // namespace checker
+
+#include <map>
+
+#include "checker/body_feed.h"
+
+namespace checker {
+namespace {
+
+// What the check says of the real macros of the corpus: WHIL&OUT's else-if
+// chain has a second {ELSE} (its prompt for a wrong caller never shows),
+// and two lists of WHIL^OUT never end with "~~".
+TEST(CheckerCorpusTest, RealMacrosGiveTheirKnownFindings) {
+  const auto files = testing_support::CorpusFiles("wpm");
+  if (files.empty()) GTEST_SKIP() << "no corpus beside the sources";
+  const std::map<std::string, std::vector<std::string>> expected = {
+      {"WHIL&OUT.WPM", {"a second {ELSE} in one {IF}"}},
+      {"WHIL^OUT.WPM",
+       {"{END FOR} inside argument 9 of {FOR EACH}; is a \"~\" missing before it?",
+        "the list of {CASE} is still open at the end of the macro; it ends with \"~~\"",
+        "{END IF} inside argument 26 of {CASE}; is a \"~\" missing before it?"}},
+  };
+  for (const auto& [name, bytes] : files) {
+    Checker checker;
+    BodyFeed feed(checker, BodyFeed::kDropZeros);
+    feed.Bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    checker.Finish();
+    std::vector<std::string> messages;
+    for (const Finding& finding : checker.findings()) messages.push_back(finding.message);
+    const auto known = expected.find(name);
+    EXPECT_EQ(messages, known == expected.end() ? std::vector<std::string>{} : known->second)
+        << name;
   }
 }
 

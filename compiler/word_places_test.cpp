@@ -14,8 +14,10 @@ namespace {
 // buffers and comments cut by a chunk's end.
 TEST(WordPlaces, EveryWordIsFoundWhereItsTextBegins) {
   const std::vector<std::string> pieces = {
-      "a", "{IF}", "\r\n", "\t", "{128,10}", "{65}", "{Var 1}", "{:}a comment~",
-      std::string(1, '\0'), "\xC7", "{ALT A}", "}",
+      "a",       "{IF}",          "\r\n",
+      "\t",      "{128,10}",      "{65}",
+      "{Var 1}", "{:}a comment~", std::string(1, '\0'),
+      "\xC7",    "{ALT A}",       "}",
   };
   std::string source = "{DESCRIPTION}Places~";
   std::vector<int64_t> expected;
@@ -30,7 +32,8 @@ TEST(WordPlaces, EveryWordIsFoundWhereItsTextBegins) {
     if (round == 300) source += "{:}" + std::string(5000, 'c') + "~";
   }
   testing_support::MemoryIo io(source);
-  std::vector<int64_t> all(expected.size() + 1);  // one place behind the body's end, which gets none
+  std::vector<int64_t> all(expected.size() +
+                           1);  // one place behind the body's end, which gets none
   for (size_t i = 0; i < all.size(); ++i) all[i] = int64_t(i);
   EXPECT_EQ(FindWordOffsets(io, all), expected);
   testing_support::MemoryIo again(source);

@@ -34,8 +34,9 @@ void CheckBounds(const checker::Checker& c, const checker::Limits& limits, int64
     Expect(!f.message.empty());
   }
   const checker::Outline& o = c.outline();
-  Expect(o.definitions.size() <= limits.maxOutlineEntries && o.uses.size() <= limits.maxOutlineEntries &&
-         o.blocks.size() <= limits.maxOutlineEntries && o.comments.size() <= limits.maxOutlineEntries);
+  Expect(o.definitions.size() <= limits.maxOutlineEntries &&
+         o.uses.size() <= limits.maxOutlineEntries && o.blocks.size() <= limits.maxOutlineEntries &&
+         o.comments.size() <= limits.maxOutlineEntries);
   for (const checker::BlockEntry& b : o.blocks)
     Expect(b.opener < words && b.middle < words && b.closer < words);
 }

@@ -40,9 +40,9 @@ enum class BlockRole : uint8_t {
 
 enum class LabelRole : uint8_t {
   kNone,
-  kDefines,      // {LABEL}: its first argument is a label name
-  kRefers,       // {GO}, {CALL}: its first argument names a label
-  kRefersInList, // {CASE}, {CASE CALL}: every second list argument names a label
+  kDefines,       // {LABEL}: its first argument is a label name
+  kRefers,        // {GO}, {CALL}: its first argument names a label
+  kRefersInList,  // {CASE}, {CASE CALL}: every second list argument names a label
 };
 
 struct CommandInfo {

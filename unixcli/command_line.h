@@ -23,7 +23,7 @@ struct Options {
   std::optional<std::string> directory;  // -d
   EncodingChoice encoding = EncodingChoice::kAuto;
   WarningMode warnings = WarningMode::kReport;  // --warnings
-  bool check = false;     // -n: KL writes nothing; UNL checks the macro
+  bool check = false;                           // -n: KL writes nothing; UNL checks the macro
   bool document = false;  // -w, UNL
   bool crlf = false;      // --crlf, UNL
   bool help = false;

@@ -317,7 +317,6 @@ TEST_F(UnixCli, FileSizeLimitLeavesTheOldFile) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"big.txt", "big.wpm"}));
 }
 
-
 // The macro language check: each seeded fault at its exact place, with its
 // note; lines and columns count characters of the UTF-8 text.
 TEST_F(UnixCli, MacroCheckWarnsAtThePlaceOfEachFault) {
@@ -335,7 +334,8 @@ TEST_F(UnixCli, MacroCheckWarnsAtThePlaceOfEachFault) {
        "s.txt:2:2: warning: {WHILE} without {END WHILE}\n"
        "s.txt:3:8: warning: {END FOR} where {WHILE} is open, which {END WHILE} closes\n"
        "s.txt:2:2: note: {WHILE} opened here\n"},
-      {"{:}a comment\r\nover {IF} two lines~{ELSE}\r\n", "s.txt:2:21: warning: {ELSE} outside an {IF} block\n"},
+      {"{:}a comment\r\nover {IF} two lines~{ELSE}\r\n",
+       "s.txt:2:21: warning: {ELSE} outside an {IF} block\n"},
       {"{GO}end~\n{LABEL}End~{LABEL}END~{CALL}there~\n",
        "s.txt:2:12: warning: label \"END\" defined twice\n"
        "s.txt:2:1: note: the first definition is here\n"
@@ -361,7 +361,8 @@ TEST_F(UnixCli, MacroCheckLeavesTheMacroAsCompiled) {
   Result r = Kl({"s.txt"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("s.txt:1:7: warning: label \"x\" is defined by no {LABEL}"),
-            std::string::npos) << r.err;
+            std::string::npos)
+      << r.err;
   EXPECT_EQ(ReadBytes("s.wpm"), testing_support::CompileText(faulty).macro);
   EXPECT_EQ(Kl({"-n", "-"}, "{IF}1~ok{END IF}{LABEL}x~{GO}X~\n").err, "");
 }
@@ -370,9 +371,8 @@ TEST_F(UnixCli, WarningsFailOrAreSilenced) {
   WriteBytes("s.txt", "{WHILE}1~{BOGUS}");
   Result failing = Kl({"--warnings=error", "s.txt"});
   EXPECT_EQ(failing.status, 1);
-  EXPECT_EQ(failing.err,
-            "s.txt:1:10: warning: unknown code {BOGUS}\n"
-            "s.txt:1:1: warning: {WHILE} without {END WHILE}\n");
+  EXPECT_EQ(failing.err, "s.txt:1:10: warning: unknown code {BOGUS}\n"
+                         "s.txt:1:1: warning: {WHILE} without {END WHILE}\n");
   EXPECT_FALSE(fs::exists("s.wpm"));
   Result silent = Kl({"--warnings=none", "s.txt"});
   EXPECT_EQ(silent.status, 0);
@@ -388,10 +388,9 @@ TEST_F(UnixCli, UnlCheckGivesPlacesInTheListing) {
   Result checkOnly = Unl({"--check", "m.wpm"});
   EXPECT_EQ(checkOnly.status, 0);
   EXPECT_EQ(checkOnly.out, "");
-  EXPECT_EQ(checkOnly.err,
-            "m.wpm:2:12: warning: {IF} without {END IF}\n"
-            "m.wpm:3:8: warning: a second {ELSE} in one {IF}\n"
-            "m.wpm:3:2: note: the first {ELSE} is here\n");
+  EXPECT_EQ(checkOnly.err, "m.wpm:2:12: warning: {IF} without {END IF}\n"
+                           "m.wpm:3:8: warning: a second {ELSE} in one {IF}\n"
+                           "m.wpm:3:2: note: the first {ELSE} is here\n");
   Result listed = Unl({"--check", "-o", "list.txt", "m.wpm", "m.wpm"});
   const std::string listing = ReadBytes("list.txt");
   std::vector<std::string> lines;

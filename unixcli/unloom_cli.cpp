@@ -103,7 +103,7 @@ struct Run {
   std::string lineEnd;          // after the text of each macro; none after a document
   platform::HostOutput shared;  // the one output of -o or standard output
   bool sharedOpen = false;
-  int64_t sharedLines = 0;      // the lines of the listings in it so far
+  int64_t sharedLines = 0;  // the lines of the listings in it so far
 };
 
 OutputTarget TargetFor(const Run& run, const std::string& operand) {
@@ -145,8 +145,9 @@ void ReportListingFindings(Run& run, platform::HostSource& source, const checker
   nowhere.OpenNowhere();
   if (listing.Open("-", fileno(file))) {
     SourceText io(listing, nowhere);
-    const EncodingChoice encoding =
-        run.options.encoding == EncodingChoice::kCp437 ? EncodingChoice::kCp437 : EncodingChoice::kUtf8;
+    const EncodingChoice encoding = run.options.encoding == EncodingChoice::kCp437
+                                        ? EncodingChoice::kCp437
+                                        : EncodingChoice::kUtf8;
     if (io.Examine(encoding, true))
       ReportFindings(run.diagnostics, listingName, checker, io, lineOffset);
   }
