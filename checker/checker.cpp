@@ -153,8 +153,8 @@ void Checker::State::Take(Word w, Place at) {
 void Checker::State::Command(const CommandInfo& command, Place at) {
   const bool outside = frames.empty();
   if (command.role != BlockRole::kNone && command.role != BlockRole::kLeaves) {
-    if (outside && command.role != BlockRole::kOpens) {
-      Block(command, at);
+    if (outside) {
+      if (command.role != BlockRole::kOpens) Block(command, at);
     } else if (Frame& frame = frames.back(); BlockWordIsOutOfPlace(frame, command)) {
       // Once an argument: the rest of them follow from the same missing "~".
       frame.blockWordSeen = true;
