@@ -57,8 +57,9 @@ std::vector<std::string> Server::Handle(std::string message) {
     if (id) Fail(answerId, kInvalidRequest, "the method is not a string");
     return std::move(out_);
   }
+  static const Json kNoParams = Json::object();
   const auto params = parsed.find("params");
-  const Json& p = params == parsed.end() ? Json::object() : *params;
+  const Json& p = params == parsed.end() ? kNoParams : *params;  // not a copy of a long text
   try {
     if (id) Request(method->get<std::string>(), *id, p);
     else Notification(method->get<std::string>(), p);
