@@ -1,5 +1,7 @@
 #include "unixcli/lsp/server.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "unixcli/lsp/features.h"
@@ -9,7 +11,44 @@ namespace {
 
 constexpr int kFullSync = 1;
 
-bool IsValidId(const nlohmann::json& id) {
+using Json = nlohmann::json;
+
+// What a request about an open document brings to its answer.
+struct DocumentQuestion {
+  const Document& document;
+  const std::string& uri;
+  Position at;
+  const Json& params;
+  bool snippets;
+};
+
+struct DocumentMethod {
+  std::string_view name;
+  bool atPosition;       // the request names a position
+  bool answersWithList;  // else with null, when the document is not open
+  Json (*answer)(const DocumentQuestion&);
+};
+
+const DocumentMethod kDocumentMethods[] = {
+    {"textDocument/completion", true, true,
+     [](const DocumentQuestion& q) { return Completion(q.document, q.at, q.snippets); }},
+    {"textDocument/hover", true, false,
+     [](const DocumentQuestion& q) { return Hover(q.document, q.at); }},
+    {"textDocument/definition", true, false,
+     [](const DocumentQuestion& q) { return Definition(q.document, q.uri, q.at); }},
+    {"textDocument/references", true, true,
+     [](const DocumentQuestion& q) {
+       const bool withDefinition =
+           q.params.value("context", Json::object()).value("includeDeclaration", false);
+       return References(q.document, q.uri, q.at, withDefinition);
+     }},
+    {"textDocument/documentSymbol", false, true,
+     [](const DocumentQuestion& q) { return DocumentSymbols(q.document); }},
+    {"textDocument/foldingRange", false, true,
+     [](const DocumentQuestion& q) { return FoldingRanges(q.document); }},
+};
+
+bool IsValidId(const Json& id) {
   return id.is_string() || id.is_number_integer() || id.is_number_unsigned() || id.is_null();
 }
 
@@ -86,12 +125,9 @@ void Server::Request(const std::string& method, const Json& id, const Json& para
     shutDown_ = true;
     return Reply(id, nullptr);
   }
-  if (method.starts_with("textDocument/")) {
-    Json result = DocumentRequest(method, params);
-    if (result.is_discarded()) return Fail(id, kMethodNotFound, "no method " + method);
-    return Reply(id, std::move(result));
-  }
-  Fail(id, kMethodNotFound, "no method " + method);
+  Json result = DocumentRequest(method, params);
+  if (result.is_discarded()) return Fail(id, kMethodNotFound, "no method " + method);
+  Reply(id, std::move(result));
 }
 
 void Server::Notification(const std::string& method, const Json& params) {
@@ -143,27 +179,14 @@ Server::Json Server::Initialize(const Json& params) {
 }
 
 Server::Json Server::DocumentRequest(const std::string& method, const Json& params) {
+  const auto found = std::find_if(std::begin(kDocumentMethods), std::end(kDocumentMethods),
+                                  [&](const DocumentMethod& m) { return m.name == method; });
+  if (found == std::end(kDocumentMethods)) return Json(Json::value_t::discarded);
   const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+  const Position at = found->atPosition ? PositionOf(params.at("position")) : Position{};
   const Document* document = documents_.Find(uri);
-  const bool atPosition = method == "textDocument/completion" || method == "textDocument/hover" ||
-                          method == "textDocument/definition" ||
-                          method == "textDocument/references";
-  const Position at = atPosition ? PositionOf(params.at("position")) : Position{};
-  if (method == "textDocument/completion")
-    return document ? Completion(*document, at, snippets_) : Json::array();
-  if (method == "textDocument/hover") return document ? Hover(*document, at) : Json();
-  if (method == "textDocument/definition")
-    return document ? Definition(*document, uri, at) : Json();
-  if (method == "textDocument/references") {
-    const bool withDefinition =
-        params.value("context", Json::object()).value("includeDeclaration", false);
-    return document ? References(*document, uri, at, withDefinition) : Json::array();
-  }
-  if (method == "textDocument/documentSymbol")
-    return document ? DocumentSymbols(*document) : Json::array();
-  if (method == "textDocument/foldingRange")
-    return document ? FoldingRanges(*document) : Json::array();
-  return Json(Json::value_t::discarded);
+  if (!document) return found->answersWithList ? Json::array() : Json();
+  return found->answer({*document, uri, at, params, snippets_});
 }
 
 void Server::Publish(const std::string& uri, const Document& document) {

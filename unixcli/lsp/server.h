@@ -38,7 +38,7 @@ class Server {
   void Request(const std::string& method, const Json& id, const Json& params);
   void Notification(const std::string& method, const Json& params);
   Json Initialize(const Json& params);
-  // The answer to a request about an open document.
+  // The answer to a request about a document; discarded for a method unknown.
   Json DocumentRequest(const std::string& method, const Json& params);
   void Publish(const std::string& uri, const Document& document);
 
