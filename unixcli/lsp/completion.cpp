@@ -46,7 +46,8 @@ std::string DetailOf(macro::Word word) {
 
 Json Completion(const Document& document, Position at, bool snippets) {
   Json items = Json::array();
-  const std::string_view line = document.text.Line(size_t(std::max<int64_t>(at.line, 0)));
+  const int64_t lineNumber = std::max<int64_t>(at.line, 0);
+  const std::string_view line = document.text.Line(size_t(lineNumber));
   const size_t column = std::min(size_t(std::max<int64_t>(at.character, 0)), line.size());
   const size_t brace = line.substr(0, column).rfind('{');
   const std::string_view typed =
@@ -55,16 +56,19 @@ Json Completion(const Document& document, Position at, bool snippets) {
   if (typed.empty() || typed.find_first_of("}~") != std::string_view::npos ||
       typed.size() > size_t(compiler::kMaxToken) + 1)
     return {{"isIncomplete", false}, {"items", items}};
-  const Json range = {{"start", {{"line", at.line}, {"character", brace}}},
-                      {"end", {{"line", at.line}, {"character", column}}}};
+  const Json range = {{"start", {{"line", lineNumber}, {"character", brace}}},
+                      {"end", {{"line", lineNumber}, {"character", column}}}};
   for (const CodeName& code : CodeNames()) {
     if (!StartsWithFolded(code.name, typed)) continue;
-    items.push_back({{"label", code.name},
-                     {"kind", KindOf(code.word)},
-                     {"detail", DetailOf(code.word)},
-                     {"filterText", code.name},
-                     {"insertTextFormat", kPlainText},
-                     {"textEdit", {{"range", range}, {"newText", code.name}}}});
+    Json item = {{"label", code.name},
+                 {"kind", KindOf(code.word)},
+                 {"detail", DetailOf(code.word)},
+                 {"filterText", code.name},
+                 {"insertTextFormat", kPlainText},
+                 {"textEdit", {{"range", range}, {"newText", code.name}}}};
+    if (const macro::CommandInfo* command = macro::FindCommand(code.word))
+      item["documentation"] = CommandDetails(*command);
+    items.push_back(std::move(item));
   }
   for (const GenericForm& form : kGenericForms) {
     if (!StartsWithFolded(form.label, typed)) continue;

@@ -189,6 +189,8 @@ TEST(ServerTest, CompletionOffersNamesInListingCaseAndGenericSnippets) {
   std::map<std::string, Json> var = labels(1, 3);
   ASSERT_TRUE(var.count("{VARIABLE}") && var.count("{VAR 9}") && var.count("{VAR }"));
   EXPECT_EQ(var["{VARIABLE}"]["detail"], macro::FindCommand(0xFC34)->help);
+  EXPECT_NE(var["{VARIABLE}"]["documentation"].get<std::string>().find("1 argument"),
+            std::string::npos);
   EXPECT_EQ(var["{VAR }"]["insertTextFormat"], 2);
   EXPECT_EQ(var["{VAR }"]["textEdit"]["newText"], "{VAR ${1:0}}");
 
