@@ -69,19 +69,21 @@ class CheckedMacroInput : public lister::MacroInput {
   checker::BodyFeed feed_;
 };
 
-// The listing's pieces, in their final bytes, into the output; the lines
-// they end are counted.
+// The listing's pieces, in their final bytes, into the output; with
+// countLines, the lines they end are counted.
 class ListingSink : public lister::TextSink {
  public:
-  explicit ListingSink(platform::HostOutput& output) : output_(output) {}
+  explicit ListingSink(platform::HostOutput& output, bool countLines = false)
+      : output_(output), countLines_(countLines) {}
   void Write(const uint8_t* bytes, size_t count) override {
     output_.Write(bytes, count);
-    lines += std::count(bytes, bytes + count, uint8_t('\n'));
+    if (countLines_) lines += std::count(bytes, bytes + count, uint8_t('\n'));
   }
   int64_t lines = 0;
 
  private:
   platform::HostOutput& output_;
+  bool countLines_;
 };
 
 // True when the body does not end with the word 0x0000.
@@ -174,10 +176,10 @@ void ListOne(Run& run, const std::string& operand) {
     run.sharedOpen = output == &run.shared;
   }
   const bool truncated = Truncated(source, block);
-  ListingSink sink(*output);
+  ListingSink sink(*output, run.options.check);
   checker::Checker checker;
   CheckedMacroInput checked(input, checker);
-  checked.Take(block);
+  if (run.options.check) checked.Take(block);
   lister::MacroInput& read = run.options.check ? static_cast<lister::MacroInput&>(checked) : input;
   run.lister.output.sink = &sink;
   while (!lister::ListNextBlock(run.lister, read, block)) {
