@@ -1,6 +1,8 @@
 // What the macro check costs: compare.sh's 64 MiB sources compiled in
 // memory with and without the checker reading the words on their way out
-// (as kl -n does), and the checker alone over their words.
+// (as kl -n does), and the checker alone over their words. The goal: the
+// check adds at most 10% to kl -n; the prose source, whose words the
+// checker passes over with no command among them, costs it most.
 #include <benchmark/benchmark.h>
 
 #include <string>

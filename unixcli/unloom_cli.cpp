@@ -18,20 +18,24 @@ namespace unixcli {
 namespace {
 
 // The macro as the lister reads it, read ahead in large pieces; zeros past
-// its end.
+// its end. It keeps the length it has read and its last two bytes.
 class HostMacroInput : public lister::MacroInput {
  public:
   explicit HostMacroInput(platform::HostSource& source)
       : source_(source), ahead_(new char[kReadAhead]) {}
-  void Read(uint8_t* bytes, size_t count) override {
+  size_t Read(uint8_t* bytes, size_t count) override {
+    const size_t asked = count;
     while (count > 0) {
       if (next_ == end_) {
         next_ = 0;
         end_ = source_.Read(ahead_.get(), kReadAhead);
         if (end_ == 0) {
           std::fill(bytes, bytes + count, 0);
-          return;
+          return asked - count;
         }
+        length_ += int64_t(end_);
+        tail_[0] = end_ >= 2 ? uint8_t(ahead_[end_ - 2]) : tail_[1];
+        tail_[1] = uint8_t(ahead_[end_ - 1]);
       }
       const size_t n = std::min(count, end_ - next_);
       std::memcpy(bytes, ahead_.get() + next_, n);
@@ -39,14 +43,20 @@ class HostMacroInput : public lister::MacroInput {
       bytes += n;
       count -= n;
     }
+    return asked;
   }
   void Close() override {}
+  // Once the file has been read to its end.
+  int64_t length() const { return length_; }
+  const uint8_t (&tail() const)[2] { return tail_; }
 
  private:
   static constexpr size_t kReadAhead = 64 * 1024;
   platform::HostSource& source_;
   std::unique_ptr<char[]> ahead_;
   size_t next_ = 0, end_ = 0;  // the unread part of ahead_
+  int64_t length_ = 0;         // read so far
+  uint8_t tail_[2] = {};       // the last two bytes read
 };
 
 // The macro's bytes on their way to the lister, read by the checker too.
@@ -54,9 +64,10 @@ class CheckedMacroInput : public lister::MacroInput {
  public:
   CheckedMacroInput(lister::MacroInput& input, checker::Checker& checker)
       : input_(input), feed_(checker, checker::BodyFeed::kDropZeros) {}
-  void Read(uint8_t* bytes, size_t count) override {
-    input_.Read(bytes, count);
-    feed_.Bytes(bytes, count);
+  size_t Read(uint8_t* bytes, size_t count) override {
+    const size_t delivered = input_.Read(bytes, count);
+    feed_.Bytes(bytes, delivered);
+    return delivered;
   }
   void Close() override { input_.Close(); }
   // Bytes read before, from the start of the file.
@@ -69,30 +80,28 @@ class CheckedMacroInput : public lister::MacroInput {
   checker::BodyFeed feed_;
 };
 
-// The listing's pieces, in their final bytes, into the output; the lines
-// they end are counted.
+// The listing's pieces, in their final bytes, into the output; with
+// countLines, the lines they end are counted.
 class ListingSink : public lister::TextSink {
  public:
-  explicit ListingSink(platform::HostOutput& output) : output_(output) {}
+  explicit ListingSink(platform::HostOutput& output, bool countLines = false)
+      : output_(output), countLines_(countLines) {}
   void Write(const uint8_t* bytes, size_t count) override {
     output_.Write(bytes, count);
-    lines += std::count(bytes, bytes + count, uint8_t('\n'));
+    if (countLines_) lines += std::count(bytes, bytes + count, uint8_t('\n'));
   }
   int64_t lines = 0;
 
  private:
   platform::HostOutput& output_;
+  bool countLines_;
 };
 
-// True when the body does not end with the word 0x0000.
-bool Truncated(platform::HostSource& source, const std::string& firstBlock) {
-  const int64_t bodyStart = macro::Read32(reinterpret_cast<const uint8_t*>(firstBlock.data()),
-                                          firstBlock.size(), macro::kBodyPointerOffset);
-  const int64_t length = source.Length();
-  uint8_t tail[2];
-  if (length < bodyStart + 2 || (length - bodyStart) % 2 != 0 || !source.ReadTail(tail))
-    return true;
-  return tail[0] != 0 || tail[1] != 0;
+// True when the body, read to its end, does not end with the word 0x0000.
+bool Truncated(const HostMacroInput& input, int64_t bodyStart) {
+  const int64_t length = input.length();
+  if (length < bodyStart + 2 || (length - bodyStart) % 2 != 0) return true;
+  return input.tail()[0] != 0 || input.tail()[1] != 0;
 }
 
 struct Run {
@@ -161,8 +170,9 @@ void ListOne(Run& run, const std::string& operand) {
     return run.diagnostics.Failed(name, source.failure());
   HostMacroInput input(source);
   std::string block;
-  lister::ReadFirstBlock(run.lister.read, input, source.Length(), block);
-  if (source.Length() == 0 || !lister::IsMacro(block))
+  const int64_t length = source.IsStream() ? lister::MacroReadState::kUntilEnd : source.Length();
+  lister::ReadFirstBlock(run.lister.read, input, length, block);
+  if (block.empty() || !lister::IsMacro(block))
     return run.diagnostics.Failed(name, "not a WordPerfect 5.x macro");
   const OutputTarget target = TargetFor(run, operand);
   platform::HostOutput own;
@@ -173,11 +183,12 @@ void ListOne(Run& run, const std::string& operand) {
       return run.diagnostics.Failed(target.path, output->failure());
     run.sharedOpen = output == &run.shared;
   }
-  const bool truncated = Truncated(source, block);
-  ListingSink sink(*output);
+  const int64_t bodyStart = macro::Read32(reinterpret_cast<const uint8_t*>(block.data()),
+                                          block.size(), macro::kBodyPointerOffset);
+  ListingSink sink(*output, run.options.check);
   checker::Checker checker;
   CheckedMacroInput checked(input, checker);
-  checked.Take(block);
+  if (run.options.check) checked.Take(block);
   lister::MacroInput& read = run.options.check ? static_cast<lister::MacroInput&>(checked) : input;
   run.lister.output.sink = &sink;
   while (!lister::ListNextBlock(run.lister, read, block)) {
@@ -189,7 +200,8 @@ void ListOne(Run& run, const std::string& operand) {
     return run.diagnostics.Failed(name, source.failure());
   }
   const int64_t warningsBefore = run.diagnostics.warnings();
-  if (truncated) run.diagnostics.Warn(name, "truncated macro: it ends without its closing 0x0000 word");
+  if (Truncated(input, bodyStart))
+    run.diagnostics.Warn(name, "truncated macro: it ends without its closing 0x0000 word");
   if (run.options.check) {
     checker.Finish();
     const bool listed = target.kind == OutputTarget::kFile;
