@@ -80,21 +80,46 @@ class CheckedMacroInput : public lister::MacroInput {
   checker::BodyFeed feed_;
 };
 
-// The listing's pieces, in their final bytes, into the output; with
-// countLines, the lines they end are counted.
+// The listing's pieces, in their final bytes, into the output; with a
+// copy, into it too, and the lines they end are counted.
 class ListingSink : public lister::TextSink {
  public:
-  explicit ListingSink(platform::HostOutput& output, bool countLines = false)
-      : output_(output), countLines_(countLines) {}
+  explicit ListingSink(platform::HostOutput& output, platform::HostOutput* copy = nullptr)
+      : output_(output), copy_(copy) {}
   void Write(const uint8_t* bytes, size_t count) override {
     output_.Write(bytes, count);
-    if (countLines_) lines += std::count(bytes, bytes + count, uint8_t('\n'));
+    if (!copy_) return;
+    copy_->Write(bytes, count);
+    lines += std::count(bytes, bytes + count, uint8_t('\n'));
   }
   int64_t lines = 0;
 
  private:
   platform::HostOutput& output_;
-  bool countLines_;
+  platform::HostOutput* copy_;
+};
+
+// A copy of one macro's listing in an unnamed temporary file, which the
+// check compiles back to find the lines and columns of its words.
+class ListingCopy {
+ public:
+  ListingCopy() : file_(std::tmpfile()) {
+    if (file_) output.OpenStream(fileno(file_));
+  }
+  ~ListingCopy() {
+    if (file_) std::fclose(file_);
+  }
+  ListingCopy(const ListingCopy&) = delete;
+  ListingCopy& operator=(const ListingCopy&) = delete;
+  // The copy as a source, from its start; false when it could not be made.
+  bool OpenSource(platform::HostSource& source) {
+    return file_ && output.Commit() && std::fseek(file_, 0, SEEK_SET) == 0 &&
+           source.Open("-", fileno(file_));
+  }
+  platform::HostOutput output;
+
+ private:
+  FILE* file_;
 };
 
 // True when the body, read to its end, does not end with the word 0x0000.
@@ -124,43 +149,24 @@ OutputTarget TargetFor(const Run& run, const std::string& operand) {
   return {OutputTarget::kStream, {}};
 }
 
-// Lists the macro from its start into the sink.
-void ListInto(lister::Lister& lister, platform::HostSource& source, lister::TextSink& sink) {
-  source.Seek(0);
-  HostMacroInput input(source);
-  std::string block;
-  lister::ReadFirstBlock(lister.read, input, source.Length(), block);
-  lister.output.sink = &sink;
-  while (!lister::ListNextBlock(lister, input, block)) {
-  }
-  lister.output.sink = nullptr;
-}
-
 // The checker's findings at the lines and columns of the macro's listing,
-// found by compiling the listing, made again in an unnamed file, back to
-// the words checked.
-void ReportListingFindings(Run& run, platform::HostSource& source, const checker::Checker& checker,
+// found by compiling its copy back to the words checked.
+void ReportListingFindings(Run& run, ListingCopy& copy, const checker::Checker& checker,
                            const std::string& listingName, int64_t lineOffset) {
   if (checker.findings().empty()) return;
-  FILE* file = std::tmpfile();
-  if (!file) return run.diagnostics.Failed(listingName, "no room for the listing's places");
-  platform::HostOutput copy;
-  copy.OpenStream(fileno(file));
-  ListingSink sink(copy);
-  ListInto(run.lister, source, sink);
-  copy.Commit();
   platform::HostSource listing;
+  if (!copy.OpenSource(listing))
+    return run.diagnostics.Failed(
+        listingName, "the listing's places cannot be found: " +
+                         (listing.failure().empty() ? copy.output.failure() : listing.failure()));
   platform::HostOutput nowhere;
   nowhere.OpenNowhere();
-  if (listing.Open("-", fileno(file))) {
-    SourceText io(listing, nowhere);
-    const EncodingChoice encoding = run.options.encoding == EncodingChoice::kCp437
-                                        ? EncodingChoice::kCp437
-                                        : EncodingChoice::kUtf8;
-    if (io.Examine(encoding, true))
-      ReportFindings(run.diagnostics, listingName, checker, io, lineOffset);
-  }
-  std::fclose(file);
+  SourceText io(listing, nowhere);
+  const EncodingChoice encoding = run.options.encoding == EncodingChoice::kCp437
+                                      ? EncodingChoice::kCp437
+                                      : EncodingChoice::kUtf8;
+  if (io.Examine(encoding, true))
+    ReportFindings(run.diagnostics, listingName, checker, io, lineOffset);
 }
 
 void ListOne(Run& run, const std::string& operand) {
@@ -185,7 +191,9 @@ void ListOne(Run& run, const std::string& operand) {
   }
   const int64_t bodyStart = macro::Read32(reinterpret_cast<const uint8_t*>(block.data()),
                                           block.size(), macro::kBodyPointerOffset);
-  ListingSink sink(*output, run.options.check);
+  std::optional<ListingCopy> copy;
+  if (run.options.check) copy.emplace();
+  ListingSink sink(*output, copy ? &copy->output : nullptr);
   checker::Checker checker;
   CheckedMacroInput checked(input, checker);
   if (run.options.check) checked.Take(block);
@@ -206,12 +214,11 @@ void ListOne(Run& run, const std::string& operand) {
     checker.Finish();
     const bool listed = target.kind == OutputTarget::kFile;
     const int64_t lineOffset = output == &run.shared ? run.sharedLines : 0;
-    ReportListingFindings(run, source, checker, listed ? target.path : name, lineOffset);
+    ReportListingFindings(run, *copy, checker, listed ? target.path : name, lineOffset);
   }
   if (output == &run.shared) run.sharedLines += sink.lines + (run.lineEnd.empty() ? 0 : 1);
   if (run.diagnostics.WarningsFail(warningsBefore) && output == &own) return own.Abandon();
-  if (output == &own && !own.Commit())
-    return run.diagnostics.Failed(target.path, own.failure());
+  if (output == &own && !own.Commit()) return run.diagnostics.Failed(target.path, own.failure());
 }
 
 }  // namespace
