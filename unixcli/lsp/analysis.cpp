@@ -15,7 +15,7 @@ namespace {
 
 using Severity = Problem::Severity;
 
-// The compiled part of a document as the compiler's source.
+// What of a document the compiler reads, as its source.
 class TextIo : public compiler::ConversionIo {
  public:
   explicit TextIo(std::string_view text) : text_(text) {}
@@ -36,7 +36,7 @@ class TextIo : public compiler::ConversionIo {
   size_t at_ = 0;
 };
 
-// The compiled part of a document whose unknown codes are kept.
+// The same, its unknown codes kept.
 class RecordingIo : public TextIo {
  public:
   using TextIo::TextIo;

@@ -23,7 +23,7 @@ class DocumentText {
 
   // The text in code page 437.
   const std::string& bytes() const { return bytes_; }
-  // The part the compiler reads: a final line end left out.
+  // How much of it the compiler reads: a final line end left out.
   size_t compiledLength() const { return compiledLength_; }
   // Where each character that code page 437 lacks stands, and its width.
   struct Fault {

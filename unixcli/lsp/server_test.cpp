@@ -213,7 +213,7 @@ TEST(ServerTest, HoverSaysWhatACodeIsAndTakes) {
   s.Open("{DESCRIPTION}d~{if}{VAR 1}~{Home}{FOO}{ALT Q}{CASE CALL} plain\n");
   const struct {
     int character;
-    std::vector<std::string> parts;  // all in the hover's text; none: no hover
+    std::vector<std::string> pieces;  // all in the hover's text; none: no hover
   } cases[] = {
       {16,
        {"{IF}, macro command 0xFC15", "{IF}expr~ ... [{ELSE} ...] {END IF}", "1 argument",
@@ -228,13 +228,14 @@ TEST(ServerTest, HoverSaysWhatACodeIsAndTakes) {
   };
   for (const auto& c : cases) {
     const Json hover = s.At("textDocument/hover", 0, c.character)["result"];
-    if (c.parts.empty()) {
+    if (c.pieces.empty()) {
       EXPECT_TRUE(hover.is_null()) << c.character;
       continue;
     }
     ASSERT_FALSE(hover.is_null()) << c.character;
     const std::string text = hover["contents"]["value"];
-    for (const std::string& part : c.parts) EXPECT_NE(text.find(part), std::string::npos) << text;
+    for (const std::string& piece : c.pieces)
+      EXPECT_NE(text.find(piece), std::string::npos) << text;
   }
   EXPECT_EQ(s.At("textDocument/hover", 0, 16)["result"]["range"], RangeJson(0, 15, 19));
 }
