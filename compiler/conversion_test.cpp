@@ -198,12 +198,6 @@ TEST(Conversion, CorpusDocumentsComeOutAsText) {
   }
 }
 
-}  // namespace
-}  // namespace compiler
-
-namespace compiler {
-namespace {
-
 // Comments are found where the scan takes them: across a chunk's end, one
 // left open at the source's end, none where "{{" makes the "{" text.
 TEST(CommentSearch, FindsEveryCommentWhereItsBraceAndTildeStand) {
