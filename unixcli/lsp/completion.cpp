@@ -63,7 +63,6 @@ Json Completion(const Document& document, Position at, bool snippets) {
     Json item = {{"label", code.name},
                  {"kind", KindOf(code.word)},
                  {"detail", DetailOf(code.word)},
-                 {"filterText", code.name},
                  {"insertTextFormat", kPlainText},
                  {"textEdit", {{"range", range}, {"newText", code.name}}}};
     if (const macro::CommandInfo* command = macro::FindCommand(code.word))
@@ -76,7 +75,6 @@ Json Completion(const Document& document, Position at, bool snippets) {
         {{"label", form.label},
          {"kind", kSnippetKind},
          {"detail", form.detail},
-         {"filterText", form.label},
          {"insertTextFormat", snippets ? kSnippet : kPlainText},
          {"textEdit", {{"range", range}, {"newText", snippets ? form.snippet : form.label}}}});
   }
