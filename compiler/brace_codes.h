@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "macro/names.h"
 #include "macro/words.h"
 
 namespace compiler {
@@ -107,19 +108,23 @@ inline bool StartsWith(const uint8_t* token, int length, std::string_view prefix
   return size_t(length) >= prefix.size() && std::memcmp(token, prefix.data(), prefix.size()) == 0;
 }
 
+// The number after an opening of a numbered form, as KL reads it: without
+// its brace.
+inline GenericForm NumberedForm(const uint8_t* token, int length, std::string_view opening,
+                                macro::Word base) {
+  const std::string_view prefix = opening.substr(1);
+  if (!StartsWith(token, length, prefix)) return {};
+  return InRange(ReadNumber(token + prefix.size(), token + length), base, length);
+}
+
 inline GenericForm KeyForm(const uint8_t* token, int length) {
-  const uint8_t* end = token + length;
-  if (StartsWith(token, length, "KEY MACRO "))
-    return InRange(ReadNumber(token + 10, end), 0xFD00, length);
-  if (StartsWith(token, length, "KEY CMD "))
-    return InRange(ReadNumber(token + 8, end), 0x8000, length);
-  return {};
+  // Neither opening starts the other.
+  const GenericForm keyMacro = NumberedForm(token, length, macro::kKeyMacroOpening, 0xFD00);
+  return keyMacro.span != 0 ? keyMacro : NumberedForm(token, length, macro::kKeyCommandOpening, 0x8000);
 }
 
 inline GenericForm MacroCommandForm(const uint8_t* token, int length) {
-  if (StartsWith(token, length, "MACRO CMD "))
-    return InRange(ReadNumber(token + 10, token + length), 0xFC00, length);
-  return {};
+  return NumberedForm(token, length, macro::kMacroCommandOpening, 0xFC00);
 }
 
 // token starts with a digit, so its number is the digits it starts with.
