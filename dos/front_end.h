@@ -3,6 +3,7 @@
 // May use: compiler/, lister/, macro/, text/, posix/, dos/machine/ and dos/terminal/.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dos/error_recovery.h"
 #include "dos/field_editor.h"
@@ -33,6 +34,14 @@ struct SourceVerdict {
 };
 
 struct FrontEnd;
+
+// What a program's core found at the start of its source.
+enum class SourceFinding { kUsable, kEmpty, kOtherFormat, kEncrypted };
+
+// Both programs' verdict on a finding. An empty source raises error 77,
+// unless a device failure left it unread; one of another format is refused
+// in the words of the program's format ("document", "macro").
+SourceVerdict JudgeSource(FrontEnd& fe, SourceFinding finding, std::string_view format);
 
 // The program behind the front end; every call names the front end it serves.
 class ProgramHooks {
