@@ -28,7 +28,7 @@ struct RunOptions {
 
 // What a program's source test found in the file just opened as file 1.
 struct SourceVerdict {
-  enum Kind { kAccepted, kEmpty, kRefused };
+  enum Kind { kAccepted, kEmpty, kRefused };  // kEmpty: the error recorded is reported
   Kind kind = kAccepted;
   std::string reason;  // for a refusal: " does not appear to be ..."
 };
@@ -38,9 +38,10 @@ struct FrontEnd;
 // What a program's core found at the start of its source.
 enum class SourceFinding { kUsable, kEmpty, kOtherFormat, kEncrypted };
 
-// Both programs' verdict on a finding. An empty source raises error 77,
-// unless a device failure left it unread; one of another format is refused
-// in the words of the program's format ("document", "macro").
+// Both programs' verdict on a finding. After a device failure the error is
+// reported whatever was found; an empty source raises error 77; one of
+// another format is refused in the words of the program's format
+// ("document", "macro").
 SourceVerdict JudgeSource(FrontEnd& fe, SourceFinding finding, std::string_view format);
 
 // The program behind the front end; every call names the front end it serves.

@@ -21,10 +21,12 @@ std::string RefusalMessage(FrontEnd& fe, const std::string& reason) {
 }  // namespace
 
 SourceVerdict JudgeSource(FrontEnd& fe, SourceFinding finding, std::string_view format) {
+  // A device failure while reading proves nothing about the file: its error
+  // is reported instead.
+  if (fe.machine.error.Raw() == platform::ErrorState::kCritical) return {SourceVerdict::kEmpty, ""};
   switch (finding) {
     case SourceFinding::kEmpty:
-      if (fe.machine.error.Raw() != platform::ErrorState::kCritical)
-        RaiseError(fe, platform::ErrorState::kEmptyFile);
+      RaiseError(fe, platform::ErrorState::kEmptyFile);
       return {SourceVerdict::kEmpty, ""};
     case SourceFinding::kOtherFormat:
       return {SourceVerdict::kRefused,

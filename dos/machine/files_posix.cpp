@@ -118,9 +118,10 @@ bool Files::Open(int slot, const std::string& dosName, int flags) {
   // A new entry joins the kept listing of its directory (see Created).
   const bool creates = (flags & O_CREAT) && !exists;
   FileIdentity identity;
-  int fd = OpenRegularAt(folder, at, flags, exists ? &existing : nullptr, &identity);
+  const int fault = faults_ ? faults_->Open(slot, host, writes) : 0;
+  int fd = fault ? -1 : OpenRegularAt(folder, at, flags, exists ? &existing : nullptr, &identity);
   if (fd < 0) {
-    int err = errno;
+    int err = fault ? fault : errno;
     if (err == ENOENT && !ParentExists(host)) err = ENOTDIR;  // DOS: path not found
     RecordErrno(err);
     return false;
@@ -162,7 +163,8 @@ size_t Files::Read(int slot, void* buffer, size_t count) {
   auto* bytes = static_cast<unsigned char*>(buffer);
   size_t done = 0;
   if (fd >= 0) {
-    const IoResult r = ReadAll(fd, bytes, count, EndOnInterrupt, this);
+    const int fault = faults_ ? faults_->Read(slot) : 0;
+    const IoResult r = fault ? IoResult{0, fault} : ReadAll(fd, bytes, count, EndOnInterrupt, this);
     done = r.done;
     if (r.err != 0) {
       RecordErrno(r.err);
@@ -185,7 +187,9 @@ size_t Files::Write(int slot, const void* buffer, size_t count) {
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   size_t done = 0;
   if (fd >= 0) {
-    const IoResult r = WriteAll(fd, bytes, count, EndOnInterrupt, this);
+    const int fault = faults_ ? faults_->Write(slot) : 0;
+    const IoResult r =
+        fault ? IoResult{0, fault} : WriteAll(fd, bytes, count, EndOnInterrupt, this);
     done = r.done;
     if (r.err != 0) {
       // No room records 61; any other failure its own code.
