@@ -108,23 +108,25 @@ inline bool StartsWith(const uint8_t* token, int length, std::string_view prefix
   return size_t(length) >= prefix.size() && std::memcmp(token, prefix.data(), prefix.size()) == 0;
 }
 
-// The number after an opening of a numbered form, as KL reads it: without
-// its brace.
-inline GenericForm NumberedForm(const uint8_t* token, int length, std::string_view opening,
-                                macro::Word base) {
-  const std::string_view prefix = opening.substr(1);
-  if (!StartsWith(token, length, prefix)) return {};
-  return InRange(ReadNumber(token + prefix.size(), token + length), base, length);
-}
+// The openings of the numbered forms as the folded token holds them: without
+// the brace.
+constexpr std::string_view kKeyMacroToken = macro::kKeyMacroOpening.substr(1);
+constexpr std::string_view kKeyCommandToken = macro::kKeyCommandOpening.substr(1);
+constexpr std::string_view kMacroCommandToken = macro::kMacroCommandOpening.substr(1);
 
 inline GenericForm KeyForm(const uint8_t* token, int length) {
-  // Neither opening starts the other.
-  const GenericForm keyMacro = NumberedForm(token, length, macro::kKeyMacroOpening, 0xFD00);
-  return keyMacro.span != 0 ? keyMacro : NumberedForm(token, length, macro::kKeyCommandOpening, 0x8000);
+  const uint8_t* end = token + length;
+  if (StartsWith(token, length, kKeyMacroToken))
+    return InRange(ReadNumber(token + kKeyMacroToken.size(), end), 0xFD00, length);
+  if (StartsWith(token, length, kKeyCommandToken))
+    return InRange(ReadNumber(token + kKeyCommandToken.size(), end), 0x8000, length);
+  return {};
 }
 
 inline GenericForm MacroCommandForm(const uint8_t* token, int length) {
-  return NumberedForm(token, length, macro::kMacroCommandOpening, 0xFC00);
+  if (StartsWith(token, length, kMacroCommandToken))
+    return InRange(ReadNumber(token + kMacroCommandToken.size(), token + length), 0xFC00, length);
+  return {};
 }
 
 // token starts with a digit, so its number is the digits it starts with.
