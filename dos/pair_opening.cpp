@@ -33,8 +33,7 @@ SourceVerdict JudgeSource(FrontEnd& fe, SourceFinding finding, std::string_view 
               " does not appear to be a WordPerfect 5.x " + std::string(format) + ".  "};
     case SourceFinding::kEncrypted:
       return {SourceVerdict::kRefused, " has been encrypted and I can't read it.  "};
-    case SourceFinding::kUsable:
-      break;
+    case SourceFinding::kUsable: break;
   }
   return {SourceVerdict::kAccepted, ""};
 }

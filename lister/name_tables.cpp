@@ -29,7 +29,7 @@ constexpr auto kKeyTexts = ListedNames<kKeyNameCount>(macro::kKeyClass);
 
 constexpr std::string_view kPrefixTexts[kPrefixCount] = {
     macro::kMacroCommandOpening, macro::kKeyCommandOpening, macro::kKeyMacroOpening,
-    macro::kVariableOpening, macro::kAltOpening,
+    macro::kVariableOpening,     macro::kAltOpening,
 };
 // A numbered form, prefix + up to three digits + "}", fits a stored text.
 static_assert(std::ranges::all_of(kPrefixTexts, [](std::string_view prefix) {

@@ -234,9 +234,8 @@ constexpr size_t CountNames(Test test) {
 
 // How many names of the class UNL lists.
 constexpr size_t CountListed(uint8_t wordClass) {
-  return CountNames([=](const CatalogueName& n) {
-    return IsListed(n) && HighByte(n.word) == wordClass;
-  });
+  return CountNames(
+      [=](const CatalogueName& n) { return IsListed(n) && HighByte(n.word) == wordClass; });
 }
 
 }  // namespace macro
