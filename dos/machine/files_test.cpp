@@ -15,7 +15,6 @@
 #include "dos/machine/dos_names.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/support/small_mount.h"
 
 namespace platform {
 namespace {
@@ -50,11 +49,12 @@ TEST(Files, ErrorNumbersOfFailedOpens) {
 }
 
 TEST(Files, ShortWriteToAFullDiskRecords61) {
-  testing_support::FullDisk disk;
-  if (!disk.Mounted()) GTEST_SKIP() << disk.Error();
+  ScratchDir dir;
+  testing_support::FullDiskOrFault disk("OUT.WPM");
   ErrorState error;
   Files files(error);
-  ASSERT_TRUE(files.Create(Files::kDestination, disk.DosName("OUT.WPM")));
+  disk.Serve(files);
+  ASSERT_TRUE(files.Create(Files::kDestination, disk.DosName()));
   char block[100] = {};
   EXPECT_LT(files.Write(Files::kDestination, block, sizeof block), sizeof block);
   EXPECT_EQ(error.Raw(), ErrorState::kShortWrite);

@@ -3,9 +3,11 @@
 // up, a file system mounted read-only or a device that fails: one file's
 // open for writing fails, or its reads or writes from the nth on, with an
 // errno, until the fault is mended.
+#include <cerrno>
 #include <string>
 
 #include "dos/machine/files.h"
+#include "tests/support/small_mount.h"
 
 namespace testing_support {
 
@@ -51,6 +53,25 @@ class FileFault : public platform::FileFaults {
   int calls_ = 0;
   int failures_ = 0;
   bool mended_ = false;
+};
+
+// A real full disk where root can mount one, else a fault in its place on
+// the file of that name in the working directory.
+class FullDiskOrFault {
+ public:
+  explicit FullDiskOrFault(std::string file)
+      : file_(std::move(file)), noRoom_(FileFault::kWrite, file_, ENOSPC) {}
+  // Puts the fault between the files and the host if there is no disk.
+  void Serve(platform::Files& files) {
+    if (!disk_.Mounted()) files.InjectFaults(&noRoom_);
+  }
+  // Where to make the file.
+  std::string DosName() const { return disk_.Mounted() ? disk_.DosName(file_) : file_; }
+
+ private:
+  std::string file_;
+  FullDisk disk_;
+  FileFault noRoom_;
 };
 
 }  // namespace testing_support
