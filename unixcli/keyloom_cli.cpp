@@ -75,7 +75,10 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
       if (io.fault() == platform::TextDecoder::Fault::kNotUtf8 &&
           encoding == EncodingChoice::kAuto) {
         encoding = EncodingChoice::kCp437;  // not UTF-8 after all
-        continue;
+        if (!source.IsStream() || source.Seek(0)) continue;
+        return diagnostics.FailedAt(name, io.faultPlace().line, io.faultPlace().column,
+                                    "not valid UTF-8, and a stream is read only once: "
+                                    "give --encoding=cp437");
       }
       return diagnostics.FailedAt(name, io.faultPlace().line, io.faultPlace().column,
                                   FaultText(io.fault()));
