@@ -1,11 +1,8 @@
 #include "unixcli/lsp/code_catalogue.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
-#include "compiler/name_table.h"
-#include "lister/name_tables.h"
+#include "macro/names.h"
 #include "text/text_encoding.h"
 
 namespace unixcli::lsp {
@@ -20,34 +17,6 @@ std::string Hex(Word word) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%04X", unsigned(word));
   return text;
-}
-
-// A key's name as listings spell keys: "{LIST FILES}" as "{List Files}".
-std::string KeyCase(std::string_view name) {
-  std::string spelled(name);
-  for (size_t i = 1; i < spelled.size(); ++i)
-    if (std::isalpha(uint8_t(spelled[i])) && std::isalpha(uint8_t(spelled[i - 1])))
-      spelled[i] = char(std::tolower(uint8_t(spelled[i])));
-  return spelled;
-}
-
-bool SameFolded(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(uint8_t(x)) == std::toupper(uint8_t(y));
-         });
-}
-
-// The listing's spelling of a named word; another name of the same word
-// is spelled in the same manner.
-std::string ListingName(const compiler::NamedCode& code, const lister::NameTables& tables) {
-  const uint8_t high = macro::HighByte(code.word), low = macro::LowByte(code.word);
-  std::string_view listed = code.name;
-  if (high == macro::kCommandClass && low < lister::kCommandNameCount)
-    listed = tables.commandNames[low].view();
-  else if (high == macro::kKeyClass && low < lister::kKeyNameCount)
-    listed = tables.keyNames[low].view();
-  if (SameFolded(listed, code.name)) return std::string(listed);
-  return high == macro::kKeyClass ? KeyCase(code.name) : std::string(code.name);
 }
 
 std::string Arguments(const macro::CommandInfo& command) {
@@ -97,12 +66,10 @@ std::string LabelLine(const macro::CommandInfo& command) {
 
 const std::vector<CodeName>& CodeNames() {
   static const std::vector<CodeName> names = [] {
-    lister::NameTables tables = lister::DefaultNameTables();
-    lister::UseBlanks(tables);
-    std::vector<CodeName> all;
-    for (const compiler::NamedCode& code : compiler::kNamedCodes)
-      all.push_back({ListingName(code, tables), code.word});
-    return all;
+    std::vector<CodeName> read;
+    for (const macro::CatalogueName& n : macro::kNameCatalogue)
+      if (macro::IsRead(n)) read.push_back({std::string(n.name), n.word});
+    return read;
   }();
   return names;
 }

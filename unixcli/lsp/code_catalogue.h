@@ -14,7 +14,7 @@ struct CodeName {
   macro::Word word;
 };
 
-// Every named code, in the name table's order.
+// Every name KL reads, in the catalogue's order.
 const std::vector<CodeName>& CodeNames();
 
 // One line on what a word is: "{IF}, macro command 0xFC15".
