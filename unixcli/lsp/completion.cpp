@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cctype>
+
 #include "compiler/scanner.h"
 #include "unixcli/lsp/code_catalogue.h"
 #include "unixcli/lsp/features.h"
@@ -9,7 +12,8 @@ namespace {
 constexpr int kVariableKind = 6, kKeywordKind = 14, kSnippetKind = 15, kConstantKind = 21;
 constexpr int kPlainText = 1, kSnippet = 2;
 
-// The generic forms: a label, the snippet, the plain text without snippets.
+// The generic forms: the label (the text too, for a client without snippets),
+// the snippet and a line on the form.
 struct GenericForm {
   const char* label;
   const char* snippet;

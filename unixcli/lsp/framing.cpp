@@ -1,6 +1,7 @@
 #include "unixcli/lsp/framing.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 

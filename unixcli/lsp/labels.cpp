@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "compiler/name_table.h"
 #include "compiler/scanner.h"
 #include "unixcli/diagnostics.h"
