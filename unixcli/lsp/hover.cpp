@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "compiler/scanner.h"
 #include "unixcli/diagnostics.h"
 #include "unixcli/lsp/code_catalogue.h"
