@@ -45,11 +45,39 @@ bool WriteWords(ConversionIo& io, const Word* words, int count) {
 
 void Store(CompilerState& state, Word word) { state.words[size_t(state.wordIndex++)] = word; }
 
+// A word of the place search has been stored; its text begins at position.
+void NotePlace(CompilerState& state, int position) {
+  WordPlaceSearch& search = *state.placeSearch;
+  while (search.found < search.wanted.size() && search.wanted[search.found] <= search.place) {
+    search.offsets.push_back(state.textOrigin + position - 1);
+    ++search.found;
+  }
+  ++search.place;
+}
+
+bool SearchDone(const CompilerState& state) {
+  return state.placeSearch && state.placeSearch->found == state.placeSearch->wanted.size();
+}
+
 // reportStart: the 1-based position in the chunk where the report text begins.
 void Record(CompilerState& state, ConversionIo& io, const Resolution& resolution,
             int reportStart) {
   if (resolution.reportText)
     io.RecordUnknownCode(*resolution.reportText, state.textOrigin + reportStart - 1);
+}
+
+// The comments the last scan found, as source offsets. The one a chunk left
+// open goes on in the next, behind the "{:}" the reader put in front of it.
+void NoteComments(CompilerState& state) {
+  CommentSearch& search = *state.commentSearch;
+  for (const ChunkComment& c : search.inChunk) {
+    const int64_t from = state.textOrigin + c.from - 1;
+    const int64_t to = c.to == 0 ? -1 : state.textOrigin + c.to - 1;
+    if (!search.spans.empty() && search.spans.back().to < 0 && c.from == 1)
+      search.spans.back().to = to;
+    else if (search.spans.size() < search.limit) search.spans.push_back({from, to});
+  }
+  search.inChunk.clear();
 }
 
 // How a scan of the current chunk ended.
@@ -59,7 +87,18 @@ enum class ChunkEnd { kNextChunk, kSourceDone, kWriteFailed };
 ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
   int position = 1;
   for (;;) {
-    switch (ScanChunk(state.scanner, state.text, position, state.words, state.wordIndex)) {
+    // The place search stores one word a step, at the buffer's last word.
+    const int stepStart = position;
+    if (state.placeSearch) {
+      if (SearchDone(state)) return ChunkEnd::kSourceDone;
+      state.wordIndex = kBodyCapacity - 1;
+    }
+    const ScanResult result =
+        ScanChunk(state.scanner, state.text, position, state.words, state.wordIndex);
+    if (state.commentSearch) NoteComments(state);
+    if (state.placeSearch && state.wordIndex == kBodyCapacity)
+      NotePlace(state, SkipSilentBytes(state.scanner, state.text, stepStart));
+    switch (result) {
       case kBraceToken: {
         std::string_view token = LastToken(state.scanner);
         if (int(token.size()) + position + 1 >= int(state.text.size()) && !state.endOfSource) {
@@ -69,6 +108,7 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
         Resolution resolution = ResolveBraceToken(state.text, position, token);
         Record(state, io, resolution, position);
         Store(state, resolution.word);
+        if (state.placeSearch) NotePlace(state, position);
         position = resolution.position;
         break;
       }
@@ -78,6 +118,7 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
         Record(state, io, resolution,
                position + 1 - int(resolution.reportText ? resolution.reportText->size() : 0));
         Store(state, resolution.word);
+        if (state.placeSearch) NotePlace(state, position);
         position = resolution.position;
         break;
       }
@@ -89,9 +130,14 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
       case kEndMark:
         if (state.endOfSource) return ChunkEnd::kSourceDone;
         Store(state, macro::ControlCharacterWord(kCtrlZ));
+        if (state.placeSearch) NotePlace(state, position);
         ++position;
         break;
       case kBufferFull:
+        if (state.placeSearch) {
+          ++position;
+          break;
+        }
         if (!WriteWords(io, state.words, state.wordIndex)) return ChunkEnd::kWriteFailed;
         ++position;
         state.words = NextWordBuffer(state, io);
@@ -109,6 +155,7 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
   macro::BuildHeader(state.words);
   state.wordIndex = macro::kFirstBodyWord;
   state.carry.clear();
+  state.scanner.comments = state.commentSearch ? &state.commentSearch->inChunk : nullptr;
   bool descriptionPending = true;
   for (;;) {
     NextChunk(state.reader, state.scanner, io, state.text, state.endOfSource, state.openComment);

@@ -11,6 +11,28 @@
 
 namespace compiler {
 
+// A search for the source offsets of body words: the compile then stores
+// one word a step and notes where each wanted word's text begins.
+struct WordPlaceSearch {
+  std::vector<int64_t> wanted;   // body places (0 = the body's first word), ascending
+  size_t found = 0;              // wanted places found so far
+  std::vector<int64_t> offsets;  // the source offset of each one found
+  int64_t place = 0;             // the body place of the next word
+};
+
+// The "{:}" comments of a source, when asked for: where each "{" and its
+// "~" stand as source offsets (to -1 for one that runs to the end), in
+// order, at most limit of them.
+struct CommentSpan {
+  int64_t from;
+  int64_t to;
+};
+struct CommentSearch {
+  size_t limit = SIZE_MAX;
+  std::vector<CommentSpan> spans;
+  std::vector<ChunkComment> inChunk;  // found by the scan of the current chunk
+};
+
 // The compiler's state for one program run.
 struct CompilerState {
   macro::Word* words = nullptr;    // the word buffer of kWordBufferSize words: ownWords,
@@ -23,6 +45,8 @@ struct CompilerState {
   int64_t textOrigin = 0;          // the source offset of text[0] (see ReaderState)
   ScannerState scanner;
   ReaderState reader;
+  WordPlaceSearch* placeSearch = nullptr;  // set only to find word places
+  CommentSearch* commentSearch = nullptr;  // set only to find comments
 };
 
 // Compiles the source that RecogniseSource has just examined (its first block

@@ -11,10 +11,7 @@
 #include "lister/lossless_spelling.h"
 #include "lister/text_builder.h"
 #include "macro/char_maps.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "text/vector_loops.h"
 
 namespace lister {
 namespace {
@@ -63,7 +60,7 @@ macro::Word WordAt(const uint8_t* word) { return macro::MakeWord(word[1], word[0
 // (the buffer has room for that behind any word), and returns how many
 // plain characters they begin with.
 unsigned NarrowPlainRun(const uint8_t* word, uint8_t* p) {
-#if defined(__SSE2__)
+#if defined(KL_SSE2)
   const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word));
   const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + 16));
   // A word from 0x0100 up becomes 0x00 or 0xFF, neither of them plain; the

@@ -31,6 +31,10 @@ TEST(CommandLine, GnuConventions) {
 
   EXPECT_TRUE(ParseCommandLine(Program::kUnloom, {"--help"}).options.help);
   EXPECT_TRUE(ParseCommandLine(Program::kKeyloom, {"--vers"}).options.version);
+  // The language server takes no source; a client's --stdio changes nothing.
+  p = ParseCommandLine(Program::kKeyloom, {"--lsp", "--stdio"});
+  EXPECT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.lsp);
 }
 
 TEST(CommandLine, BadUsageSaysWhy) {
@@ -42,15 +46,21 @@ TEST(CommandLine, BadUsageSaysWhy) {
       {Program::kKeyloom, {}, "no source given"},
       {Program::kUnloom, {"-w"}, "no macro given"},
       {Program::kKeyloom, {"--frob", "a"}, "unknown option '--frob'"},
-      {Program::kKeyloom, {"-w", "a"}, "unknown option '-w'"},     // UNL's alone
-      {Program::kUnloom, {"--check", "a"}, "unknown option '--check'"},
+      {Program::kKeyloom, {"-w", "a"}, "unknown option '-w'"},  // UNL's alone
+      {Program::kKeyloom, {"--crlf", "a"}, "unknown option '--crlf'"},
+      {Program::kUnloom, {"--warnings=all", "a"}, "'all' is no value for '--warnings'"},
       {Program::kKeyloom, {"a", "-o"}, "option '-o' needs a value"},
       {Program::kKeyloom, {"a", "--output"}, "option '--output' needs a value"},
       {Program::kKeyloom, {"--check=yes", "a"}, "option '--check' takes no value"},
       {Program::kKeyloom, {"--encoding=latin1", "a"}, "'latin1' is no value for '--encoding'"},
       {Program::kKeyloom, {"-o", "x", "-d", "y", "a"}, "-o and -d cannot go together"},
       {Program::kKeyloom, {"-o", "x", "a", "b"}, "-o takes one source; use -d for several"},
-      {Program::kUnloom, {"-w", "-o", "x", "a", "b"}, "-o with -w takes one macro; use -d for several"},
+      {Program::kKeyloom, {"--lsp", "a"}, "--lsp takes no sources and no other options"},
+      {Program::kKeyloom, {"--lsp", "-n"}, "--lsp takes no sources and no other options"},
+      {Program::kUnloom, {"--lsp"}, "unknown option '--lsp'"},
+      {Program::kUnloom,
+       {"-w", "-o", "x", "a", "b"},
+       "-o with -w takes one macro; use -d for several"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ParseCommandLine(c.program, c.args).error, c.error) << testing::PrintToString(c.args);

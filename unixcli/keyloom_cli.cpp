@@ -1,9 +1,13 @@
 #include <algorithm>
 
+#include "checker/checker.h"
 #include "compiler/conversion.h"
 #include "compiler/source_positions.h"
+#include "unixcli/checking_io.h"
 #include "unixcli/cli.h"
 #include "unixcli/diagnostics.h"
+#include "unixcli/finding_report.h"
+#include "unixcli/lsp/language_server.h"
 #include "unixcli/output_names.h"
 #include "unixcli/output_target.h"
 #include "unixcli/source_text.h"
@@ -69,7 +73,9 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
     }
     if (!OpenTarget(macro, target, streams, source.identity()))
       return diagnostics.Failed(target.path, macro.failure());
-    const bool written = compiler::ConvertPair(state, io);
+    checker::Checker checker;
+    CheckingIo checked(io, checker);
+    const bool written = compiler::ConvertPair(state, checked);
     if (io.fault() != platform::TextDecoder::Fault::kNone) {
       macro.Abandon();
       if (io.fault() == platform::TextDecoder::Fault::kNotUtf8 &&
@@ -83,7 +89,11 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
       return diagnostics.FailedAt(name, io.faultPlace().line, io.faultPlace().column,
                                   FaultText(io.fault()));
     }
+    const int64_t warningsBefore = diagnostics.warnings();
     ReportUnknownCodes(diagnostics, name, io);
+    checker.Finish();
+    ReportFindings(diagnostics, name, checker, io);
+    if (diagnostics.WarningsFail(warningsBefore)) return macro.Abandon();
     if (!written || !macro.Commit()) {
       macro.Abandon();
       return diagnostics.Failed(target.kind == OutputTarget::kFile ? target.path : "<stdout>",
@@ -100,6 +110,8 @@ int RunKeyloomCli(const std::vector<std::string>& args, const Streams& streams) 
   Options options;
   if (std::optional<int> answered = Answer(Program::kKeyloom, args, streams, diagnostics, options))
     return *answered;
+  if (options.lsp) return RunLanguageServer(streams.input, streams.output);
+  diagnostics.SetWarningMode(options.warnings);
   const bool toStandardOutput =
       options.output ? *options.output == "-"
                      : std::find(options.operands.begin(), options.operands.end(), "-") !=
