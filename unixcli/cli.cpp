@@ -3,7 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
+
+#include "platform/host_files.h"
 
 #include "unixcli/command_line.h"
 #include "unixcli/diagnostics.h"
@@ -19,8 +22,13 @@ std::optional<int> Answer(Program program, const std::vector<std::string>& args,
   }
   options = parsed.options;
   if (!options.help && !options.version) return std::nullopt;
+  errno = 0;
   streams.out << (options.help ? UsageText(program) : VersionText(program));
   streams.out.flush();
+  if (!streams.out) {
+    diagnostics.Failed("<stdout>", errno != 0 ? platform::HostErrorText(errno) : "write failed");
+    return diagnostics.status();
+  }
   return kAllConverted;
 }
 

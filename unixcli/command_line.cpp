@@ -1,6 +1,7 @@
 #include "unixcli/command_line.h"
 
 #include <string_view>
+#include <vector>
 
 namespace unixcli {
 namespace {
@@ -32,8 +33,8 @@ const OptionSpec kOptions[] = {
     {'w', "document", false, kUnl, [](Options& o, const std::string&) { return o.document = true; }},
     {0, "crlf", false, kUnl, [](Options& o, const std::string&) { return o.crlf = true; }},
     {0, "encoding", true, kBoth, SetEncoding},
-    {0, "help", false, kBoth, [](Options& o, const std::string&) { return o.help = true; }},
-    {0, "version", false, kBoth, [](Options& o, const std::string&) { return o.version = true; }},
+    {'h', "help", false, kBoth, [](Options& o, const std::string&) { return o.help = true; }},
+    {'V', "version", false, kBoth, [](Options& o, const std::string&) { return o.version = true; }},
 };
 
 unsigned Mask(Program program) { return program == Program::kKeyloom ? kKl : kUnl; }
@@ -44,16 +45,22 @@ const OptionSpec* FindShort(Program program, char c) {
   return nullptr;
 }
 
-// A long name, or an unambiguous start of one.
-const OptionSpec* FindLong(Program program, std::string_view name) {
-  const OptionSpec* found = nullptr;
+// A long name, or an unambiguous start of one; else the reason it is none.
+const OptionSpec* FindLong(Program program, std::string_view name, std::string& error) {
+  std::vector<const OptionSpec*> found;
   for (const OptionSpec& spec : kOptions) {
     if (!(spec.programs & Mask(program)) || !spec.longName.starts_with(name)) continue;
     if (spec.longName == name) return &spec;
-    if (found) return nullptr;
-    found = &spec;
+    found.push_back(&spec);
   }
-  return found;
+  if (found.size() == 1) return found.front();
+  if (found.empty()) {
+    error = "unknown option '--" + std::string(name) + "'";
+  } else {
+    error = "option '--" + std::string(name) + "' is ambiguous; possibilities:";
+    for (const OptionSpec* spec : found) error += " '--" + std::string(spec->longName) + "'";
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -83,8 +90,9 @@ Parsed ParseCommandLine(Program program, const std::vector<std::string>& args) {
     if (arg[1] == '-') {
       const size_t equals = arg.find('=');
       const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-      const OptionSpec* spec = FindLong(program, name);
-      if (!spec) return fail("unknown option '--" + name + "'");
+      std::string error;
+      const OptionSpec* spec = FindLong(program, name, error);
+      if (!spec) return fail(error);
       std::string value;
       if (spec->takesValue) {
         if (equals != std::string::npos) value = arg.substr(equals + 1);
@@ -130,7 +138,10 @@ bool WantsUnixInterface(int argc, char** argv) {
 
 std::string VersionText(Program program) {
   return std::string(ProgramName(program)) +
-         (program == Program::kKeyloom ? " (the Keyloom) 1.0\n" : " (the Unloom) 1.0\n");
+         (program == Program::kKeyloom ? " (the Keyloom) 1.0\n" : " (the Unloom) 1.0\n") +
+         "Copyright (C) 2026 the Keyloom and Unloom developers.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 std::string UsageText(Program program) {
@@ -145,8 +156,8 @@ std::string UsageText(Program program) {
            "  -n, --check            compile and report, write nothing\n"
            "      --encoding=ENC     read text as auto (UTF-8 when it is valid UTF-8,\n"
            "                         else code page 437), utf-8 or cp437\n"
-           "      --help             show this text and end\n"
-           "      --version          show the version and end\n"
+           "  -h, --help             show this text and end\n"
+           "  -V, --version          show the version and end\n"
            "\n"
            "SOURCE - is standard input; its macro goes to standard output unless -o\n"
            "says otherwise. LF and CR LF end lines; one line end at the very end of\n"
@@ -164,8 +175,8 @@ std::string UsageText(Program program) {
          "                         (with -o, -d, or standard output not a terminal)\n"
          "      --encoding=ENC     write text as utf-8 (the default) or cp437\n"
          "      --crlf             end lines with CR LF instead of LF\n"
-         "      --help             show this text and end\n"
-         "      --version          show the version and end\n"
+         "  -h, --help             show this text and end\n"
+         "  -V, --version          show the version and end\n"
          "\n"
          "MACRO - is standard input. Several macros are listed one after the other.\n"
          "Exit status: 0 all listed, 1 a macro not listed, 2 bad usage.\n"

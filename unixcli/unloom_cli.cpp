@@ -127,7 +127,12 @@ int RunUnloomCli(const std::vector<std::string>& args, const Streams& streams) {
   Options options;
   if (std::optional<int> answered = Answer(Program::kUnloom, args, streams, diagnostics, options))
     return *answered;
-  if (options.document && !options.output && !options.directory && streams.outputIsTerminal) {
+  const bool toStandardOutput =
+      options.output ? *options.output == "-"
+                     : !options.directory || std::find(options.operands.begin(),
+                                                       options.operands.end(),
+                                                       "-") != options.operands.end();
+  if (options.document && toStandardOutput && streams.outputIsTerminal) {
     diagnostics.Usage("a document is not written to a terminal; give -o FILE or -d DIR");
     return diagnostics.status();
   }
