@@ -45,11 +45,18 @@ bool WriteWords(ConversionIo& io, const Word* words, int count) {
 
 void Store(CompilerState& state, Word word) { state.words[size_t(state.wordIndex++)] = word; }
 
-// reportStart: the 1-based position in the chunk where the report text begins.
+// reportStart: the 1-based position in the chunk where the report text
+// begins; codeStart: where the code stands.
 void Record(CompilerState& state, ConversionIo& io, const Resolution& resolution,
-            int reportStart) {
-  if (resolution.reportText)
-    io.RecordUnknownCode(*resolution.reportText, state.textOrigin + reportStart - 1);
+            int reportStart, int codeStart) {
+  if (!resolution.reportText) return;
+  const std::string& report = *resolution.reportText;
+  UnknownCodeFound found{report, state.textOrigin + reportStart - 1, report, {}};
+  if (resolution.reportCut)
+    found.code = std::string_view(state.text).substr(size_t(reportStart - 1), report.size() + 1);
+  if (state.countLines)
+    found.place = state.lines.PlaceOf(state.text, state.textOrigin, state.textOrigin + codeStart - 1);
+  io.FoundUnknownCode(found);
 }
 
 // How a scan of the current chunk ended.
@@ -67,7 +74,7 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
           return ChunkEnd::kNextChunk;
         }
         Resolution resolution = ResolveBraceToken(state.text, position, token);
-        Record(state, io, resolution, position);
+        Record(state, io, resolution, position, position);
         Store(state, resolution.word);
         position = resolution.position;
         break;
@@ -76,7 +83,8 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
         // The report text of a stray "}" ends with it.
         Resolution resolution = ResolveClosingBrace(state.text, position);
         Record(state, io, resolution,
-               position + 1 - int(resolution.reportText ? resolution.reportText->size() : 0));
+               position + 1 - int(resolution.reportText ? resolution.reportText->size() : 0),
+               position);
         Store(state, resolution.word);
         position = resolution.position;
         break;
@@ -110,6 +118,7 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
   state.wordIndex = macro::kFirstBodyWord;
   state.carry.clear();
   bool descriptionPending = true;
+  state.lines = LineCounter();
   for (;;) {
     NextChunk(state.reader, state.scanner, io, state.text, state.endOfSource, state.openComment);
     state.textOrigin = state.reader.textOrigin;
@@ -125,6 +134,10 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
       descriptionPending = false;
     }
     ChunkEnd end = ScanStep(state, io);
+    if (state.countLines)  // a carried token is counted with the next chunk
+      state.lines.CountAll(
+          std::string_view(state.text).substr(0, state.text.size() - state.carry.size()),
+          state.textOrigin);
     if (end == ChunkEnd::kWriteFailed) return false;
     if (end == ChunkEnd::kSourceDone) break;
   }

@@ -6,6 +6,7 @@
 #include "compiler/reader.h"
 #include "compiler/report.h"
 #include "compiler/scanner.h"
+#include "compiler/source_positions.h"
 #include "macro/words.h"
 
 namespace compiler {
@@ -23,6 +24,8 @@ struct CompilerState {
   ScannerState scanner;
   ReaderState reader;
   ReportState report;
+  bool countLines = false;         // unknown codes are found with their places
+  LineCounter lines;
 };
 
 // Compiles the source that RecogniseSource has just examined (its first block

@@ -1,11 +1,30 @@
 #include "compiler/source_positions.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "compiler/reader.h"
 
 namespace compiler {
+
+void LineCounter::CountTo(std::string_view text, int64_t origin, int64_t end) {
+  const int64_t from = std::max(counted_, origin);
+  if (end <= from) return;
+  const char* p = text.data() + (from - origin);
+  const char* const last = text.data() + (end - origin);
+  while (const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(last - p)))) {
+    ++line_;
+    lineStart_ = origin + (lf - text.data()) + 1;
+    p = lf + 1;
+  }
+  counted_ = end;
+}
+
+LinePlace LineCounter::PlaceOf(std::string_view text, int64_t origin, int64_t offset) {
+  CountTo(text, origin, offset);
+  return {line_, offset - lineStart_ + 1};
+}
 
 std::vector<LinePlace> FindLinePlaces(ConversionIo& io, const std::vector<int64_t>& offsets) {
   std::vector<LinePlace> places;
@@ -14,29 +33,16 @@ std::vector<LinePlace> FindLinePlaces(ConversionIo& io, const std::vector<int64_
   std::string text;
   SourceKind kind = RecogniseSource(reader, io, text);
   if (kind != SourceKind::kAscii && kind != SourceKind::kDocument) return places;
-  int64_t line = 1, lineStart = 0;  // lineStart: the offset behind the last LF
+  LineCounter lines;
   bool endOfSource = false, openComment = false;
   size_t next = 0;
   while (next < offsets.size()) {
     NextChunk(reader, scanner, io, text, endOfSource, openComment);
     const int64_t origin = reader.textOrigin;
     const int64_t end = origin + int64_t(text.size());
-    int64_t counted = origin;
-    // Counts the line ends of this chunk up to the offset target.
-    auto countTo = [&](int64_t target) {
-      for (int64_t at = counted; at < target; ++at)
-        if (text[size_t(at - origin)] == '\n') {
-          ++line;
-          lineStart = at + 1;
-        }
-      counted = target;
-    };
-    while (next < offsets.size() && (offsets[next] < end || endOfSource)) {
-      countTo(std::min(offsets[next], end));
-      places.push_back({line, offsets[next] - lineStart + 1});
-      ++next;
-    }
-    countTo(end);
+    for (; next < offsets.size() && (offsets[next] < end || endOfSource); ++next)
+      places.push_back(lines.PlaceOf(text, origin, std::min(offsets[next], end)));
+    lines.CountAll(text, origin);
     if (endOfSource) break;
   }
   return places;

@@ -8,13 +8,13 @@ _kl_unl() {
     -d|--directory) COMPREPLY=($(compgen -d -- "$cur")); return ;;
     --encoding) COMPREPLY=($(compgen -W 'auto utf-8 cp437' -- "$cur")); return ;;
   esac
-  local options='-o --output -d --directory --encoding -h --help -V --version --max-warnings'
+  local options='-o --output -d --directory --encoding -h --help -V --version'
   local pattern
   if [[ ${COMP_WORDS[0]##*/} == unl ]]; then
     options+=' -w --document --crlf'
     pattern='!*.@([wW][pP][mM])'
   else
-    options+=' -n --check'
+    options+=' -n --check --max-warnings'
     pattern='!*.@([tT][xX][tT]|[wW][pP]|[dD][oO][cC])'
   fi
   if [[ $cur == -* ]]; then

@@ -84,6 +84,10 @@ struct TextCounts {
 };
 void CountText(std::string_view piece, TextCounts& counts);
 
+// The code page 437 byte that a UTF-8 text's character from U+0080 up is
+// read as, or 0 when there is none.
+uint8_t ByteOfCharacter(char32_t c);
+
 // A code page 437 byte in a text as UTF-8: control bytes as themselves,
 // every other byte as its glyph.
 void AppendUtf8OfCp437(uint8_t byte, std::string& out);

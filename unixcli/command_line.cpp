@@ -25,6 +25,13 @@ bool SetEncoding(Options& o, const std::string& value) {
   return true;
 }
 
+bool SetMaxWarnings(Options& o, const std::string& value) {
+  if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  o.maxWarnings = std::stoll(value);
+  return true;
+}
+
 const OptionSpec kOptions[] = {
     {'o', "output", true, kBoth, [](Options& o, const std::string& v) { o.output = v; return true; }},
     {'d', "directory", true, kBoth,
@@ -33,6 +40,7 @@ const OptionSpec kOptions[] = {
     {'w', "document", false, kUnl, [](Options& o, const std::string&) { return o.document = true; }},
     {0, "crlf", false, kUnl, [](Options& o, const std::string&) { return o.crlf = true; }},
     {0, "encoding", true, kBoth, SetEncoding},
+    {0, "max-warnings", true, kKl, SetMaxWarnings},
     {'h', "help", false, kBoth, [](Options& o, const std::string&) { return o.help = true; }},
     {'V', "version", false, kBoth, [](Options& o, const std::string&) { return o.version = true; }},
 };
@@ -156,6 +164,8 @@ std::string UsageText(Program program) {
            "  -n, --check            compile and report, write nothing\n"
            "      --encoding=ENC     read text as auto (UTF-8 when it is valid UTF-8,\n"
            "                         else code page 437), utf-8 or cp437\n"
+           "      --max-warnings=N   show at most N messages at a place per source\n"
+           "                         (1000; 0 shows all)\n"
            "  -h, --help             show this text and end\n"
            "  -V, --version          show the version and end\n"
            "\n"

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@ enum class Program { kKeyloom, kUnloom };
 // UTF-8, code page 437 otherwise; UNL writes UTF-8), UTF-8, code page 437.
 enum class EncodingChoice { kAuto, kUtf8, kCp437 };
 
+constexpr int64_t kDefaultMaxWarnings = 1000;
+
 // A GNU command line of KL or UNL, parsed.
 struct Options {
   std::vector<std::string> operands;  // sources or macros, "-" for standard input
@@ -21,6 +24,7 @@ struct Options {
   bool check = false;     // -n, KL
   bool document = false;  // -w, UNL
   bool crlf = false;      // --crlf, UNL
+  int64_t maxWarnings = kDefaultMaxWarnings;  // messages at a place shown per file; 0: all
   bool help = false;
   bool version = false;
 };

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <cstdio>
 
 #include "compiler/conversion.h"
-#include "compiler/source_positions.h"
+#include "platform/cp437.h"
 #include "unixcli/cli.h"
 #include "unixcli/diagnostics.h"
+#include "unixcli/encoding_faults.h"
 #include "unixcli/output_names.h"
 #include "unixcli/output_target.h"
 #include "unixcli/source_text.h"
@@ -12,31 +14,22 @@ namespace unixcli {
 namespace {
 
 using compiler::SourceKind;
-
-// The unknown codes of a source, by line and column.
-void ReportUnknownCodes(Diagnostics& diagnostics, const std::string& name, SourceText& io) {
-  if (io.unknownCodes.empty()) return;
-  std::vector<int64_t> offsets;
-  for (const UnknownCode& code : io.unknownCodes) offsets.push_back(code.offset);
-  io.Rewind();
-  std::vector<compiler::LinePlace> places = compiler::FindLinePlaces(io, offsets);
-  for (size_t i = 0; i < io.unknownCodes.size(); ++i) {
-    compiler::LinePlace place = i < places.size() ? places[i] : compiler::LinePlace{};
-    diagnostics.WarnAt(name, place.line, place.column,
-                       "unknown code " + Utf8OfCp437(io.unknownCodes[i].text));
-  }
-}
-
-std::string_view FaultText(platform::TextDecoder::Fault fault) {
-  return fault == platform::TextDecoder::Fault::kNotUtf8 ? "not valid UTF-8"
-                                                         : "a character that code page 437 lacks";
-}
+using platform::TextDecoder;
 
 OutputTarget TargetFor(const Options& options, const std::string& operand) {
   if (options.check) return {OutputTarget::kNowhere, {}};
   if (options.output) return TargetOfName(*options.output);
   if (operand == "-") return {OutputTarget::kStream, {}};
   return {OutputTarget::kFile, OutputPathFor(operand, ".wpm", options.directory)};
+}
+
+// Every character of the text that cannot be read, each at its place.
+void ReportEncodingFaults(Diagnostics& diagnostics, const std::string& name,
+                          platform::HostSource& source) {
+  ForEachEncodingFault(source, [&](const EncodingFault& fault) {
+    diagnostics.FailedAt(name, fault.place.line, fault.place.column, fault.message);
+    return true;
+  });
 }
 
 // Compiles one source; its failures go to the diagnostics.
@@ -47,16 +40,39 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
   if (!source.Open(operand, streams.input)) return diagnostics.Failed(name, source.failure());
   const OutputTarget target = TargetFor(options, operand);
   // What goes to a stream cannot be taken back: its text is checked first.
-  const bool checkFirst = target.kind == OutputTarget::kStream;
+  // So is a text whose messages could not all be held back while it might
+  // turn out not to be UTF-8.
+  const bool checkFirst = target.kind == OutputTarget::kStream || options.maxWarnings == 0;
   EncodingChoice encoding = options.encoding;
+  std::optional<platform::TextPosition> fellBackAt;  // where a text in auto proved not UTF-8
   for (;;) {
     platform::HostOutput macro;
     SourceText io(source, macro);
+    io.onUnknownCode = [&](const compiler::UnknownCodeFound& found) {
+      diagnostics.WarnAt(name, found.place.line, found.place.column,
+                         "unknown code " + Utf8OfCp437(found.code));
+    };
+    // auto: a character that code page 437 lacks is an error only in a
+    // text that is UTF-8 throughout.
+    auto notUtf8 = [&]() -> std::optional<platform::TextPosition> {
+      if (encoding != EncodingChoice::kAuto) return std::nullopt;
+      if (io.fault() == TextDecoder::Fault::kNotUtf8) return io.faultPlace();
+      return FirstNotUtf8(source);
+    };
     if (!io.Examine(encoding, checkFirst)) {
       if (io.failedReading()) return diagnostics.Failed(name, source.failure());
-      return diagnostics.FailedAt(name, io.faultPlace().line, io.faultPlace().column,
-                                  FaultText(io.fault()));
+      if (io.utf16()) return diagnostics.Failed(name, "a UTF-16 text; save it as UTF-8");
+      if (std::optional<platform::TextPosition> at = notUtf8()) {
+        fellBackAt = at;
+        encoding = EncodingChoice::kCp437;
+        continue;
+      }
+      return ReportEncodingFaults(diagnostics, name, source);
     }
+    if (io.fellBack()) fellBackAt = io.faultPlace();
+    if (fellBackAt)
+      diagnostics.WarnAt(name, fellBackAt->line, fellBackAt->column,
+                         "not UTF-8; read as code page 437");
     switch (compiler::RecogniseSource(state.reader, io, state.text)) {
       case SourceKind::kNotDocument:
         return diagnostics.Failed(name, "not a WordPerfect 5.x document");
@@ -69,18 +85,22 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
     }
     if (!OpenTarget(macro, target, streams, source.identity()))
       return diagnostics.Failed(target.path, macro.failure());
+    // A text read as UTF-8 unchecked may yet prove to be code page 437:
+    // until then its messages are held back.
+    if (encoding == EncodingChoice::kAuto && !checkFirst) diagnostics.Hold();
     const bool written = compiler::ConvertPair(state, io);
-    if (io.fault() != platform::TextDecoder::Fault::kNone) {
+    if (io.fault() != TextDecoder::Fault::kNone) {
       macro.Abandon();
-      if (io.fault() == platform::TextDecoder::Fault::kNotUtf8 &&
-          encoding == EncodingChoice::kAuto) {
+      if (std::optional<platform::TextPosition> at = notUtf8()) {
+        diagnostics.Drop();
+        fellBackAt = at;
         encoding = EncodingChoice::kCp437;  // not UTF-8 after all
         continue;
       }
-      return diagnostics.FailedAt(name, io.faultPlace().line, io.faultPlace().column,
-                                  FaultText(io.fault()));
+      diagnostics.Release();
+      return ReportEncodingFaults(diagnostics, name, source);
     }
-    ReportUnknownCodes(diagnostics, name, io);
+    diagnostics.Release();
     if (!written || !macro.Commit()) {
       macro.Abandon();
       return diagnostics.Failed(target.kind == OutputTarget::kFile ? target.path : "<stdout>",
@@ -97,6 +117,7 @@ int RunKeyloomCli(const std::vector<std::string>& args, const Streams& streams) 
   Options options;
   if (std::optional<int> answered = Answer(Program::kKeyloom, args, streams, diagnostics, options))
     return *answered;
+  diagnostics.SetPlaceLimit(options.maxWarnings);
   const bool toStandardOutput =
       options.output ? *options.output == "-"
                      : std::find(options.operands.begin(), options.operands.end(), "-") !=
@@ -106,8 +127,11 @@ int RunKeyloomCli(const std::vector<std::string>& args, const Streams& streams) 
     return diagnostics.status();
   }
   compiler::CompilerState state;
-  for (const std::string& operand : options.operands)
+  state.countLines = true;
+  for (const std::string& operand : options.operands) {
     CompileOne(options, streams, operand, state, diagnostics);
+    diagnostics.EndFile(DisplayName(operand));
+  }
   return diagnostics.status();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,12 +12,6 @@
 #include "unixcli/command_line.h"
 
 namespace unixcli {
-
-// An unknown code as the core recorded it.
-struct UnknownCode {
-  std::string text;
-  int64_t offset;
-};
 
 // A source as the compiler's core reads it, and the macro it writes. A
 // WordPerfect document goes across as it is; a text is decoded into code
@@ -37,7 +32,13 @@ class SourceText : public compiler::ConversionIo {
   // that it decodes, and a fault shows while the core reads it (then its
   // output must be dropped and, for auto, the source compiled again as code
   // page 437).
+  // A UTF-8 byte-order mark at the start is left out. A text that begins
+  // with a UTF-16 byte-order mark is refused (utf16() tells it).
   bool Examine(EncodingChoice choice, bool checkFirst);
+  bool utf16() const { return utf16_; }
+  // Examine found a byte that is not UTF-8 (at faultPlace()) and took the
+  // text as code page 437.
+  bool fellBack() const { return fellBack_; }
   platform::TextDecoder::Fault fault() const { return fault_; }
   platform::TextPosition faultPlace() const { return faultPlace_; }
   bool failedReading() const { return !source_.failure().empty(); }
@@ -50,11 +51,11 @@ class SourceText : public compiler::ConversionIo {
   void CloseSource() override {}
   bool WriteMacro(const uint8_t* bytes, size_t count) override;
   uint8_t* MacroRoom(size_t count) override;
-  void RecordUnknownCode(std::string_view reportText, int64_t sourceOffset) override {
-    unknownCodes.push_back({std::string(reportText), sourceOffset});
+  void FoundUnknownCode(const compiler::UnknownCodeFound& found) override {
+    if (onUnknownCode) onUnknownCode(found);
   }
 
-  std::vector<UnknownCode> unknownCodes;
+  std::function<void(const compiler::UnknownCodeFound&)> onUnknownCode;
 
  private:
   // How the text's bytes become the core's: as they are (plain or code page
@@ -78,6 +79,9 @@ class SourceText : public compiler::ConversionIo {
   platform::HostSource& source_;
   platform::HostOutput& macro_;
   bool document_ = false;
+  bool utf16_ = false;
+  bool fellBack_ = false;
+  int64_t start_ = 0;          // where the text begins: behind a byte-order mark
   Way way_ = Way::kAsIs;
   platform::TextEncoding encoding_ = platform::TextEncoding::kUtf8;
   std::optional<platform::TextDecoder> decoder_;

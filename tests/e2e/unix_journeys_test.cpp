@@ -71,7 +71,7 @@ TEST_F(UnixJourney, MakeStopsOnAFailedCompile) {
   WriteBytes("bad.txt", "Price: 5\xE2\x82\xAC\n");
   Shell s = Sh("make -s");
   EXPECT_NE(s.status, 0);
-  EXPECT_NE(s.output.find("bad.txt:1:9: error: a character that code page 437 lacks"),
+  EXPECT_NE(s.output.find("bad.txt:1:9: error: U+20AC '\xE2\x82\xAC' is not in code page 437"),
             std::string::npos) << s.output;
   EXPECT_TRUE(fs::exists("good.wpm"));
   EXPECT_FALSE(fs::exists("bad.wpm"));
