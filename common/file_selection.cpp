@@ -7,6 +7,7 @@
 #include "common/name_check.h"
 #include "common/selection_states.h"
 #include "platform/dos_text.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 
 namespace common {
@@ -17,6 +18,16 @@ namespace key = platform::key;
 
 std::string OutputName(FrontEnd& fe, const std::string& name) {
   return DefaultOutputName(name, fe.texts.outputExtension);
+}
+
+// An existing file that is not of the kind the program writes: a source,
+// say, that a shell's wildcard put where the destination goes.
+bool IsForeignFile(FrontEnd& fe, const std::string& name) {
+  const uint8_t type = fe.hooks.OutputFileType(fe);
+  if (type == 0) return false;
+  const std::string start = platform::FileStart(name, 10, fe.machine.files.Listings());
+  return !(start.size() == 10 && start.starts_with("\xFFWPC") && start[8] == 1 &&
+           uint8_t(start[9]) == type);
 }
 
 State Entry(SelectionCall& call) {
@@ -130,8 +141,16 @@ State OverwriteQuestion(SelectionCall& call) {
     int length = int(name.size());
     std::string question =
         "Press ^ENTER^ to select " + name + std::string(fe.texts.overwriteQuestionTail);
-    if (Ask(fe, question, length < 43 ? length + 32 : length + 4) == key::kEnter)
+    const int width = length < 43 ? length + 32 : length + 4;
+    // Names from a shell's command line: without a person to answer, the
+    // question is answered as Esc would be, and nothing is replaced.
+    if (fe.options.namesFromCommandLine && !fe.machine.presenter.IsTerminal()) {
+      fe.box.messageText = question;
+      fe.box.boxWidth = width;
+      ShowBox(fe);
+    } else if (Ask(fe, question, width) == key::kEnter) {
       return State::kAccept;
+    }
   }
   sel.lastOfferedName = name;
   int k = EditLoop(fe, sel.destinationName, kNameWidth, kNameRow, kNameColumn,
@@ -175,7 +194,8 @@ State NameCheck(SelectionCall& call) {
   }
   if (FileExists(fe, sel.destinationName) && sel.destinationName != sel.lastOfferedName) {
     if (options.verifyBeforeOverwrite) return State::kNamePrompt;
-    if (!options.namesFromCommandLine) return State::kOverwriteQuestion;
+    if (!options.namesFromCommandLine || IsForeignFile(fe, sel.destinationName))
+      return State::kOverwriteQuestion;
   }
   return State::kAccept;
 }

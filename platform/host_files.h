@@ -106,6 +106,9 @@ class HostOutput {
   std::string failure_;
 };
 
+// True when the path names an existing file or folder (a link is followed).
+bool HostPathExists(const std::string& path);
+
 // The message for a host error number, as the system words it.
 std::string HostErrorText(int err);
 

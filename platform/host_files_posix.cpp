@@ -85,6 +85,11 @@ mode_t NewFileMode() {
 
 }  // namespace
 
+bool HostPathExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
 std::string HostErrorText(int err) { return std::strerror(err); }
 
 // ---- HostSource ------------------------------------------------------------

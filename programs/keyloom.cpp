@@ -8,6 +8,8 @@
 namespace programs {
 namespace {
 
+constexpr uint8_t kMacroFileType = 1;
+
 class Keyloom : public Program {
  public:
   common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
@@ -32,6 +34,8 @@ class Keyloom : public Program {
 
   // Later unknown codes are still appended to the report; a pair converted
   // again after a full disk writes its codes anew.
+  uint8_t OutputFileType(common::FrontEnd&) override { return kMacroFileType; }
+
   void AfterFilesClosed(common::FrontEnd& fe) override {
     if (!state_.report.path.empty()) compiler::OpenReportFile(state_.report, fe.machine);
     if (fe.recovery.convertAgain) compiler::CutReportBackToPair(state_.report, fe.machine);

@@ -6,6 +6,8 @@
 namespace programs {
 namespace {
 
+constexpr uint8_t kDocumentFileType = 10;
+
 class Unloom : public Program {
  public:
   explicit Unloom(platform::Files& files) : run_(files) {}
@@ -13,6 +15,10 @@ class Unloom : public Program {
   bool ReserveBuffers(common::FrontEnd&) override { return run_.ObtainBuffers(); }
   common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
     return lister::TestMacro(fe, run_, text);
+  }
+
+  uint8_t OutputFileType(common::FrontEnd& fe) override {
+    return fe.options.asciiOutput ? 0 : kDocumentFileType;
   }
 
   void RunDriver(common::FrontEnd& fe) override {

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_files.h"
+
 namespace unixcli {
 namespace {
 
@@ -139,8 +141,12 @@ Parsed ParseCommandLine(Program program, const std::vector<std::string>& args) {
 }
 
 bool WantsUnixInterface(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (argv[i][0] == '-') return true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with('-')) return true;
+    // An absolute host path, which a DOS option word cannot be.
+    if (arg.size() > 1 && arg[0] == '/' && platform::HostPathExists(argv[i])) return true;
+  }
   return false;
 }
 

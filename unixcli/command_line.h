@@ -44,7 +44,8 @@ std::string_view ProgramName(Program program);
 std::string UsageText(Program program);
 std::string VersionText(Program program);
 
-// True when the Unix interface is asked for: any argument begins with "-".
+// True when the Unix interface is asked for: any argument begins with "-",
+// or begins with "/" and names an existing host file or folder.
 bool WantsUnixInterface(int argc, char** argv);
 
 }  // namespace unixcli
