@@ -1,12 +1,11 @@
 #include "unixcli/cli.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <iostream>
 
-#include "platform/host_files.h"
+#include "unixcli/host_files.h"
 
 #include "unixcli/command_line.h"
 #include "unixcli/diagnostics.h"
@@ -34,9 +33,6 @@ std::optional<int> Answer(Program program, const std::vector<std::string>& args,
 
 int RunAsProcess(int (*run)(const std::vector<std::string>&, const Streams&), int argc,
                  char** argv) {
-  // A file-size limit makes the write fail, which is reported, rather than
-  // ending the program halfway.
-  signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   Streams streams{0, 1, isatty(1) == 1, std::cout, std::cerr};
   return run(args, streams);

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host_files.h"
+#include "unixcli/host_files.h"
 
 namespace unixcli {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/text_encoding.h"
+#include "text/text_encoding.h"
 #include "unixcli/cli.h"
 
 namespace unixcli {

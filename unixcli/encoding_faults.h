@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/host_files.h"
-#include "platform/text_encoding.h"
+#include "unixcli/host_files.h"
+#include "text/text_encoding.h"
 
 namespace unixcli {
 

@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "compiler/conversion.h"
-#include "platform/cp437.h"
 #include "unixcli/cli.h"
 #include "unixcli/diagnostics.h"
 #include "unixcli/encoding_faults.h"

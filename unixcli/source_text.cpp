@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "macro/header.h"
+
 namespace unixcli {
 namespace {
 
@@ -15,7 +17,6 @@ using platform::TextEncoding;
 constexpr size_t kPortion = 30 * 1024;
 constexpr size_t kPiece = 2 * kPortion;
 constexpr size_t kPortionRoom = 2 + TextDecoder::MaxOutput(kPortion);
-constexpr std::string_view kDocumentSignature = "\xFFWPC";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -59,7 +60,7 @@ bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
   char signature[4] = {};
   source_.Seek(0);
   const std::string_view start(signature, source_.Read(signature, 4));
-  document_ = start == kDocumentSignature;
+  document_ = start == macro::kSignature;
   start_ = 0;
   if (document_) {
     length_ = source_.Length();
