@@ -45,6 +45,40 @@ bool WriteWords(ConversionIo& io, const Word* words, int count) {
 
 void Store(CompilerState& state, Word word) { state.words[size_t(state.wordIndex++)] = word; }
 
+// Tells the lost text of the chunk that stands before offset.
+void TellLost(CompilerState& state, ConversionIo& io, int64_t offset) {
+  for (; state.lostTold < state.lost.size() && state.lost[state.lostTold].first < offset;
+       ++state.lostTold) {
+    const auto& [at, what] = state.lost[state.lostTold];
+    io.FoundLostText(what, state.lines.PlaceOf(state.text, state.textOrigin, at));
+  }
+}
+
+// Finds what the chunk's text from fresh on, and its description, lose.
+void FindLost(CompilerState& state, size_t fresh, const DescriptionSpan& description) {
+  state.lost.clear();
+  state.lostTold = 0;
+  const std::string_view text(state.text);
+  const auto inDescription = [&](size_t at) {
+    return at >= description.start && at < description.start + description.length;
+  };
+  for (const auto& [byte, what] : {std::pair{'\0', LostText::kNulByte},
+                                  std::pair{'\xFF', LostText::kByteFF}})
+    for (size_t at = text.find(byte, fresh); at != std::string_view::npos;
+         at = text.find(byte, at + 1))
+      if (!inDescription(at)) state.lost.emplace_back(state.textOrigin + int64_t(at), what);
+  const size_t kept = std::min(description.length, size_t(macro::kMaxDescription));
+  for (size_t i = description.start; i < description.start + kept; ++i)
+    if (uint8_t(text[i]) < 0x20 && text[i] != '\t') {
+      state.lost.emplace_back(state.textOrigin + int64_t(i), LostText::kControlInDescription);
+      break;
+    }
+  if (description.length > kept)
+    state.lost.emplace_back(state.textOrigin + int64_t(description.start + kept),
+                            LostText::kDescriptionCut);
+  std::sort(state.lost.begin(), state.lost.end());
+}
+
 // reportStart: the 1-based position in the chunk where the report text
 // begins; codeStart: where the code stands.
 void Record(CompilerState& state, ConversionIo& io, const Resolution& resolution,
@@ -54,8 +88,11 @@ void Record(CompilerState& state, ConversionIo& io, const Resolution& resolution
   UnknownCodeFound found{report, state.textOrigin + reportStart - 1, report, {}};
   if (resolution.reportCut)
     found.code = std::string_view(state.text).substr(size_t(reportStart - 1), report.size() + 1);
-  if (state.countLines)
-    found.place = state.lines.PlaceOf(state.text, state.textOrigin, state.textOrigin + codeStart - 1);
+  if (state.countLines) {
+    const int64_t at = state.textOrigin + codeStart - 1;
+    TellLost(state, io, at);
+    found.place = state.lines.PlaceOf(state.text, state.textOrigin, at);
+  }
   io.FoundUnknownCode(found);
 }
 
@@ -122,22 +159,32 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
   for (;;) {
     NextChunk(state.reader, state.scanner, io, state.text, state.endOfSource, state.openComment);
     state.textOrigin = state.reader.textOrigin;
+    const size_t fresh = state.carry.size();  // the carried bytes were looked at before
     if (!state.carry.empty()) {
       state.text.insert(0, state.carry);
       state.textOrigin -= int64_t(state.carry.size());
       state.carry.clear();
     }
+    DescriptionSpan span;
     if (descriptionPending) {
-      std::string description = TakeDescription(state.text, state.reader.document);
+      const std::string before = state.countLines ? state.text : std::string();
+      std::string description = TakeDescription(state.text, state.reader.document, &span);
+      // The description's line is blanked out in place; its line end counts.
+      for (size_t i = 0; i < before.size(); ++i)
+        if (before[i] == '\n' && state.text[i] != '\n')
+          state.lines.KeepLineEnd(state.textOrigin + int64_t(i));
       if (!description.empty())
         state.wordIndex = macro::PlaceDescription(state.words, description);
       descriptionPending = false;
     }
+    if (state.countLines) FindLost(state, fresh, span);
     ChunkEnd end = ScanStep(state, io);
-    if (state.countLines)  // a carried token is counted with the next chunk
+    if (state.countLines) {  // a carried token is counted with the next chunk
+      TellLost(state, io, INT64_MAX);
       state.lines.CountAll(
           std::string_view(state.text).substr(0, state.text.size() - state.carry.size()),
           state.textOrigin);
+    }
     if (end == ChunkEnd::kWriteFailed) return false;
     if (end == ChunkEnd::kSourceDone) break;
   }

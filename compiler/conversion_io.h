@@ -12,6 +12,14 @@ struct LinePlace {
   int64_t column = 1;
 };
 
+// Source text that the macro does not keep as it stands.
+enum class LostText {
+  kNulByte,              // dropped
+  kByteFF,               // code page 437's 0xFF, dropped
+  kDescriptionCut,       // the description's characters from the 40th on
+  kControlInDescription  // kept, but a listing shows the description only up to it
+};
+
 // An unknown code as the compiler found it.
 struct UnknownCodeFound {
   std::string_view reportText;  // as the report records it
@@ -43,6 +51,9 @@ class ConversionIo {
   // reader delivers it (an ASCII source's bytes, a document's text once
   // stripped), counted from 0.
   virtual void RecordUnknownCode(std::string_view /*reportText*/, int64_t /*sourceOffset*/) {}
+  // Text the macro does not keep, at its place; told only when the
+  // compiler state counts lines.
+  virtual void FoundLostText(LostText /*what*/, LinePlace /*place*/) {}
   // Every unknown code comes here first.
   virtual void FoundUnknownCode(const UnknownCodeFound& found) {
     RecordUnknownCode(found.reportText, found.reportOffset);

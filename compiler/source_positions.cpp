@@ -18,6 +18,10 @@ void LineCounter::CountTo(std::string_view text, int64_t origin, int64_t end) {
     lineStart_ = origin + (lf - text.data()) + 1;
     p = lf + 1;
   }
+  if (keptLineEnd_ >= from && keptLineEnd_ < end) {
+    ++line_;
+    lineStart_ = std::max(lineStart_, keptLineEnd_ + 1);
+  }
   counted_ = end;
 }
 

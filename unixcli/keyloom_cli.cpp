@@ -22,6 +22,19 @@ OutputTarget TargetFor(const Options& options, const std::string& operand) {
   return {OutputTarget::kFile, OutputPathFor(operand, ".wpm", options.directory)};
 }
 
+std::string_view LostTextMessage(compiler::LostText what) {
+  switch (what) {
+    case compiler::LostText::kNulByte: return "a NUL byte, which a macro cannot hold, is dropped";
+    case compiler::LostText::kByteFF:
+      return "code page 437's 0xFF, which a macro cannot hold, is dropped";
+    case compiler::LostText::kDescriptionCut:
+      return "the description is cut here: it holds at most 39 characters";
+    case compiler::LostText::kControlInDescription:
+      return "a control character in the description: a listing shows it only up to here";
+  }
+  return {};
+}
+
 // Every character of the text that cannot be read, each at its place.
 void ReportEncodingFaults(Diagnostics& diagnostics, const std::string& name,
                           platform::HostSource& source) {
@@ -50,6 +63,9 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
     io.onUnknownCode = [&](const compiler::UnknownCodeFound& found) {
       diagnostics.WarnAt(name, found.place.line, found.place.column,
                          "unknown code " + Utf8OfCp437(found.code));
+    };
+    io.onLostText = [&](compiler::LostText what, compiler::LinePlace place) {
+      diagnostics.WarnAt(name, place.line, place.column, LostTextMessage(what));
     };
     // auto: a character that code page 437 lacks is an error only in a
     // text that is UTF-8 throughout.

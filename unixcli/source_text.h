@@ -55,7 +55,12 @@ class SourceText : public compiler::ConversionIo {
     if (onUnknownCode) onUnknownCode(found);
   }
 
+  void FoundLostText(compiler::LostText what, compiler::LinePlace place) override {
+    if (onLostText) onLostText(what, place);
+  }
+
   std::function<void(const compiler::UnknownCodeFound&)> onUnknownCode;
+  std::function<void(compiler::LostText, compiler::LinePlace)> onLostText;
 
  private:
   // How the text's bytes become the core's: as they are (plain or code page

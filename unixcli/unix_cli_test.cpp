@@ -247,6 +247,8 @@ TEST_F(UnixCli, MessagesAtTheirPlaces) {
   WriteBytes("euro.txt", "5\xE2\x82\xAC and \xE2\x98\x83\nok \xE2\x84\xA2\n");
   WriteBytes("mixed.txt", "\xE2\x82\xAC \xE9{FOO}\n");  // not UTF-8 after all
   WriteBytes("bom.txt", "\xEF\xBB\xBF{FOO}\n");
+  WriteBytes("lost.txt", std::string("{DESCRIPTION}ab\x01" "cd~x\0y\n{FOO}\xFFz\n", 31));
+  WriteBytes("long.txt", "{DESCRIPTION}A description longer than thirty-nine characters~\n{FOO}\n");
   WriteBytes("utf16.txt", std::string("\xFF\xFEH\0i\0", 6));
   WriteBytes(std::string("red\x1B[31m.txt"), "{X}");
   std::string many;
@@ -270,6 +272,15 @@ TEST_F(UnixCli, MessagesAtTheirPlaces) {
        "mixed.txt:1:3: warning: not UTF-8; read as code page 437\n"
        "mixed.txt:1:6: warning: unknown code {FOO}\n"},
       {{"-n", "bom.txt"}, 0, "bom.txt:1:1: warning: unknown code {FOO}\n"},
+      {{"-n", "--encoding=cp437", "lost.txt"}, 0,
+       "lost.txt:1:16: warning: a control character in the description: a listing shows it "
+       "only up to here\n"
+       "lost.txt:1:21: warning: a NUL byte, which a macro cannot hold, is dropped\n"
+       "lost.txt:2:1: warning: unknown code {FOO}\n"
+       "lost.txt:2:6: warning: code page 437's 0xFF, which a macro cannot hold, is dropped\n"},
+      {{"-n", "long.txt"}, 0,
+       "long.txt:1:53: warning: the description is cut here: it holds at most 39 characters\n"
+       "long.txt:2:1: warning: unknown code {FOO}\n"},
       {{"-n", "utf16.txt"}, 1, "kl: utf16.txt: a UTF-16 text; save it as UTF-8\n"},
       {{"-n", "--max-warnings=2", "many.txt", "stray.txt"}, 0,
        "many.txt:1:1: warning: unknown code {X}\n"
