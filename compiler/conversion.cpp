@@ -54,6 +54,13 @@ void TellLost(CompilerState& state, ConversionIo& io, int64_t offset) {
   }
 }
 
+// The no-break spaces (0xFF) of the chunk's text from fresh on, outside the
+// description, become blanks.
+void BlankNoBreakSpaces(std::string& text, size_t fresh, const DescriptionSpan& description) {
+  for (size_t at = text.find('\xFF', fresh); at != std::string::npos; at = text.find('\xFF', at + 1))
+    if (at < description.start || at >= description.start + description.length) text[at] = ' ';
+}
+
 // Finds what the chunk's text from fresh on, and its description, lose.
 void FindLost(CompilerState& state, size_t fresh, const DescriptionSpan& description) {
   state.lost.clear();
@@ -62,11 +69,8 @@ void FindLost(CompilerState& state, size_t fresh, const DescriptionSpan& descrip
   const auto inDescription = [&](size_t at) {
     return at >= description.start && at < description.start + description.length;
   };
-  for (const auto& [byte, what] : {std::pair{'\0', LostText::kNulByte},
-                                  std::pair{'\xFF', LostText::kByteFF}})
-    for (size_t at = text.find(byte, fresh); at != std::string_view::npos;
-         at = text.find(byte, at + 1))
-      if (!inDescription(at)) state.lost.emplace_back(state.textOrigin + int64_t(at), what);
+  for (size_t at = text.find('\0', fresh); at != std::string_view::npos; at = text.find('\0', at + 1))
+    if (!inDescription(at)) state.lost.emplace_back(state.textOrigin + int64_t(at), LostText::kNulByte);
   const size_t kept = std::min(description.length, size_t(macro::kMaxDescription));
   for (size_t i = description.start; i < description.start + kept; ++i)
     if (uint8_t(text[i]) < 0x20 && text[i] != '\t') {
@@ -177,6 +181,7 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
         state.wordIndex = macro::PlaceDescription(state.words, description);
       descriptionPending = false;
     }
+    if (state.noBreakSpaceIsBlank) BlankNoBreakSpaces(state.text, fresh, span);
     if (state.countLines) FindLost(state, fresh, span);
     ChunkEnd end = ScanStep(state, io);
     if (state.countLines) {  // a carried token is counted with the next chunk

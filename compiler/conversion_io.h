@@ -15,7 +15,6 @@ struct LinePlace {
 // Source text that the macro does not keep as it stands.
 enum class LostText {
   kNulByte,              // dropped
-  kByteFF,               // code page 437's 0xFF, dropped
   kDescriptionCut,       // the description's characters from the 40th on
   kControlInDescription  // kept, but a listing shows the description only up to it
 };

@@ -26,16 +26,14 @@ uint64_t BytesEqual(uint64_t w, uint8_t b) {
   return (x - kOnes) & ~x & kHighBits;
 }
 
-// Characters read as another code page 437 byte than their own glyph's: a
-// no-break space is a blank (code page 437's own, 0xFF, is a byte the
-// compiler drops), and WordPerfect's converters spell micro, phi and the
-// bullet operator with these.
+// Characters read as another code page 437 byte than their own glyph's:
+// WordPerfect's converters spell micro, phi and the bullet operator so.
 struct GlyphAlias {
   char32_t character;
   uint8_t byte;
 };
 constexpr GlyphAlias kGlyphAliases[] = {
-    {0x00A0, 0x20}, {0x03BC, 0xE6}, {0x03D5, 0xED}, {0x22C5, 0xF9},
+    {0x03BC, 0xE6}, {0x03D5, 0xED}, {0x22C5, 0xF9},
 };
 
 // The byte of every glyph beyond U+007F, by code point (0: none); every

@@ -25,8 +25,6 @@ OutputTarget TargetFor(const Options& options, const std::string& operand) {
 std::string_view LostTextMessage(compiler::LostText what) {
   switch (what) {
     case compiler::LostText::kNulByte: return "a NUL byte, which a macro cannot hold, is dropped";
-    case compiler::LostText::kByteFF:
-      return "code page 437's 0xFF, which a macro cannot hold, is dropped";
     case compiler::LostText::kDescriptionCut:
       return "the description is cut here: it holds at most 39 characters";
     case compiler::LostText::kControlInDescription:
@@ -143,6 +141,7 @@ int RunKeyloomCli(const std::vector<std::string>& args, const Streams& streams) 
   }
   compiler::CompilerState state;
   state.countLines = true;
+  state.noBreakSpaceIsBlank = true;
   for (const std::string& operand : options.operands) {
     CompileOne(options, streams, operand, state, diagnostics);
     diagnostics.EndFile(DisplayName(operand));

@@ -276,8 +276,7 @@ TEST_F(UnixCli, MessagesAtTheirPlaces) {
        "lost.txt:1:16: warning: a control character in the description: a listing shows it "
        "only up to here\n"
        "lost.txt:1:21: warning: a NUL byte, which a macro cannot hold, is dropped\n"
-       "lost.txt:2:1: warning: unknown code {FOO}\n"
-       "lost.txt:2:6: warning: code page 437's 0xFF, which a macro cannot hold, is dropped\n"},
+       "lost.txt:2:1: warning: unknown code {FOO}\n"},
       {{"-n", "long.txt"}, 0,
        "long.txt:1:53: warning: the description is cut here: it holds at most 39 characters\n"
        "long.txt:2:1: warning: unknown code {FOO}\n"},
@@ -302,10 +301,17 @@ TEST_F(UnixCli, MessagesAtTheirPlaces) {
                                     "shows them all\n"));
   Result all = Kl({"-n", "--max-warnings=0", "many.txt"});
   EXPECT_EQ(std::count(all.err.begin(), all.err.end(), '\n'), 1003);
-  // What was read behind the mark and the U+00A0 blank compile as their text.
-  WriteBytes("a.txt", "a b{HOME}");
-  WriteBytes("nbsp.txt", "\xEF\xBB\xBF" "a\xC2\xA0" "b{HOME}\n");
-  EXPECT_EQ(Kl({"-o", "-", "nbsp.txt"}).out, Kl({"-o", "-", "a.txt"}).out);
+  // A no-break space is a blank, in a code too, but kept in a description;
+  // what stands behind a byte-order mark is the text.
+  WriteBytes("a.txt", "{DESCRIPTION}a\xC2\xA0" "b~a b{VAR 1}");
+  WriteBytes("nbsp.txt", "\xEF\xBB\xBF{DESCRIPTION}a\xC2\xA0" "b~a\xC2\xA0" "b{VAR\xC2\xA0" "1}\n");
+  WriteBytes("cp437.txt", "{DESCRIPTION}a\xFF" "b~a\xFF" "b{VAR\xFF" "1}\n");
+  const std::string macro = Kl({"-o", "-", "a.txt"}).out;
+  EXPECT_EQ(Kl({"-o", "-", "nbsp.txt"}).out, macro);
+  EXPECT_EQ(Kl({"-o", "-", "--encoding=cp437", "cp437.txt"}).out, macro);
+  EXPECT_NE(macro.find("a\xFF" "b"), std::string::npos);
+  WriteBytes("m.wpm", macro);
+  EXPECT_EQ(Kl({"-o", "-", "-"}, Unl({"m.wpm"}).out).out, macro);
 }
 
 TEST_F(UnixCli, TheSourceThroughALinkIsRefused) {
