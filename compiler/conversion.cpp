@@ -69,8 +69,11 @@ void FindLost(CompilerState& state, size_t fresh, const DescriptionSpan& descrip
   const auto inDescription = [&](size_t at) {
     return at >= description.start && at < description.start + description.length;
   };
-  for (size_t at = text.find('\0', fresh); at != std::string_view::npos; at = text.find('\0', at + 1))
-    if (!inDescription(at)) state.lost.emplace_back(state.textOrigin + int64_t(at), LostText::kNulByte);
+  if (!state.reader.document)  // a document's text holds NULs of its own
+    for (size_t at = text.find('\0', fresh); at != std::string_view::npos;
+         at = text.find('\0', at + 1))
+      if (!inDescription(at))
+        state.lost.emplace_back(state.textOrigin + int64_t(at), LostText::kNulByte);
   const size_t kept = std::min(description.length, size_t(macro::kMaxDescription));
   for (size_t i = description.start; i < description.start + kept; ++i)
     if (uint8_t(text[i]) < 0x20 && text[i] != '\t') {
@@ -181,7 +184,8 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
         state.wordIndex = macro::PlaceDescription(state.words, description);
       descriptionPending = false;
     }
-    if (state.noBreakSpaceIsBlank) BlankNoBreakSpaces(state.text, fresh, span);
+    if (state.noBreakSpaceIsBlank && !state.reader.document)
+      BlankNoBreakSpaces(state.text, fresh, span);
     if (state.countLines) FindLost(state, fresh, span);
     ChunkEnd end = ScanStep(state, io);
     if (state.countLines) {  // a carried token is counted with the next chunk

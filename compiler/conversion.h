@@ -28,7 +28,7 @@ struct CompilerState {
   LineCounter lines;
   std::vector<std::pair<int64_t, LostText>> lost;  // of the chunk, by source offset
   size_t lostTold = 0;
-  bool noBreakSpaceIsBlank = false;  // 0xFF, which a macro cannot hold, is a blank
+  bool noBreakSpaceIsBlank = false;  // in a text, 0xFF (which a macro cannot hold) is a blank
 };
 
 // Compiles the source that RecogniseSource has just examined (its first block

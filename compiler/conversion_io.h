@@ -14,7 +14,7 @@ struct LinePlace {
 
 // Source text that the macro does not keep as it stands.
 enum class LostText {
-  kNulByte,              // dropped
+  kNulByte,              // in a text, dropped
   kDescriptionCut,       // the description's characters from the 40th on
   kControlInDescription  // kept, but a listing shows the description only up to it
 };

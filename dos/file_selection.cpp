@@ -194,8 +194,9 @@ State NameCheck(SelectionCall& call) {
   }
   if (FileExists(fe, sel.destinationName) && sel.destinationName != sel.lastOfferedName) {
     if (options.verifyBeforeOverwrite) return State::kNamePrompt;
-    if (!options.namesFromCommandLine || IsForeignFile(fe, sel.destinationName))
-      return State::kOverwriteQuestion;
+    if (!options.namesFromCommandLine) return State::kOverwriteQuestion;
+    // Through the name prompt, which the command-line names have not shown.
+    if (IsForeignFile(fe, sel.destinationName)) return State::kNamePrompt;
   }
   return State::kAccept;
 }

@@ -108,6 +108,24 @@ TEST_F(UnixJourney, GitDiffShowsTheChangedListingLine) {
   }
 }
 
+// What a shell makes of the DOS command line: a hand-written source in the
+// place of UNL's default output is kept, a wildcard expanded into several
+// names converts nothing, and an absolute host path is the Unix interface's.
+TEST_F(UnixJourney, TheDosCommandLineFromAShellLosesNothing) {
+  WriteBytes("hello.txt", "{:}my notes~Hello{ENTER}\n");
+  WriteBytes("b.txt", "Bye\n");
+  WriteBytes("c.txt", "See\n");
+  Shell s = Sh("$KL -- hello.txt && $UNL hello.wpm < /dev/null > /dev/null 2>&1; cat hello.txt; "
+               "$KL hello.txt b.txt < /dev/null > /dev/null 2>&1; cat b.txt; "
+               "$KL *.txt < /dev/null | tail -n 1; ls; "
+               "rm hello.wpm && $KL \"$PWD/hello.txt\"; echo \"status $?\"; ls hello.wpm");
+  EXPECT_EQ(s.output,
+            "{:}my notes~Hello{ENTER}\nBye\n"
+            "More than two names: the shell may have expanded a wildcard. Quote it (kl '*.TXT') "
+            "or use kl -- FILE...\r\n"
+            "b.txt\nc.txt\nhello.txt\nhello.wpm\nstatus 0\nhello.wpm\n");
+}
+
 // The checks for a terminal, in a terminal: script(1) gives the commands a
 // pseudo-terminal as standard output.
 TEST_F(UnixJourney, NothingBinaryIsWrittenToATerminal) {
