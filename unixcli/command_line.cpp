@@ -188,7 +188,7 @@ std::string UsageText(Program program) {
          "  -o, --output=FILE      write the listing to FILE (- for standard output)\n"
          "  -d, --directory=DIR    write each listing into DIR as NAME.txt\n"
          "  -w, --document         write a WordPerfect 5.x document instead of text\n"
-         "                         (with -o, -d, or standard output not a terminal)\n"
+         "                         (never to a terminal)\n"
          "      --encoding=ENC     write text as utf-8 (the default) or cp437\n"
          "      --crlf             end lines with CR LF instead of LF\n"
          "  -h, --help             show this text and end\n"

@@ -126,6 +126,18 @@ TEST_F(UnixJourney, TheDosCommandLineFromAShellLosesNothing) {
             "b.txt\nc.txt\nhello.txt\nhello.wpm\nstatus 0\nhello.wpm\n");
 }
 
+// cmake --install puts the completion files where bash and zsh look, and
+// bash completes the options of each program from them.
+TEST_F(UnixJourney, ShellCompletionIsInstalledAndCompletes) {
+  Shell s = Sh("cmake --install '" BUILD_DIR "' --prefix \"$PWD/inst\" > /dev/null && cd inst/share && "
+               "ls bash-completion/completions && ls zsh/site-functions && "
+               "bash -c '. bash-completion/completions/kl; "
+               "COMP_WORDS=(kl --ver); COMP_CWORD=1; _kl_unl; echo \"${COMPREPLY[*]}\"; "
+               "COMP_WORDS=(unl --d); _kl_unl; echo \"${COMPREPLY[*]}\"; "
+               "COMP_WORDS=(kl --encoding \"\"); COMP_CWORD=2; _kl_unl; echo \"${COMPREPLY[*]}\"'");
+  EXPECT_EQ(s.output, "kl\nunl\n_kl_unl\n--version\n--directory --document\nauto utf-8 cp437\n");
+}
+
 // The checks for a terminal, in a terminal: script(1) gives the commands a
 // pseudo-terminal as standard output.
 TEST_F(UnixJourney, NothingBinaryIsWrittenToATerminal) {
