@@ -138,6 +138,15 @@ TEST_F(UnixJourney, ShellCompletionIsInstalledAndCompletes) {
   EXPECT_EQ(s.output, "kl\nunl\n_kl_unl\n--version\n--directory --document\nauto utf-8 cp437\n");
 }
 
+// The man pages as mandoc reads them: no warning, a date it can parse.
+TEST_F(UnixJourney, ManPagesReadWithoutAWarning) {
+  const char* source = std::getenv("KL_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  Shell s = Sh(std::string("cd '") + source + "/man' && mandoc -T lint -W warning kl.1 unl.1");
+  EXPECT_EQ(s.status, 0) << s.output;
+  EXPECT_EQ(s.output, "");
+}
+
 // The checks for a terminal, in a terminal: script(1) gives the commands a
 // pseudo-terminal as standard output.
 TEST_F(UnixJourney, NothingBinaryIsWrittenToATerminal) {
