@@ -57,7 +57,8 @@ void TellLost(CompilerState& state, ConversionIo& io, int64_t offset) {
 // The no-break spaces (0xFF) of the chunk's text from fresh on, outside the
 // description, become blanks.
 void BlankNoBreakSpaces(std::string& text, size_t fresh, const DescriptionSpan& description) {
-  for (size_t at = text.find('\xFF', fresh); at != std::string::npos; at = text.find('\xFF', at + 1))
+  for (size_t at = text.find('\xFF', fresh); at != std::string::npos;
+       at = text.find('\xFF', at + 1))
     if (at < description.start || at >= description.start + description.length) text[at] = ' ';
 }
 
@@ -88,8 +89,8 @@ void FindLost(CompilerState& state, size_t fresh, const DescriptionSpan& descrip
 
 // reportStart: the 1-based position in the chunk where the report text
 // begins; codeStart: where the code stands.
-void Record(CompilerState& state, ConversionIo& io, const Resolution& resolution,
-            int reportStart, int codeStart) {
+void Record(CompilerState& state, ConversionIo& io, const Resolution& resolution, int reportStart,
+            int codeStart) {
   if (!resolution.reportText) return;
   const std::string& report = *resolution.reportText;
   UnknownCodeFound found{report, state.textOrigin + reportStart - 1, report, {}};

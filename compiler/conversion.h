@@ -24,7 +24,7 @@ struct CompilerState {
   int64_t textOrigin = 0;          // the source offset of text[0] (see ReaderState)
   ScannerState scanner;
   ReaderState reader;
-  bool countLines = false;         // unknown codes and lost text are found with their places
+  bool countLines = false;  // unknown codes and lost text are found with their places
   LineCounter lines;
   std::vector<std::pair<int64_t, LostText>> lost;  // of the chunk, by source offset
   size_t lostTold = 0;

@@ -24,7 +24,7 @@ class LineCounter {
 
  private:
   void CountTo(std::string_view text, int64_t origin, int64_t end);
-  int64_t counted_ = 0;    // the offset counted up to
+  int64_t counted_ = 0;  // the offset counted up to
   int64_t line_ = 1;
   int64_t lineStart_ = 0;  // the offset behind the last LF
   int64_t keptLineEnd_ = -1;

@@ -33,7 +33,9 @@ struct GlyphAlias {
   uint8_t byte;
 };
 constexpr GlyphAlias kGlyphAliases[] = {
-    {0x03BC, 0xE6}, {0x03D5, 0xED}, {0x22C5, 0xF9},
+    {0x03BC, 0xE6},
+    {0x03D5, 0xED},
+    {0x22C5, 0xF9},
 };
 
 // The byte of every glyph beyond U+007F, by code point (0: none); every

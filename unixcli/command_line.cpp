@@ -28,18 +28,27 @@ bool SetEncoding(Options& o, const std::string& value) {
 }
 
 bool SetMaxWarnings(Options& o, const std::string& value) {
-  if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
+  if (value.empty() || value.size() > 9 ||
+      value.find_first_not_of("0123456789") != std::string::npos)
     return false;
   o.maxWarnings = std::stoll(value);
   return true;
 }
 
 const OptionSpec kOptions[] = {
-    {'o', "output", true, kBoth, [](Options& o, const std::string& v) { o.output = v; return true; }},
+    {'o', "output", true, kBoth,
+     [](Options& o, const std::string& v) {
+       o.output = v;
+       return true;
+     }},
     {'d', "directory", true, kBoth,
-     [](Options& o, const std::string& v) { o.directory = v; return true; }},
+     [](Options& o, const std::string& v) {
+       o.directory = v;
+       return true;
+     }},
     {'n', "check", false, kKl, [](Options& o, const std::string&) { return o.check = true; }},
-    {'w', "document", false, kUnl, [](Options& o, const std::string&) { return o.document = true; }},
+    {'w', "document", false, kUnl,
+     [](Options& o, const std::string&) { return o.document = true; }},
     {0, "crlf", false, kUnl, [](Options& o, const std::string&) { return o.crlf = true; }},
     {0, "encoding", true, kBoth, SetEncoding},
     {0, "max-warnings", true, kKl, SetMaxWarnings},

@@ -47,11 +47,12 @@ TEST(CommandLine, BadUsageSaysWhy) {
       {Program::kKeyloom, {}, "no source given"},
       {Program::kUnloom, {"-w"}, "no macro given"},
       {Program::kKeyloom, {"--frob", "a"}, "unknown option '--frob'"},
-      {Program::kUnloom, {"--d", "x", "a"},
+      {Program::kUnloom,
+       {"--d", "x", "a"},
        "option '--d' is ambiguous; possibilities: '--directory' '--document'"},
       {Program::kKeyloom, {"--max-warnings=x", "a"}, "'x' is no value for '--max-warnings'"},
       {Program::kUnloom, {"--max-warnings=5", "a"}, "unknown option '--max-warnings'"},
-      {Program::kKeyloom, {"-w", "a"}, "unknown option '-w'"},     // UNL's alone
+      {Program::kKeyloom, {"-w", "a"}, "unknown option '-w'"},  // UNL's alone
       {Program::kUnloom, {"--check", "a"}, "unknown option '--check'"},
       {Program::kKeyloom, {"a", "-o"}, "option '-o' needs a value"},
       {Program::kKeyloom, {"a", "--output"}, "option '--output' needs a value"},
@@ -59,7 +60,9 @@ TEST(CommandLine, BadUsageSaysWhy) {
       {Program::kKeyloom, {"--encoding=latin1", "a"}, "'latin1' is no value for '--encoding'"},
       {Program::kKeyloom, {"-o", "x", "-d", "y", "a"}, "-o and -d cannot go together"},
       {Program::kKeyloom, {"-o", "x", "a", "b"}, "-o takes one source; use -d for several"},
-      {Program::kUnloom, {"-w", "-o", "x", "a", "b"}, "-o with -w takes one macro; use -d for several"},
+      {Program::kUnloom,
+       {"-w", "-o", "x", "a", "b"},
+       "-o with -w takes one macro; use -d for several"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ParseCommandLine(c.program, c.args).error, c.error) << testing::PrintToString(c.args);

@@ -54,10 +54,10 @@ class Diagnostics {
   std::ostream& err_;
   std::string gathered_;
   bool held_ = false;
-  size_t heldFrom_ = 0;         // of gathered_, where the held messages begin
-  int64_t heldPlaces_ = 0;      // places_ when the hold began
+  size_t heldFrom_ = 0;     // of gathered_, where the held messages begin
+  int64_t heldPlaces_ = 0;  // places_ when the hold began
   int64_t placeLimit_ = kDefaultMaxWarnings;
-  int64_t places_ = 0;          // messages at a place in this file
+  int64_t places_ = 0;  // messages at a place in this file
   int status_ = 0;
   int heldStatus_ = 0;
 };

@@ -49,7 +49,8 @@ void ForEachEncodingFault(platform::HostSource& source,
           if (--needed > 0) continue;
           if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) invalid();
           else {
-            if (platform::ByteOfCharacter(c) == 0) going = each({place, NotInCodePage(c, sequence)});
+            if (platform::ByteOfCharacter(c) == 0)
+              going = each({place, NotInCodePage(c, sequence)});
             ++place.column;
           }
           continue;

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "unixcli/host_files.h"
 #include "text/text_encoding.h"
+#include "unixcli/host_files.h"
 
 namespace unixcli {
 

@@ -86,7 +86,7 @@ class SourceText : public compiler::ConversionIo {
   bool document_ = false;
   bool utf16_ = false;
   bool fellBack_ = false;
-  int64_t start_ = 0;          // where the text begins: behind a byte-order mark
+  int64_t start_ = 0;  // where the text begins: behind a byte-order mark
   Way way_ = Way::kAsIs;
   platform::TextEncoding encoding_ = platform::TextEncoding::kUtf8;
   std::optional<platform::TextDecoder> decoder_;

@@ -128,10 +128,10 @@ int RunUnloomCli(const std::vector<std::string>& args, const Streams& streams) {
   if (std::optional<int> answered = Answer(Program::kUnloom, args, streams, diagnostics, options))
     return *answered;
   const bool toStandardOutput =
-      options.output ? *options.output == "-"
-                     : !options.directory || std::find(options.operands.begin(),
-                                                       options.operands.end(),
-                                                       "-") != options.operands.end();
+      options.output
+          ? *options.output == "-"
+          : !options.directory || std::find(options.operands.begin(), options.operands.end(),
+                                            "-") != options.operands.end();
   if (options.document && toStandardOutput && streams.outputIsTerminal) {
     diagnostics.Usage("a document is not written to a terminal; give -o FILE or -d DIR");
     return diagnostics.status();

@@ -14,10 +14,10 @@
 #include <thread>
 
 #include "tests/support/file_bytes.h"
-#include "text/cp437.h"
 #include "tests/support/macro_image.h"
 #include "tests/support/macro_round_trip.h"
 #include "tests/support/scratch_dir.h"
+#include "text/cp437.h"
 
 namespace e2e {
 namespace {
@@ -74,7 +74,8 @@ TEST_F(UnixJourney, MakeStopsOnAFailedCompile) {
   Shell s = Sh("make -s");
   EXPECT_NE(s.status, 0);
   EXPECT_NE(s.output.find("bad.txt:1:9: error: U+20AC '\xE2\x82\xAC' is not in code page 437"),
-            std::string::npos) << s.output;
+            std::string::npos)
+      << s.output;
   EXPECT_TRUE(fs::exists("good.wpm"));
   EXPECT_FALSE(fs::exists("bad.wpm"));
   WriteBytes("bad.txt", "Price: 5 EUR\n");
@@ -93,18 +94,21 @@ TEST_F(UnixJourney, GitDiffShowsTheChangedListingLine) {
     if (line.find(">> .gitattributes") != std::string::npos) recipe = line;
   ASSERT_NE(recipe, "") << "README gives no .gitattributes line";
   WriteBytes("m.txt", "{DESCRIPTION}Letter~\nDear Sir,{ENTER}\nYours{ENTER}\n");
-  Shell s = Sh("git init -q repo && cd repo && git config user.email t@t && git config user.name t && " +
-               recipe + " && git config diff.wpm.textconv \"$UNL --\" && "
-               "$KL -o lower.wpm ../m.txt && $KL -o UPPER.WPM ../m.txt && git add . && "
-               "git commit -qm one && sed 's/Dear Sir/Dear Madam/' ../m.txt > ../n.txt && "
-               "$KL -o lower.wpm ../n.txt && $KL -o UPPER.WPM ../n.txt && git diff --no-color");
+  Shell s =
+      Sh("git init -q repo && cd repo && git config user.email t@t && git config user.name t && " +
+         recipe +
+         " && git config diff.wpm.textconv \"$UNL --\" && "
+         "$KL -o lower.wpm ../m.txt && $KL -o UPPER.WPM ../m.txt && git add . && "
+         "git commit -qm one && sed 's/Dear Sir/Dear Madam/' ../m.txt > ../n.txt && "
+         "$KL -o lower.wpm ../n.txt && $KL -o UPPER.WPM ../n.txt && git diff --no-color");
   ASSERT_EQ(s.status, 0) << s.output;
   for (const char* name : {"lower.wpm", "UPPER.WPM"}) {
     const size_t at = s.output.find(std::string("+++ b/") + name);
     ASSERT_NE(at, std::string::npos) << s.output;
     const std::string diff = s.output.substr(at, s.output.find("diff --git", at) - at);
     EXPECT_NE(diff.find("\n-Dear Sir,{Enter}\n+Dear Madam,{Enter}\n"), std::string::npos)
-        << name << ":\n" << s.output;
+        << name << ":\n"
+        << s.output;
   }
 }
 
@@ -129,12 +133,13 @@ TEST_F(UnixJourney, TheDosCommandLineFromAShellLosesNothing) {
 // cmake --install puts the completion files where bash and zsh look, and
 // bash completes the options of each program from them.
 TEST_F(UnixJourney, ShellCompletionIsInstalledAndCompletes) {
-  Shell s = Sh("cmake --install '" BUILD_DIR "' --prefix \"$PWD/inst\" > /dev/null && cd inst/share && "
-               "ls bash-completion/completions && ls zsh/site-functions && "
-               "bash -c '. bash-completion/completions/kl; "
-               "COMP_WORDS=(kl --ver); COMP_CWORD=1; _kl_unl; echo \"${COMPREPLY[*]}\"; "
-               "COMP_WORDS=(unl --d); _kl_unl; echo \"${COMPREPLY[*]}\"; "
-               "COMP_WORDS=(kl --encoding \"\"); COMP_CWORD=2; _kl_unl; echo \"${COMPREPLY[*]}\"'");
+  Shell s =
+      Sh("cmake --install '" BUILD_DIR "' --prefix \"$PWD/inst\" > /dev/null && cd inst/share && "
+         "ls bash-completion/completions && ls zsh/site-functions && "
+         "bash -c '. bash-completion/completions/kl; "
+         "COMP_WORDS=(kl --ver); COMP_CWORD=1; _kl_unl; echo \"${COMPREPLY[*]}\"; "
+         "COMP_WORDS=(unl --d); _kl_unl; echo \"${COMPREPLY[*]}\"; "
+         "COMP_WORDS=(kl --encoding \"\"); COMP_CWORD=2; _kl_unl; echo \"${COMPREPLY[*]}\"'");
   EXPECT_EQ(s.output, "kl\nunl\n_kl_unl\n--version\n--directory --document\nauto utf-8 cp437\n");
 }
 
@@ -155,13 +160,14 @@ TEST_F(UnixJourney, NothingBinaryIsWrittenToATerminal) {
   Shell s = Sh("script -qec '$UNL -w -o - m.wpm; echo \"status $?\"; "
                "$UNL -w -d out - < m.wpm; echo \"status $?\"; "
                "$KL - < m.txt; echo \"status $?\"' /dev/null");
-  EXPECT_EQ(s.output,
-            "unl: a document is not written to a terminal; give -o FILE or -d DIR; try 'unl --help'\r\n"
-            "status 2\r\n"
-            "unl: a document is not written to a terminal; give -o FILE or -d DIR; try 'unl --help'\r\n"
-            "status 2\r\n"
-            "kl: a macro is not written to a terminal; give -o FILE; try 'kl --help'\r\n"
-            "status 2\r\n");
+  EXPECT_EQ(
+      s.output,
+      "unl: a document is not written to a terminal; give -o FILE or -d DIR; try 'unl --help'\r\n"
+      "status 2\r\n"
+      "unl: a document is not written to a terminal; give -o FILE or -d DIR; try 'unl --help'\r\n"
+      "status 2\r\n"
+      "kl: a macro is not written to a terminal; give -o FILE; try 'kl --help'\r\n"
+      "status 2\r\n");
 }
 
 // A full device takes nothing: every output says so and fails.
