@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 
 #include "compiler/conversion.h"
 #include "unixcli/cli.h"
