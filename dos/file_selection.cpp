@@ -8,6 +8,7 @@
 #include "dos/name_check.h"
 #include "dos/selection_states.h"
 #include "dos/terminal/keyboard.h"
+#include "macro/header.h"
 #include "text/dos_text.h"
 
 namespace common {
@@ -23,11 +24,13 @@ std::string OutputName(FrontEnd& fe, const std::string& name) {
 // An existing file that is not of the kind the program writes: a source,
 // say, that a shell's wildcard put where the destination goes.
 bool IsForeignFile(FrontEnd& fe, const std::string& name) {
-  const uint8_t type = fe.hooks.OutputFileType(fe);
+  const uint16_t type = fe.hooks.OutputFileType(fe);
   if (type == 0) return false;
-  const std::string start = platform::FileStart(name, 10, fe.machine.files.Listings());
-  return !(start.size() == 10 && start.starts_with("\xFFWPC") && start[8] == 1 &&
-           uint8_t(start[9]) == type);
+  const std::string start =
+      platform::FileStart(name, macro::kFileTypeOffset + 2, fe.machine.files.Listings());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(start.data());
+  return !start.starts_with(macro::kSignature) ||
+         macro::Read16(bytes, start.size(), macro::kFileTypeOffset) != type;
 }
 
 State Entry(SelectionCall& call) {

@@ -4,11 +4,10 @@
 #include "dos/keyloom_driver.h"
 #include "dos/keyloom_file_io.h"
 #include "dos/program.h"
+#include "macro/header.h"
 
 namespace programs {
 namespace {
-
-constexpr uint8_t kMacroFileType = 1;
 
 class Keyloom : public Program {
  public:
@@ -32,10 +31,10 @@ class Keyloom : public Program {
     return {common::SourceVerdict::kAccepted, ""};
   }
 
+  uint16_t OutputFileType(common::FrontEnd&) override { return macro::kMacroFileType; }
+
   // Later unknown codes are still appended to the report; a pair converted
   // again after a full disk writes its codes anew.
-  uint8_t OutputFileType(common::FrontEnd&) override { return kMacroFileType; }
-
   void AfterFilesClosed(common::FrontEnd& fe) override {
     if (!report_.path.empty()) compiler::OpenReportFile(report_, fe.machine);
     if (fe.recovery.convertAgain) compiler::CutReportBackToPair(report_, fe.machine);

@@ -2,11 +2,10 @@
 
 #include "dos/program.h"
 #include "dos/unloom_driver.h"
+#include "macro/header.h"
 
 namespace programs {
 namespace {
-
-constexpr uint8_t kDocumentFileType = 10;
 
 class Unloom : public Program {
  public:
@@ -17,8 +16,8 @@ class Unloom : public Program {
     return lister::TestMacro(fe, run_, text);
   }
 
-  uint8_t OutputFileType(common::FrontEnd& fe) override {
-    return fe.options.asciiOutput ? 0 : kDocumentFileType;
+  uint16_t OutputFileType(common::FrontEnd& fe) override {
+    return fe.options.asciiOutput ? 0 : macro::kDocumentFileType;
   }
 
   void RunDriver(common::FrontEnd& fe) override {
