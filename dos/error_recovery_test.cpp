@@ -96,7 +96,7 @@ TEST(ReportError, UnexpectedErrorBoxInEachProgramsWording) {
     EXPECT_EQ(r.error.Raw(), 0);
     EXPECT_EQ(r.hooks.filesClosed, 1);
     EXPECT_FALSE(r.fe.recovery.convertAgain);
-    EXPECT_EQ(dir.Read("OUT"), "half");  // what was written stays
+    EXPECT_FALSE(dir.Exists("OUT"));  // nothing of a failed conversion is left
     EXPECT_EQ(r.fe.box.boxRow, 12);
     EXPECT_EQ(r.fe.box.boxWidth, 50);
   }
@@ -122,18 +122,20 @@ TEST(ReportError, EscLeadsToTheQuitConfirmation) {
   }
 }
 
-// A full disk: exactly the destination goes, the pair is to be converted
-// again, and a drive whose kind is unknown is asked for a new disk.
-TEST(ReportError, DiskFullDeletesExactlyTheDestination) {
+// A full disk: what this run wrote goes and the old destination stays, the
+// pair is to be converted again, and a drive whose kind is unknown is asked
+// for a new disk.
+TEST(ReportError, DiskFullDropsWhatThisRunWrote) {
   ScratchDir dir;
   for (const char* name : {"OUT.WPM", "OUT.WPMX", "OUTS.WPM"}) dir.Write(name, "x");
   Recovering r;
   ASSERT_TRUE(r.files.Create(Files::kDestination, "OUT.WPM"));
+  r.files.Write(Files::kDestination, "half", 4);
   r.fe.selection.destinationName = dir.Dos() + "\\OUT.WPM";
   r.error.Override(61);
   r.tm.keys.Type('x');
   ReportError(r.fe);
-  EXPECT_FALSE(dir.Exists("OUT.WPM"));
+  EXPECT_EQ(dir.Read("OUT.WPM"), "x");
   EXPECT_TRUE(dir.Exists("OUT.WPMX"));
   EXPECT_TRUE(dir.Exists("OUTS.WPM"));
   EXPECT_TRUE(r.fe.recovery.convertAgain);

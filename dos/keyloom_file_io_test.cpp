@@ -71,10 +71,12 @@ TEST_F(FileIoTest, BlocksAreGatheredAndAllWrittenByTheFinish) {
     EXPECT_TRUE(io_.WriteMacro(block.data(), block.size()));
     expected.append(block.begin(), block.end());
   }
-  EXPECT_EQ(Read("OUT.WPM").size(), platform::GatheringWriter::kSize);  // eight blocks in one write
+  EXPECT_EQ(machine_.files.Length(platform::Files::kDestination),
+            int64_t(platform::GatheringWriter::kSize));  // eight blocks in one write
   const uint8_t last[2] = {0, 0};
   EXPECT_TRUE(io_.WriteMacro(last, sizeof last));
   EXPECT_TRUE(io_.FinishMacro());
+  EXPECT_TRUE(machine_.files.Close(platform::Files::kDestination));
   EXPECT_EQ(Read("OUT.WPM"), expected + std::string(2, '\0'));
 }
 
@@ -90,12 +92,14 @@ TEST_F(FileIoTest, BlocksMadeInPlaceFillWholeWrites) {
     EXPECT_TRUE(io_.WriteMacro(room, kBlock));
     expected.append(kBlock, char('a' + i));
     if (i == 7) {
-      EXPECT_EQ(Read("OUT.WPM"), expected);  // eight blocks, one write
+      EXPECT_EQ(machine_.files.Length(platform::Files::kDestination),
+                int64_t(expected.size()));  // eight blocks, one write
     }
   }
   const uint8_t last[2] = {0, 0};
   EXPECT_TRUE(io_.WriteMacro(last, sizeof last));
   EXPECT_TRUE(io_.FinishMacro());
+  EXPECT_TRUE(machine_.files.Close(platform::Files::kDestination));
   EXPECT_EQ(Read("OUT.WPM"), expected + std::string(2, '\0'));
 }
 
@@ -168,6 +172,7 @@ TEST_F(FileIoTest, ASourceThatShrinksWhileItIsReadEndsWhereItsBytesEnd) {
     ShrinkingSource source(io_, dir_.path() + "/src.txt", kept);
     CompilerState state;
     const SourceKind kind = ConvertSource(state, source);
+    machine_.files.Close(platform::Files::kDestination);
     machine_.files.CloseAll();
     CompilerState expectedState;
     testing_support::MemoryIo expected(std::string(kept, 'a'));

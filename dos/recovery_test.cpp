@@ -162,10 +162,10 @@ TEST(DeviceFailure, AReadOnlyFileSystemIsReportedAndTheFormComesBack) {
 }
 
 // A file-size limit makes a block write fail halfway with an error that has
-// no message: UNDEFINED ERROR, the part written stays, and a single pair
+// no message: UNDEFINED ERROR, the old output stays as it was, and a single pair
 // typed in the form goes back to the form, whose Esc leads to the quit
 // confirmation.
-TEST(WriteFailure, UndefinedErrorKeepsThePartWrittenAndReturnsToTheForm) {
+TEST(WriteFailure, UndefinedErrorKeepsTheOldOutputAndReturnsToTheForm) {
   constexpr rlim_t kLimit = 20000;
   struct Case {
     Program program;
@@ -180,8 +180,9 @@ TEST(WriteFailure, UndefinedErrorKeepsThePartWrittenAndReturnsToTheForm) {
     SCOPED_TRACE(c.source);
     ProgramRun run;
     run.dir.Write(c.source, c.sourceBytes);
+    run.dir.Write(c.output, "old");
     run.keys.TypeText(c.source.c_str());
-    for (int key : {13, 13, int('x')}) run.keys.Type(key);
+    for (int key : {13, 13, 13, int('x')}) run.keys.Type(key);
     rlimit saved;
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit limited = saved;
@@ -191,9 +192,15 @@ TEST(WriteFailure, UndefinedErrorKeepsThePartWrittenAndReturnsToTheForm) {
     run.Run(c.program, "");
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(run.presenter.boxes, (std::vector<std::string>{c.box, c.quit, c.bye}));
-    EXPECT_EQ(fs::file_size(run.dir.path() + "/" + c.output), kLimit);
+    // The overwrite question, the error, the form again with its question.
+    const std::vector<std::string>& boxes = run.presenter.boxes;
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(boxes.begin() + 1, boxes.end()),
+              (std::vector<std::string>{c.box, boxes[0], c.quit, c.bye}));
+    EXPECT_EQ(run.dir.Read(c.output), "old");
     EXPECT_EQ(run.dir.Read(c.source), c.sourceBytes);
+    for (const auto& e : fs::directory_iterator(run.dir.path()))
+      EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary file is left";
   }
 }
 

@@ -38,7 +38,11 @@ bool ListMacro(common::FrontEnd& fe, ListerRun& run) {
       return false;
     }
   } while (!last);
-  fe.machine.files.Close(platform::Files::kDestination);
+  // The text file takes its name now; a failure there is reported as any other.
+  if (!fe.machine.files.Close(platform::Files::kDestination)) {
+    common::ReportError(fe);
+    return false;
+  }
   return true;
 }
 

@@ -41,7 +41,7 @@ TEST(FileSink, WritesEachPieceAsItComes) {
     const std::string piece(kFlushUnit, char('a' + i));
     sink.Write(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
     text += piece;
-    EXPECT_EQ(std::filesystem::file_size(name), text.size());
+    EXPECT_EQ(files.Length(platform::Files::kDestination), int64_t(text.size()));
   }
   files.Close(platform::Files::kDestination);
   EXPECT_EQ(dir.Read("OUT.TXT"), text);

@@ -199,6 +199,7 @@ char* TextDecoder::Character(char32_t c, char* o) {
 char* TextDecoder::Glyph(char32_t c, char* o) {
   const uint8_t byte = ByteOfCharacter(c);
   if (byte == 0) {
+    faultCharacter_ = c;
     Fail(Fault::kNotInCodePage);
     return nullptr;
   }

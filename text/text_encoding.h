@@ -36,6 +36,8 @@ class TextDecoder {
   bool Finish();
 
   Fault fault() const { return fault_; }
+  // The character of a kNotInCodePage fault.
+  char32_t faultCharacter() const { return faultCharacter_; }
   // Of the fault, or of the next character.
   TextPosition position() const { return position_; }
 
@@ -52,6 +54,7 @@ class TextDecoder {
 
   TextEncoding encoding_;
   Fault fault_ = Fault::kNone;
+  char32_t faultCharacter_ = 0;
   TextPosition position_;
   bool afterCr_ = false;
   char32_t pending_ = 0;  // a UTF-8 sequence so far

@@ -3,25 +3,26 @@
 #include <cstdio>
 #include <string_view>
 
+#include "text/cp437.h"
+
 namespace unixcli {
 namespace {
 
 constexpr size_t kPiece = 64 * 1024;
 constexpr std::string_view kNotUtf8 = "not valid UTF-8";
 
-std::string NotInCodePage(char32_t c, std::string_view utf8) {
+}  // namespace
+
+std::string NotInCodePage(char32_t c) {
   char number[16];
   std::snprintf(number, sizeof number, "U+%04X", unsigned(c));
-  return std::string(number) + " '" + std::string(utf8) + "' is not in code page 437";
+  return std::string(number) + " '" + platform::Utf8OfCharacter(c) + "' is not in code page 437";
 }
-
-}  // namespace
 
 void ForEachEncodingFault(platform::HostSource& source,
                           const std::function<bool(const EncodingFault&)>& each) {
   source.Seek(0);
   platform::TextPosition place;
-  std::string sequence;  // a character so far
   size_t needed = 0;     // its continuation bytes still to come
   char32_t c = 0, least = 0;
   bool atStart = true;
@@ -44,13 +45,12 @@ void ForEachEncodingFault(platform::HostSource& source,
       const uint8_t b = uint8_t(ch);
       if (needed > 0) {
         if ((b & 0xC0) == 0x80) {
-          sequence += ch;
           c = c << 6 | (b & 0x3F);
           if (--needed > 0) continue;
           if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) invalid();
           else {
             if (platform::ByteOfCharacter(c) == 0)
-              going = each({place, NotInCodePage(c, sequence)});
+              going = each({place, NotInCodePage(c)});
             ++place.column;
           }
           continue;
@@ -68,7 +68,6 @@ void ForEachEncodingFault(platform::HostSource& source,
         needed = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
         least = needed == 3 ? 0x10000 : needed == 2 ? 0x800 : 0x80;
         c = b & (0x3F >> needed);
-        sequence.assign(1, ch);
       } else {
         invalid();
       }

@@ -20,6 +20,9 @@ struct EncodingFault {
 void ForEachEncodingFault(platform::HostSource& source,
                           const std::function<bool(const EncodingFault&)>& each);
 
+// "U+20AC '€' is not in code page 437"
+std::string NotInCodePage(char32_t c);
+
 // Where the source first is not UTF-8, if it is not.
 std::optional<platform::TextPosition> FirstNotUtf8(platform::HostSource& source);
 

@@ -32,9 +32,15 @@ std::string_view LostTextMessage(compiler::LostText what) {
   return {};
 }
 
-// Every character of the text that cannot be read, each at its place.
+// Every character of the text that cannot be read, each at its place; of a
+// stream that cannot be read again, the first.
 void ReportEncodingFaults(Diagnostics& diagnostics, const std::string& name,
-                          platform::HostSource& source) {
+                          platform::HostSource& source, const SourceText& io) {
+  if (!source.CanReadAgain()) {
+    const bool notUtf8 = io.fault() == TextDecoder::Fault::kNotUtf8;
+    return diagnostics.FailedAt(name, io.faultPlace().line, io.faultPlace().column,
+                                notUtf8 ? "not valid UTF-8" : NotInCodePage(io.faultCharacter()));
+  }
   ForEachEncodingFault(source, [&](const EncodingFault& fault) {
     diagnostics.FailedAt(name, fault.place.line, fault.place.column, fault.message);
     return true;
@@ -52,6 +58,8 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
   // So is a text whose messages could not all be held back while it might
   // turn out not to be UTF-8.
   const bool checkFirst = target.kind == OutputTarget::kStream || options.maxWarnings == 0;
+  // A stream is read as it arrives, never checked first.
+  const bool unchecked = !checkFirst || source.IsStream();
   EncodingChoice encoding = options.encoding;
   std::optional<platform::TextPosition> fellBackAt;  // where a text in auto proved not UTF-8
   for (;;) {
@@ -69,6 +77,7 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
     auto notUtf8 = [&]() -> std::optional<platform::TextPosition> {
       if (encoding != EncodingChoice::kAuto) return std::nullopt;
       if (io.fault() == TextDecoder::Fault::kNotUtf8) return io.faultPlace();
+      if (!source.CanReadAgain()) return std::nullopt;
       return FirstNotUtf8(source);
     };
     if (!io.Examine(encoding, checkFirst)) {
@@ -79,7 +88,7 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
         encoding = EncodingChoice::kCp437;
         continue;
       }
-      return ReportEncodingFaults(diagnostics, name, source);
+      return ReportEncodingFaults(diagnostics, name, source, io);
     }
     if (io.fellBack()) fellBackAt = io.faultPlace();
     if (fellBackAt)
@@ -99,18 +108,23 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
       return diagnostics.Failed(target.path, macro.failure());
     // A text read as UTF-8 unchecked may yet prove to be code page 437:
     // until then its messages are held back.
-    if (encoding == EncodingChoice::kAuto && !checkFirst) diagnostics.Hold();
+    if (encoding == EncodingChoice::kAuto && unchecked && options.maxWarnings != 0)
+      diagnostics.Hold();
     const bool written = compiler::ConvertPair(state, io);
     if (io.fault() != TextDecoder::Fault::kNone) {
       macro.Abandon();
       if (std::optional<platform::TextPosition> at = notUtf8()) {
         diagnostics.Drop();
+        if (!source.CanReadAgain())
+          return diagnostics.FailedAt(name, at->line, at->column,
+                                      "not valid UTF-8, and a stream is read only once: "
+                                      "give --encoding=cp437");
         fellBackAt = at;
         encoding = EncodingChoice::kCp437;  // not UTF-8 after all
         continue;
       }
       diagnostics.Release();
-      return ReportEncodingFaults(diagnostics, name, source);
+      return ReportEncodingFaults(diagnostics, name, source, io);
     }
     diagnostics.Release();
     if (!written || !macro.Commit()) {

@@ -1,6 +1,7 @@
 #include "unixcli/source_text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "macro/header.h"
@@ -18,6 +19,8 @@ constexpr size_t kPortion = 30 * 1024;
 constexpr size_t kPiece = 2 * kPortion;
 constexpr size_t kPortionRoom = 2 + TextDecoder::MaxOutput(kPortion);
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+// The length of a stream, not known before its end: more than it can hold.
+constexpr int64_t kStreamBound = INT64_MAX / 4;
 
 }  // namespace
 
@@ -63,7 +66,7 @@ bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
   document_ = start == macro::kSignature;
   start_ = 0;
   if (document_) {
-    length_ = source_.Length();
+    length_ = source_.IsStream() ? kStreamBound : source_.Length();
     return source_.Seek(0);
   }
   fault_ = TextDecoder::Fault::kNone;
@@ -71,8 +74,14 @@ bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
   utf16_ = decodes && (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"));
   if (utf16_) return false;
   if (decodes && start.starts_with(kUtf8Mark)) start_ = int64_t(kUtf8Mark.size());
-  encoding_ = TextEncoding::kUtf8;
+  encoding_ = decodes || !source_.IsStream() ? TextEncoding::kUtf8 : TextEncoding::kCp437;
   way_ = Way::kDecode;
+  if (source_.IsStream()) {
+    // Read once, as it arrives, through the decoder: nothing is checked first.
+    length_ = kStreamBound;
+    Rewind();
+    return !failedReading();
+  }
   if (decodes && !checkFirst) {
     // The most it can decode to: an LF grows into CR LF, UTF-8 only shrinks.
     length_ = 2 * (source_.Length() - start_);
@@ -103,6 +112,7 @@ bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
 void SourceText::NoteFault() {
   fault_ = decoder_->fault();
   faultPlace_ = decoder_->position();
+  faultCharacter_ = decoder_->faultCharacter();
 }
 
 char* SourceText::DecodedBuffer() {

@@ -31,7 +31,7 @@ class SourceText : public compiler::ConversionIo {
   // UTF-8 is not read here: it goes through the decoder on the assumption
   // that it decodes, and a fault shows while the core reads it (then its
   // output must be dropped and, for auto, the source compiled again as code
-  // page 437).
+  // page 437). A stream is never read here, whatever checkFirst says.
   // A UTF-8 byte-order mark at the start is left out. A text that begins
   // with a UTF-16 byte-order mark is refused (utf16() tells it).
   bool Examine(EncodingChoice choice, bool checkFirst);
@@ -41,6 +41,8 @@ class SourceText : public compiler::ConversionIo {
   bool fellBack() const { return fellBack_; }
   platform::TextDecoder::Fault fault() const { return fault_; }
   platform::TextPosition faultPlace() const { return faultPlace_; }
+  // The character of a kNotInCodePage fault.
+  char32_t faultCharacter() const { return faultCharacter_; }
   bool failedReading() const { return !source_.failure().empty(); }
   // Back to the start, for reading the source again.
   void Rewind();
@@ -92,6 +94,7 @@ class SourceText : public compiler::ConversionIo {
   std::optional<platform::TextDecoder> decoder_;
   platform::TextDecoder::Fault fault_ = platform::TextDecoder::Fault::kNone;
   platform::TextPosition faultPlace_;
+  char32_t faultCharacter_ = 0;
   int64_t length_ = 0;
   std::string raw_;            // a piece read
   size_t rawTaken_ = 0;        // of raw_, decoded

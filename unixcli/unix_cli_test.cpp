@@ -362,12 +362,30 @@ TEST_F(UnixCli, TruncatedMacroIsListedWithAWarning) {
   EXPECT_EQ(Unl({"whole.wpm"}).err, "");
 }
 
-TEST_F(UnixCli, NamedPipeWithoutWriterDoesNotBlock) {
+// A named FIFO is refused at once, with or without a writer, and nothing
+// is written; a pipe the shell hands over as /dev/fd/N is read.
+TEST_F(UnixCli, NamedFifoIsRefusedAndAHandedOverPipeIsRead) {
   ASSERT_EQ(mkfifo("fifo.txt", 0644), 0);
-  Result r = Kl({"-n", "fifo.txt"});
-  EXPECT_EQ(r.status, 0) << r.err;  // an empty text
+  Result r = Kl({"--", "fifo.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kl: fifo.txt: not a regular file\n");
+  const int idleWriter = open("fifo.txt", O_RDWR | O_NONBLOCK);
+  ASSERT_GE(idleWriter, 0);
+  r = Kl({"--", "fifo.txt"});
+  close(idleWriter);
+  EXPECT_EQ(r.err, "kl: fifo.txt: not a regular file\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"fifo.txt"});
   Result out = Kl({"-o", "fifo.txt", "-"}, "x");
   EXPECT_EQ(out.err, "kl: fifo.txt: not a regular file\n");
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "Hi", 2), 2);
+  close(fds[1]);
+  r = Kl({"-o", "hi.wpm", "/dev/fd/" + std::to_string(fds[0])});
+  close(fds[0]);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadBytes("hi.wpm"), Compiled("Hi"));
 }
 
 TEST_F(UnixCli, FullDiskLeavesTheOldFileAndNoTemporaryFile) {

@@ -16,20 +16,24 @@ namespace unixcli {
 namespace {
 
 // The macro as the lister reads it, read ahead in large pieces; zeros past
-// its end.
+// its end. It keeps the length it has read and its last two bytes.
 class HostMacroInput : public lister::MacroInput {
  public:
   explicit HostMacroInput(platform::HostSource& source)
       : source_(source), ahead_(new char[kReadAhead]) {}
-  void Read(uint8_t* bytes, size_t count) override {
+  size_t Read(uint8_t* bytes, size_t count) override {
+    const size_t asked = count;
     while (count > 0) {
       if (next_ == end_) {
         next_ = 0;
         end_ = source_.Read(ahead_.get(), kReadAhead);
         if (end_ == 0) {
           std::fill(bytes, bytes + count, 0);
-          return;
+          return asked - count;
         }
+        length_ += int64_t(end_);
+        tail_[0] = end_ >= 2 ? uint8_t(ahead_[end_ - 2]) : tail_[1];
+        tail_[1] = uint8_t(ahead_[end_ - 1]);
       }
       const size_t n = std::min(count, end_ - next_);
       std::memcpy(bytes, ahead_.get() + next_, n);
@@ -37,14 +41,20 @@ class HostMacroInput : public lister::MacroInput {
       bytes += n;
       count -= n;
     }
+    return asked;
   }
   void Close() override {}
+  // Once the file has been read to its end.
+  int64_t length() const { return length_; }
+  const uint8_t (&tail() const)[2] { return tail_; }
 
  private:
   static constexpr size_t kReadAhead = 64 * 1024;
   platform::HostSource& source_;
   std::unique_ptr<char[]> ahead_;
   size_t next_ = 0, end_ = 0;  // the unread part of ahead_
+  int64_t length_ = 0;         // read so far
+  uint8_t tail_[2] = {};       // the last two bytes read
 };
 
 // The listing's pieces, in their final bytes, into the output.
@@ -57,15 +67,11 @@ class ListingSink : public lister::TextSink {
   platform::HostOutput& output_;
 };
 
-// True when the body does not end with the word 0x0000.
-bool Truncated(platform::HostSource& source, const std::string& firstBlock) {
-  const int64_t bodyStart = macro::Read32(reinterpret_cast<const uint8_t*>(firstBlock.data()),
-                                          firstBlock.size(), macro::kBodyPointerOffset);
-  const int64_t length = source.Length();
-  uint8_t tail[2];
-  if (length < bodyStart + 2 || (length - bodyStart) % 2 != 0 || !source.ReadTail(tail))
-    return true;
-  return tail[0] != 0 || tail[1] != 0;
+// True when the body, read to its end, does not end with the word 0x0000.
+bool Truncated(const HostMacroInput& input, int64_t bodyStart) {
+  const int64_t length = input.length();
+  if (length < bodyStart + 2 || (length - bodyStart) % 2 != 0) return true;
+  return input.tail()[0] != 0 || input.tail()[1] != 0;
 }
 
 struct Run {
@@ -92,8 +98,9 @@ void ListOne(Run& run, const std::string& operand) {
     return run.diagnostics.Failed(name, source.failure());
   HostMacroInput input(source);
   std::string block;
-  lister::ReadFirstBlock(run.lister.read, input, source.Length(), block);
-  if (source.Length() == 0 || !lister::IsMacro(block))
+  const int64_t length = source.IsStream() ? lister::MacroReadState::kUntilEnd : source.Length();
+  lister::ReadFirstBlock(run.lister.read, input, length, block);
+  if (block.empty() || !lister::IsMacro(block))
     return run.diagnostics.Failed(name, "not a WordPerfect 5.x macro");
   const OutputTarget target = TargetFor(run, operand);
   platform::HostOutput own;
@@ -104,7 +111,8 @@ void ListOne(Run& run, const std::string& operand) {
       return run.diagnostics.Failed(target.path, output->failure());
     run.sharedOpen = output == &run.shared;
   }
-  const bool truncated = Truncated(source, block);
+  const int64_t bodyStart = macro::Read32(reinterpret_cast<const uint8_t*>(block.data()),
+                                          block.size(), macro::kBodyPointerOffset);
   ListingSink sink(*output);
   run.lister.output.sink = &sink;
   while (!lister::ListNextBlock(run.lister, input, block)) {
@@ -115,7 +123,8 @@ void ListOne(Run& run, const std::string& operand) {
     if (output == &own) own.Abandon();
     return run.diagnostics.Failed(name, source.failure());
   }
-  if (truncated) run.diagnostics.Warn(name, "truncated macro: it ends without its closing 0x0000 word");
+  if (Truncated(input, bodyStart))
+    run.diagnostics.Warn(name, "truncated macro: it ends without its closing 0x0000 word");
   if (output == &own && !own.Commit())
     return run.diagnostics.Failed(target.path, own.failure());
 }

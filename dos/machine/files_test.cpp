@@ -193,59 +193,53 @@ TEST(Files, OnlyRegularFilesAreOpenedAndNoOpenWaits) {
   if (names.size() < 3) GTEST_SKIP() << "the device case: mknod needs root";
 }
 
-// The full-disk recovery removes the file that the slot's last open wrote
-// and nothing else: not a device or another file now under its name, not
-// the target of a link it was written through, not an earlier pair's output
-// when the last open failed.
-TEST(Files, DeleteWrittenRemovesOnlyTheFileTheSlotWrote) {
+// A destination is written beside its name and takes it when the slot is
+// closed: a conversion dropped by CloseAll (and the full-disk recovery's
+// DeleteWritten after it) leaves the name as it was, also through a link.
+TEST(Files, ADroppedDestinationLeavesTheNameAsItWas) {
   ScratchDir dir;
   const std::string at = dir.path() + "/";
   struct Case {
     const char* what;
-    std::function<void(Files&)> afterWriting;
-    std::vector<std::string> left;  // what is there afterwards
+    std::function<void()> before;
+    const char* name;    // written
+    const char* looked;  // where the bytes land
   } cases[] = {
-      {"the file itself", [](Files&) {}, {}},
-      {"another file put under its name",
-       [&](Files&) {
-         dir.Write("OTHER", "other");
-         std::filesystem::rename(at + "OTHER", at + "OUT.WPM");
+      {"a new name", [] {}, "OUT.WPM", "OUT.WPM"},
+      {"an old file", [&] { dir.Write("OUT.WPM", "old"); }, "OUT.WPM", "OUT.WPM"},
+      {"a link to an old file",
+       [&] {
+         dir.Write("REAL.WPM", "old");
+         std::filesystem::create_symlink(at + "REAL.WPM", at + "LINK.WPM");
        },
-       {"OUT.WPM"}},
-      {"a later open of the slot that failed",
-       [&](Files& files) {
-         dir.Write("RO.WPM", "read-only");
-         chmod((at + "RO.WPM").c_str(), 0444);
-         EXPECT_FALSE(files.Create(Files::kDestination, "RO.WPM"));
-       },
-       {"OUT.WPM", "RO.WPM"}},
+       "LINK.WPM", "REAL.WPM"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    c.before();
+    const bool existed = dir.Exists(c.looked);
     ErrorState error;
     Files files(error);
-    ASSERT_TRUE(files.Create(Files::kDestination, "OUT.WPM"));
+    ASSERT_TRUE(files.Create(Files::kDestination, c.name));
     files.Write(Files::kDestination, "half", 4);
     files.CloseAll();
-    c.afterWriting(files);
-    error.Clear();
     EXPECT_TRUE(files.DeleteWritten(Files::kDestination));
-    std::vector<std::string> left;
+    EXPECT_EQ(dir.Exists(c.looked), existed);
+    if (existed) {
+      EXPECT_EQ(dir.Read(c.looked), "old");
+    }
+    ASSERT_TRUE(files.Create(Files::kDestination, c.name));
+    files.Write(Files::kDestination, "new", 3);
+    EXPECT_TRUE(files.Close(Files::kDestination));
+    EXPECT_EQ(dir.Read(c.looked), "new");
+    if (c.name != c.looked) {
+      EXPECT_EQ(KindOf(at + c.name), mode_t(S_IFLNK));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
+              c.name != c.looked ? 2 : 1);  // no temporary file left
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-      left.push_back(e.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, c.left);
-    for (const std::string& name : left) std::filesystem::remove(at + name);
+      std::filesystem::remove(e.path());
   }
-  // Written through a link: the link is not the file, and stays.
-  dir.Write("REAL.WPM", "");
-  std::filesystem::create_symlink(at + "REAL.WPM", at + "LINK.WPM");
-  ErrorState error;
-  Files files(error);
-  ASSERT_TRUE(files.Create(Files::kDestination, "LINK.WPM"));
-  files.CloseAll();
-  EXPECT_TRUE(files.DeleteWritten(Files::kDestination));
-  EXPECT_EQ(KindOf(at + "LINK.WPM"), mode_t(S_IFLNK));
 }
 
 }  // namespace

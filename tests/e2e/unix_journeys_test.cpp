@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/e2e/shell.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/macro_image.h"
 #include "tests/support/macro_round_trip.h"
@@ -26,24 +27,6 @@ namespace fs = std::filesystem;
 
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
-
-struct Shell {
-  int status;
-  std::string output;  // standard output and error together
-};
-
-// Runs a command under sh with KL and UNL naming the binaries.
-Shell Sh(const std::string& command) {
-  std::string full = "KL='" KL_BINARY "' UNL='" UNL_BINARY "'; export KL UNL; (" + command +
-                     ") 2>&1";
-  FILE* pipe = popen(full.c_str(), "r");
-  Shell result{-1, ""};
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, n);
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
 
 class UnixJourney : public ::testing::Test {
  protected:
