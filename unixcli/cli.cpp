@@ -5,10 +5,9 @@
 #include <cerrno>
 #include <iostream>
 
-#include "unixcli/host_files.h"
-
 #include "unixcli/command_line.h"
 #include "unixcli/diagnostics.h"
+#include "unixcli/host_files.h"
 
 namespace unixcli {
 
