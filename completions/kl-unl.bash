@@ -7,14 +7,15 @@ _kl_unl() {
     -o|--output) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     -d|--directory) COMPREPLY=($(compgen -d -- "$cur")); return ;;
     --encoding) COMPREPLY=($(compgen -W 'auto utf-8 cp437' -- "$cur")); return ;;
+    --warnings) COMPREPLY=($(compgen -W 'report error none' -- "$cur")); return ;;
   esac
-  local options='-o --output -d --directory --encoding -h --help -V --version'
+  local options='-o --output -d --directory -n --check --encoding --warnings --max-warnings
+                 -h --help -V --version'
   local pattern
   if [[ ${COMP_WORDS[0]##*/} == unl ]]; then
     options+=' -w --document --crlf'
     pattern='!*.@([wW][pP][mM])'
   else
-    options+=' -n --check --max-warnings'
     pattern='!*.@([tT][xX][tT]|[wW][pP]|[dD][oO][cC])'
   fi
   if [[ $cur == -* ]]; then

@@ -11,10 +11,10 @@
 #include "dos/machine/dos_names.h"
 #include "dos/terminal/keyboard.h"
 #include "dos/terminal/presenter.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/memory_io.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/script_keyboard.h"
-#include "tests/support/small_mount.h"
 #include "tests/support/test_machine.h"
 
 namespace compiler {
@@ -104,9 +104,9 @@ TEST_F(FileIoTest, BlocksMadeInPlaceFillWholeWrites) {
 }
 
 TEST_F(FileIoTest, AFullDiskIsSeenAtTheFinishAtTheLatest) {
-  testing_support::FullDisk disk;
-  if (!disk.Mounted()) GTEST_SKIP() << disk.Error();
-  ASSERT_TRUE(machine_.files.Create(platform::Files::kDestination, disk.DosName("OUT.WPM")));
+  testing_support::FullDiskOrFault disk("OUT.WPM");
+  disk.Serve(machine_.files);
+  ASSERT_TRUE(machine_.files.Create(platform::Files::kDestination, disk.DosName()));
   const uint8_t block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_TRUE(io_.WriteMacro(block, sizeof block));
   EXPECT_FALSE(io_.FinishMacro());

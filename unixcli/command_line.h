@@ -15,13 +15,18 @@ enum class EncodingChoice { kAuto, kUtf8, kCp437 };
 
 constexpr int64_t kDefaultMaxWarnings = 1000;
 
+// What warnings do: they are reported; they fail the file (exit status 1,
+// no output file written); they are not reported.
+enum class WarningMode { kReport, kError, kNone };
+
 // A GNU command line of KL or UNL, parsed.
 struct Options {
   std::vector<std::string> operands;  // sources or macros, "-" for standard input
   std::optional<std::string> output;  // -o, "-" for standard output
   std::optional<std::string> directory;  // -d
   EncodingChoice encoding = EncodingChoice::kAuto;
-  bool check = false;     // -n, KL
+  WarningMode warnings = WarningMode::kReport;  // --warnings
+  bool check = false;                           // -n: KL writes nothing; UNL checks the macro
   bool document = false;  // -w, UNL
   bool crlf = false;      // --crlf, UNL
   int64_t maxWarnings = kDefaultMaxWarnings;  // messages at a place shown per file; 0: all

@@ -51,9 +51,9 @@ TEST(CommandLine, BadUsageSaysWhy) {
        {"--d", "x", "a"},
        "option '--d' is ambiguous; possibilities: '--directory' '--document'"},
       {Program::kKeyloom, {"--max-warnings=x", "a"}, "'x' is no value for '--max-warnings'"},
-      {Program::kUnloom, {"--max-warnings=5", "a"}, "unknown option '--max-warnings'"},
       {Program::kKeyloom, {"-w", "a"}, "unknown option '-w'"},  // UNL's alone
-      {Program::kUnloom, {"--check", "a"}, "unknown option '--check'"},
+      {Program::kKeyloom, {"--crlf", "a"}, "unknown option '--crlf'"},
+      {Program::kUnloom, {"--warnings=all", "a"}, "'all' is no value for '--warnings'"},
       {Program::kKeyloom, {"a", "-o"}, "option '-o' needs a value"},
       {Program::kKeyloom, {"a", "--output"}, "option '--output' needs a value"},
       {Program::kKeyloom, {"--check=yes", "a"}, "option '--check' takes no value"},

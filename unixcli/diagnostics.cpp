@@ -80,15 +80,34 @@ void Diagnostics::FailedAt(std::string_view file, int64_t line, int64_t column,
        ": error: " + std::string(message));
 }
 
+bool Diagnostics::Warning() {
+  ++warnings_;
+  if (warningMode_ == WarningMode::kError) status_ = std::max(status_, kNotConverted);
+  lastShown_ = warningMode_ != WarningMode::kNone;
+  return lastShown_;
+}
+
 void Diagnostics::WarnAt(std::string_view file, int64_t line, int64_t column,
                          std::string_view message) {
-  if (!CountPlace()) return;
+  if (!Warning()) return;
+  if (!CountPlace()) {
+    lastShown_ = false;
+    return;
+  }
   Line(std::string(file) + ':' + std::to_string(line) + ':' + std::to_string(column) +
        ": warning: " + std::string(message));
 }
 
 void Diagnostics::Warn(std::string_view file, std::string_view message) {
+  if (!Warning()) return;
   Line(std::string(file) + ": warning: " + std::string(message));
+}
+
+void Diagnostics::NoteAt(std::string_view file, int64_t line, int64_t column,
+                         std::string_view message) {
+  if (lastShown_)
+    Line(std::string(file) + ':' + std::to_string(line) + ':' + std::to_string(column) +
+         ": note: " + std::string(message));
 }
 
 void Diagnostics::Usage(std::string_view message) {
@@ -112,6 +131,7 @@ void Diagnostics::Hold() {
   heldFrom_ = gathered_.size();
   heldPlaces_ = places_;
   heldStatus_ = status_;
+  heldWarnings_ = warnings_;
 }
 
 void Diagnostics::Drop() {
@@ -119,6 +139,7 @@ void Diagnostics::Drop() {
   gathered_.resize(heldFrom_);
   places_ = heldPlaces_;
   status_ = heldStatus_;
+  warnings_ = heldWarnings_;
   held_ = false;
 }
 

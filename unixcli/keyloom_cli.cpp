@@ -1,9 +1,12 @@
 #include <algorithm>
 
+#include "checker/checker.h"
 #include "compiler/conversion.h"
+#include "unixcli/checking_io.h"
 #include "unixcli/cli.h"
 #include "unixcli/diagnostics.h"
 #include "unixcli/encoding_faults.h"
+#include "unixcli/finding_report.h"
 #include "unixcli/output_names.h"
 #include "unixcli/output_target.h"
 #include "unixcli/source_text.h"
@@ -62,6 +65,7 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
   const bool unchecked = !checkFirst || source.IsStream();
   EncodingChoice encoding = options.encoding;
   std::optional<platform::TextPosition> fellBackAt;  // where a text in auto proved not UTF-8
+  const int64_t warningsBefore = diagnostics.warnings();
   for (;;) {
     platform::HostOutput macro;
     SourceText io(source, macro);
@@ -110,7 +114,9 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
     // until then its messages are held back.
     if (encoding == EncodingChoice::kAuto && unchecked && options.maxWarnings != 0)
       diagnostics.Hold();
-    const bool written = compiler::ConvertPair(state, io);
+    checker::Checker checker;
+    CheckingIo checked(io, checker);
+    const bool written = compiler::ConvertPair(state, checked);
     if (io.fault() != TextDecoder::Fault::kNone) {
       macro.Abandon();
       if (std::optional<platform::TextPosition> at = notUtf8()) {
@@ -127,6 +133,9 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
       return ReportEncodingFaults(diagnostics, name, source, io);
     }
     diagnostics.Release();
+    checker.Finish();
+    ReportFindings(diagnostics, name, checker, io);
+    if (diagnostics.WarningsFail(warningsBefore)) return macro.Abandon();
     if (!written || !macro.Commit()) {
       macro.Abandon();
       return diagnostics.Failed(target.kind == OutputTarget::kFile ? target.path : "<stdout>",
@@ -144,6 +153,7 @@ int RunKeyloomCli(const std::vector<std::string>& args, const Streams& streams) 
   if (std::optional<int> answered = Answer(Program::kKeyloom, args, streams, diagnostics, options))
     return *answered;
   diagnostics.SetPlaceLimit(options.maxWarnings);
+  diagnostics.SetWarningMode(options.warnings);
   const bool toStandardOutput =
       options.output ? *options.output == "-"
                      : std::find(options.operands.begin(), options.operands.end(), "-") !=

@@ -10,6 +10,17 @@
 
 namespace platform {
 
+// Failures a test puts between the files and the host: each call returns
+// the errno the operation then fails with, without reaching the host, or 0
+// to let it go ahead.
+class FileFaults {
+ public:
+  virtual ~FileFaults() = default;
+  virtual int Open(int slot, const std::string& hostPath, bool writes) = 0;
+  virtual int Read(int slot) = 0;
+  virtual int Write(int slot) = 0;
+};
+
 // The program's open files, by slot: 1 the source, 2 the destination,
 // 3 a file of the program's own. Every operation records its failure in the error state
 // and returns normally; names are DOS names taken literally (no wildcards).
@@ -62,6 +73,8 @@ class Files {
   bool DeleteWritten(int slot);
   bool IsOpen(int slot) const { return Valid(slot) && fds_[slot] >= 0; }
   DirectoryListings& Listings() { return listings_; }
+  // Every open, read and write asks faults first (none: nullptr).
+  void InjectFaults(FileFaults* faults) { faults_ = faults; }
 
  private:
   static constexpr int kSlots = 4;
@@ -84,6 +97,7 @@ class Files {
   };
 
   ErrorState& error_;
+  FileFaults* faults_ = nullptr;
   DirectoryListings listings_;
   int fds_[kSlots] = {-1, -1, -1, -1};
   Written written_[kSlots];

@@ -115,6 +115,10 @@ bool Files::Open(int slot, const std::string& dosName, int flags) {
       return false;
     }
   }
+  if (const int fault = faults_ ? faults_->Open(slot, host, writes) : 0) {
+    RecordErrno(fault);
+    return false;
+  }
   // A new entry joins the kept listing of its directory (see Created).
   const bool creates = (flags & O_CREAT) && !exists;
   FileIdentity identity;
@@ -208,7 +212,8 @@ size_t Files::Read(int slot, void* buffer, size_t count) {
   auto* bytes = static_cast<unsigned char*>(buffer);
   size_t done = 0;
   if (fd >= 0) {
-    const IoResult r = ReadAll(fd, bytes, count, EndOnInterrupt, this);
+    const int fault = faults_ ? faults_->Read(slot) : 0;
+    const IoResult r = fault ? IoResult{0, fault} : ReadAll(fd, bytes, count, EndOnInterrupt, this);
     done = r.done;
     if (r.err != 0) {
       RecordErrno(r.err);
@@ -231,7 +236,9 @@ size_t Files::Write(int slot, const void* buffer, size_t count) {
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   size_t done = 0;
   if (fd >= 0) {
-    const IoResult r = WriteAll(fd, bytes, count, EndOnInterrupt, this);
+    const int fault = faults_ ? faults_->Write(slot) : 0;
+    const IoResult r =
+        fault ? IoResult{0, fault} : WriteAll(fd, bytes, count, EndOnInterrupt, this);
     done = r.done;
     if (r.err != 0) {
       // No room records 61; any other failure its own code.

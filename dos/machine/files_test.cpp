@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "dos/machine/dos_names.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/support/small_mount.h"
 
 namespace platform {
 namespace {
@@ -49,14 +49,58 @@ TEST(Files, ErrorNumbersOfFailedOpens) {
 }
 
 TEST(Files, ShortWriteToAFullDiskRecords61) {
-  testing_support::FullDisk disk;
-  if (!disk.Mounted()) GTEST_SKIP() << disk.Error();
+  ScratchDir dir;
+  testing_support::FullDiskOrFault disk("OUT.WPM");
   ErrorState error;
   Files files(error);
-  ASSERT_TRUE(files.Create(Files::kDestination, disk.DosName("OUT.WPM")));
+  disk.Serve(files);
+  ASSERT_TRUE(files.Create(Files::kDestination, disk.DosName()));
   char block[100] = {};
   EXPECT_LT(files.Write(Files::kDestination, block, sizeof block), sizeof block);
   EXPECT_EQ(error.Raw(), ErrorState::kShortWrite);
+}
+
+// A fault stands for the host's own failure: the same error numbers, and a
+// device failure returns as if the operation had finished.
+TEST(Files, FaultsAreAnsweredLikeTheHostsFailures) {
+  using testing_support::FileFault;
+  struct Case {
+    const char* what;
+    FileFault fault;
+    bool reads;    // 4 bytes from IN, else 4 bytes written to a new OUT
+    bool opened;
+    size_t moved;
+    uint16_t error;
+  } cases[] = {
+      {"read-only file system", {FileFault::kCreate, "OUT", EROFS}, false, false, 0,
+       ErrorState::kCritical},
+      {"disk full", {FileFault::kWrite, "OUT", ENOSPC}, false, true, 0, ErrorState::kShortWrite},
+      {"device failure on a write", {FileFault::kWrite, "OUT", EIO}, false, true, 4,
+       ErrorState::kCritical},
+      {"device failure on a read", {FileFault::kRead, "IN", EIO}, true, true, 4,
+       ErrorState::kCritical},
+      {"a fault of another file", {FileFault::kWrite, "OTHER", ENOSPC}, false, true, 4, 0},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    dir.Write("IN", "data");
+    ErrorState error;
+    Files files(error);
+    files.InjectFaults(&c.fault);
+    char bytes[4] = {'x', 'x', 'x', 'x'};
+    if (c.reads) {
+      ASSERT_TRUE(files.OpenRead(Files::kSource, "IN"));
+      EXPECT_EQ(files.Read(Files::kSource, bytes, 4), c.moved);
+      EXPECT_EQ(std::string(bytes, 4), std::string(4, '\0'));  // nothing read is made up
+    } else {
+      EXPECT_EQ(files.Create(Files::kDestination, "OUT"), c.opened);
+      if (c.opened) {
+        EXPECT_EQ(files.Write(Files::kDestination, bytes, 4), c.moved);
+      }
+    }
+    EXPECT_EQ(error.Raw(), c.error);
+  }
 }
 
 TEST(Files, FirstFailureWinsButShortReadsAndWritesOverride) {

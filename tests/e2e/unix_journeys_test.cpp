@@ -66,6 +66,31 @@ TEST_F(UnixJourney, MakeStopsOnAFailedCompile) {
   EXPECT_TRUE(fs::exists("bad.wpm"));
 }
 
+// The issue's own example, then make with warnings as errors: the macro
+// whose {IF} has no {END IF} is not made until it is mended.
+TEST_F(UnixJourney, MacroCheckWarnsAndMakeStopsOnAWarning) {
+  Shell s = Sh("printf '{IF}{VAR 1}=1\\nHello{END IF}\\n{WHILE}1~x\\n' | $KL -n -");
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.output,
+            "<stdin>:1:1: warning: argument 1 of {IF} (expr) is still open at the end of the "
+            "macro; is a \"~\" missing?\n"
+            "<stdin>:2:6: warning: {END IF} inside argument 1 of {IF}; is a \"~\" missing before "
+            "it?\n"
+            "<stdin>:1:1: note: {IF} begins here\n");
+  WriteBytes("Makefile", "all: menu.wpm\n%.wpm: %.txt\n\t\"$$KL\" --warnings=error -o $@ $<\n");
+  WriteBytes("menu.txt", "{IF}{VAR 1}=1~Hello\n");
+  s = Sh("make -s");
+  EXPECT_NE(s.status, 0);
+  EXPECT_NE(s.output.find("menu.txt:1:1: warning: {IF} without {END IF}"), std::string::npos)
+      << s.output;
+  EXPECT_FALSE(fs::exists("menu.wpm"));
+  WriteBytes("menu.txt", "{IF}{VAR 1}=1~Hello{END IF}\n");
+  EXPECT_EQ(Sh("make -s").status, 0);
+  s = Sh("$UNL --check menu.wpm");
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.output, "");
+}
+
 // The recipe as README gives it, in a repository whose macros are named in
 // both cases.
 TEST_F(UnixJourney, GitDiffShowsTheChangedListingLine) {
@@ -209,7 +234,9 @@ TEST_F(UnixJourney, AListingDocumentSavedAsTextCompilesBack) {
                "cmp every.wpm lo.wpm && cmp every.wpm wpd.wpm");
   EXPECT_EQ(s.status, 0) << s.output;
   EXPECT_GT(std::stoi(s.output), 700) << s.output;
-  EXPECT_EQ(s.output.find_first_not_of("0123456789\n"), std::string::npos) << s.output;
+  // The macro check has its say about a list of names; nothing is unknown.
+  EXPECT_EQ(s.output.find("unknown code"), std::string::npos) << s.output;
+  EXPECT_EQ(s.output.find("error:"), std::string::npos) << s.output;
 }
 
 // Listed and compiled back by the programs themselves, through pipes and
