@@ -37,7 +37,7 @@ struct CompilerState {
   LineCounter lines;
   std::vector<std::pair<int64_t, LostText>> lost;  // of the chunk, by source offset
   size_t lostTold = 0;
-  bool noBreakSpaceIsBlank = false;  // in a text, 0xFF (which a macro cannot hold) is a blank
+  bool noBreakSpaceIsBlank = false;        // in a text, 0xFF (which a macro cannot hold) is a blank
   WordPlaceSearch* placeSearch = nullptr;  // set only to find word places
 };
 

@@ -23,7 +23,7 @@ void ForEachEncodingFault(platform::HostSource& source,
                           const std::function<bool(const EncodingFault&)>& each) {
   source.Seek(0);
   platform::TextPosition place;
-  size_t needed = 0;     // its continuation bytes still to come
+  size_t needed = 0;  // its continuation bytes still to come
   char32_t c = 0, least = 0;
   bool atStart = true;
   std::string piece(kPiece, '\0');
@@ -49,8 +49,7 @@ void ForEachEncodingFault(platform::HostSource& source,
           if (--needed > 0) continue;
           if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) invalid();
           else {
-            if (platform::ByteOfCharacter(c) == 0)
-              going = each({place, NotInCodePage(c)});
+            if (platform::ByteOfCharacter(c) == 0) going = each({place, NotInCodePage(c)});
             ++place.column;
           }
           continue;

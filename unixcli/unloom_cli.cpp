@@ -231,12 +231,11 @@ int RunUnloomCli(const std::vector<std::string>& args, const Streams& streams) {
   diagnostics.SetPlaceLimit(options.maxWarnings);
   diagnostics.SetWarningMode(options.warnings);
   // Where TargetFor sends a listing to standard output.
-  const bool toStandardOutput =
-      options.output ? *options.output == "-"
-      : options.directory
-          ? std::find(options.operands.begin(), options.operands.end(), "-") !=
-                options.operands.end()
-          : !options.check;
+  const bool toStandardOutput = options.output ? *options.output == "-"
+                                : options.directory
+                                    ? std::find(options.operands.begin(), options.operands.end(),
+                                                "-") != options.operands.end()
+                                    : !options.check;
   if (options.document && toStandardOutput && streams.outputIsTerminal) {
     diagnostics.Usage("a document is not written to a terminal; give -o FILE or -d DIR");
     return diagnostics.status();

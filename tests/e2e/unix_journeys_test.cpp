@@ -163,17 +163,17 @@ TEST_F(UnixJourney, ManPagesReadWithoutAWarning) {
 // Through a pipe the places are counted as the text arrives; a stream read
 // past the start it keeps names its first fault, and is not read again.
 TEST_F(UnixJourney, MessagesOfAStreamReadOnce) {
-  Shell s = Sh("printf '{DESCRIPTION}d~\\na{FOO}\\n' | $KL -n -; "
-               "printf '5\\342\\202\\254 \\351{FOO}\\n' | $KL -n -; "
-               "(head -c 200000 /dev/zero | tr '\\0' a; printf '\\n5\\342\\202\\254\\n') | $KL -n -; "
-               "(head -c 200000 /dev/zero | tr '\\0' a; printf '\\n5\\351\\n') | $KL -n -");
-  EXPECT_EQ(s.output,
-            "<stdin>:2:2: warning: unknown code {FOO}\n"
-            "<stdin>:1:4: warning: not UTF-8; read as code page 437\n"
-            "<stdin>:1:7: warning: unknown code {FOO}\n"
-            "<stdin>:2:2: error: U+20AC '\xE2\x82\xAC' is not in code page 437\n"
-            "<stdin>:2:2: error: not valid UTF-8, and a stream is read only once: give "
-            "--encoding=cp437\n");
+  Shell s =
+      Sh("printf '{DESCRIPTION}d~\\na{FOO}\\n' | $KL -n -; "
+         "printf '5\\342\\202\\254 \\351{FOO}\\n' | $KL -n -; "
+         "(head -c 200000 /dev/zero | tr '\\0' a; printf '\\n5\\342\\202\\254\\n') | $KL -n -; "
+         "(head -c 200000 /dev/zero | tr '\\0' a; printf '\\n5\\351\\n') | $KL -n -");
+  EXPECT_EQ(s.output, "<stdin>:2:2: warning: unknown code {FOO}\n"
+                      "<stdin>:1:4: warning: not UTF-8; read as code page 437\n"
+                      "<stdin>:1:7: warning: unknown code {FOO}\n"
+                      "<stdin>:2:2: error: U+20AC '\xE2\x82\xAC' is not in code page 437\n"
+                      "<stdin>:2:2: error: not valid UTF-8, and a stream is read only once: give "
+                      "--encoding=cp437\n");
 }
 
 // The checks for a terminal, in a terminal: script(1) gives the commands a
