@@ -32,6 +32,7 @@ struct Options {
   int64_t maxWarnings = kDefaultMaxWarnings;  // messages at a place shown per file; 0: all
   bool help = false;
   bool version = false;
+  bool lsp = false;  // --lsp, KL: the language server on the standard streams
 };
 
 // The parse, or the reason it failed (one line, bad usage).

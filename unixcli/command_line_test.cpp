@@ -36,6 +36,10 @@ TEST(CommandLine, GnuConventions) {
   EXPECT_EQ(ParseCommandLine(Program::kKeyloom, {"--d", "out", "a"}).options.directory, "out");
   EXPECT_EQ(ParseCommandLine(Program::kKeyloom, {"--max-warnings=0", "a"}).options.maxWarnings, 0);
   EXPECT_EQ(ParseCommandLine(Program::kKeyloom, {"a"}).options.maxWarnings, 1000);
+  // The language server takes no source; a client's --stdio changes nothing.
+  p = ParseCommandLine(Program::kKeyloom, {"--lsp", "--stdio"});
+  EXPECT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.lsp);
 }
 
 TEST(CommandLine, BadUsageSaysWhy) {
@@ -60,6 +64,9 @@ TEST(CommandLine, BadUsageSaysWhy) {
       {Program::kKeyloom, {"--encoding=latin1", "a"}, "'latin1' is no value for '--encoding'"},
       {Program::kKeyloom, {"-o", "x", "-d", "y", "a"}, "-o and -d cannot go together"},
       {Program::kKeyloom, {"-o", "x", "a", "b"}, "-o takes one source; use -d for several"},
+      {Program::kKeyloom, {"--lsp", "a"}, "--lsp takes no sources and no other options"},
+      {Program::kKeyloom, {"--lsp", "-n"}, "--lsp takes no sources and no other options"},
+      {Program::kUnloom, {"--lsp"}, "unknown option '--lsp'"},
       {Program::kUnloom,
        {"-w", "-o", "x", "a", "b"},
        "-o with -w takes one macro; use -d for several"},

@@ -7,6 +7,7 @@
 #include "unixcli/diagnostics.h"
 #include "unixcli/encoding_faults.h"
 #include "unixcli/finding_report.h"
+#include "unixcli/lsp/language_server.h"
 #include "unixcli/output_names.h"
 #include "unixcli/output_target.h"
 #include "unixcli/source_text.h"
@@ -152,6 +153,7 @@ int RunKeyloomCli(const std::vector<std::string>& args, const Streams& streams) 
   Options options;
   if (std::optional<int> answered = Answer(Program::kKeyloom, args, streams, diagnostics, options))
     return *answered;
+  if (options.lsp) return RunLanguageServer(streams.input, streams.output);
   diagnostics.SetPlaceLimit(options.maxWarnings);
   diagnostics.SetWarningMode(options.warnings);
   const bool toStandardOutput =
