@@ -13,7 +13,8 @@
 #   quarter of its characters beyond ASCII beside KL on the same text in
 #   code page 437;
 #   one tiny conversion a process, 1,000 processes in a loop, beside cp and
-#   true; the peak memory of a DOS batch of 100,000 sources.
+#   true; the peak memory of a DOS batch of 100,000 sources;
+#   kl -n on 10 MiB of unknown codes, with its warnings limited and not.
 # Times are wall-clock seconds from hyperfine, the best and the median of the
 # runs; ratios and targets use the best, the run least disturbed on a shared
 # machine. Peak memory is GNU time's maximum resident set size. The last
@@ -295,6 +296,21 @@ for s in "${UNIX_SIZES[@]}"; do
   target "kl -o ${SIZE_NAME[$s]}: Unix time / DOS time" \
          "$(ratio "${BEST[klux$s]}" "${BEST[kldos$s]}")" "<=" 1.10
 done
+
+# --- many unknown codes ---------------------------------------------------------
+# kl -n on 10 MiB made of the unknown code {X} only: a warning every three
+# bytes, the first 1,000 shown and the rest counted, and all of them shown.
+
+python3 -c 'import sys; sys.stdout.write("{X}" * (10 * 1024 * 1024 // 3))' > xcodes.txt
+measure "klx" true null "$KL -n xcodes.txt"
+measure "klxall" true null "$KL -n --max-warnings=0 xcodes.txt"
+header "kl -n on 10 MiB of unknown codes ($(("$KL" -n --max-warnings=0 xcodes.txt 2>&1 || true) | wc -l) warnings)" "kl 1 MiB listing"
+row "first 1,000 shown" klx klux1M
+row "all shown" klxall klux1M
+echo
+target "kl -n, all of 10 MiB of unknown codes: peak memory against kl -o 1 MiB (%)" \
+       "$(growth "${PEAK[klux1M]}" "${PEAK[klxall]}")" "<=" 10
+
 # --- UTF-8 text, one conversion a process, the big batch -----------------------
 
 measure klu8 "rm -f u25.wpm" null "$KL -o u25.wpm srcu25.txt" u25.wpm
