@@ -38,8 +38,8 @@ std::string RenderBlocks(std::string_view bytes, const WordTexts& texts,
 std::string Render(const std::vector<macro::Word>& words, OutputMode mode,
                    Spelling spelling = Spelling::kDos, std::string_view descriptionLine = "",
                    std::optional<LinuxText> linuxText = std::nullopt) {
-  return RenderBlocks(WordBytes(words) + std::string(2, '\0'),
-                      WordTexts(mode, spelling, linuxText), descriptionLine, linuxText);
+  return RenderBlocks(WordBytes(words) + std::string(2, '\0'), WordTexts(mode, spelling, linuxText),
+                      descriptionLine, linuxText);
 }
 
 struct Case {
