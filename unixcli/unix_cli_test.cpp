@@ -409,6 +409,8 @@ TEST_F(UnixCli, UnlCheckGivesPlacesInTheListing) {
   EXPECT_EQ(checkOnly.err, "m.wpm:2:12: warning: {IF} without {END IF}\n"
                            "m.wpm:3:8: warning: a second {ELSE} in one {IF}\n"
                            "m.wpm:3:2: note: the first {ELSE} is here\n");
+  // Each macro checked on its own is at the places of its own listing.
+  EXPECT_EQ(Unl({"--check", "m.wpm", "m.wpm"}).err, checkOnly.err + checkOnly.err);
   Result listed = Unl({"--check", "-o", "list.txt", "m.wpm", "m.wpm"});
   const std::string listing = ReadBytes("list.txt");
   std::vector<std::string> lines;
