@@ -87,6 +87,7 @@ struct Checker::State {
   bool stopped = false;
   bool finished = false;
   bool labelsComplete = true;
+  bool computedDefinition = false;  // a {LABEL} of a computed name was met
   bool usesComplete = true;
   std::vector<Frame> frames;
   std::vector<OpenedBlock> blocks;
@@ -299,7 +300,12 @@ void Checker::State::PopFrame() {
 }
 
 void Checker::State::Label(const Frame& frame) {
-  if (!frame.name.literal() || frame.name.key().empty()) return;
+  if (!frame.name.literal()) {
+    // A label of a computed name may be named anything a use names.
+    if (frame.command->label == LabelRole::kDefines) computedDefinition = true;
+    return;
+  }
+  if (frame.name.key().empty()) return;
   LabelEntry entry{frame.name.text(), frame.at};
   if (frame.command->label == LabelRole::kDefines) {
     Keep(outline.definitions, entry);
@@ -361,7 +367,7 @@ void Checker::State::FinishAll() {
         Report(FindingKind::kBlockOpen, block.at,
                std::string(block.opener->name) + " without " +
                    std::string(macro::CloserName(block.opener->block)));
-    if (labelsComplete)
+    if (labelsComplete && !computedDefinition)
       for (const auto& [key, use] : waiting)
         if (!definitions.count(key))
           if (!Full())

@@ -18,7 +18,19 @@ char TextOf(Word w) {
   return '?';
 }
 
-Word Folded(Word w) { return (w >= 'a' && w <= 'z') ? Word(w - 'a' + 'A') : w; }
+// The lower-case letters of code page 437 that have an upper-case one there.
+constexpr struct {
+  uint8_t lower, upper;
+} kCasePairs[] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+                  {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
+
+Word Folded(Word w) {
+  if (w >= 'a' && w <= 'z') return Word(w - 'a' + 'A');
+  if (const uint8_t c = macro::HighCharacterFor(w))
+    for (const auto& pair : kCasePairs)
+      if (pair.lower == c) return macro::HighCharacterWord(pair.upper);
+  return w;
+}
 
 }  // namespace
 
