@@ -7,6 +7,7 @@
 #include "compiler/conversion_io.h"
 #include "compiler/reader.h"
 #include "compiler/scanner.h"
+#include "compiler/source_positions.h"
 #include "macro/words.h"
 
 namespace compiler {
@@ -18,6 +19,19 @@ struct WordPlaceSearch {
   size_t found = 0;              // wanted places found so far
   std::vector<int64_t> offsets;  // the source offset of each one found
   int64_t place = 0;             // the body place of the next word
+};
+
+// The "{:}" comments of a source, when asked for: where each "{" and its
+// "~" stand as source offsets (to -1 for one that runs to the end), in
+// order, at most limit of them.
+struct CommentSpan {
+  int64_t from;
+  int64_t to;
+};
+struct CommentSearch {
+  size_t limit = SIZE_MAX;
+  std::vector<CommentSpan> spans;
+  std::vector<ChunkComment> inChunk;  // found by the scan of the current chunk
 };
 
 // The compiler's state for one program run.
@@ -32,7 +46,13 @@ struct CompilerState {
   int64_t textOrigin = 0;          // the source offset of text[0] (see ReaderState)
   ScannerState scanner;
   ReaderState reader;
+  bool countLines = false;  // unknown codes and lost text are found with their places
+  LineCounter lines;
+  std::vector<std::pair<int64_t, LostText>> lost;  // of the chunk, by source offset
+  size_t lostTold = 0;
+  bool noBreakSpaceIsBlank = false;        // in a text, 0xFF (which a macro cannot hold) is a blank
   WordPlaceSearch* placeSearch = nullptr;  // set only to find word places
+  CommentSearch* commentSearch = nullptr;  // set only to find comments
 };
 
 // Compiles the source that RecogniseSource has just examined (its first block
