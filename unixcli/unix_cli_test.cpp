@@ -387,6 +387,16 @@ TEST_F(UnixCli, NamedFifoIsRefusedAndAHandedOverPipeIsRead) {
   close(fds[0]);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadBytes("hi.wpm"), Compiled("Hi"));
+
+  // A pipe named as the output (/dev/stdout of "kl -o /dev/stdout x | cat")
+  // is no file to replace: said so, not "No such file or directory".
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string writeEnd = "/proc/self/fd/" + std::to_string(fds[1]);
+  r = Kl({"-o", writeEnd, "-"}, "Hi");
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kl: " + writeEnd + ": not a regular file\n");
 }
 
 TEST_F(UnixCli, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
@@ -505,6 +515,8 @@ TEST_F(UnixCli, UnlCheckGivesPlacesInTheListing) {
   EXPECT_EQ(checkOnly.err, "m.wpm:2:12: warning: {IF} without {END IF}\n"
                            "m.wpm:3:8: warning: a second {ELSE} in one {IF}\n"
                            "m.wpm:3:2: note: the first {ELSE} is here\n");
+  // Each macro checked on its own is at the places of its own listing.
+  EXPECT_EQ(Unl({"--check", "m.wpm", "m.wpm"}).err, checkOnly.err + checkOnly.err);
   Result listed = Unl({"--check", "-o", "list.txt", "m.wpm", "m.wpm"});
   const std::string listing = ReadBytes("list.txt");
   std::vector<std::string> lines;
