@@ -48,7 +48,8 @@ TEST(Listing, ManyNamesAcrossPiecesAndGrowths) {
   Listing listing;
   const std::string padding(200, 'x');  // a few records fill a piece
   std::vector<std::string> names;
-  for (int i = 0; i < 3000; ++i) names.push_back("Note" + std::to_string(i) + (i % 7 ? ".txt" : padding));
+  for (int i = 0; i < 3000; ++i)
+    names.push_back("Note" + std::to_string(i) + (i % 7 ? ".txt" : padding));
   for (const std::string& name : names) listing.Add(name, Listing::Kind::kFile);
   listing.Add(names[5], Listing::Kind::kDirectory);
   listing.Add("NOTE5.TXT", Listing::Kind::kDirectory);
@@ -59,7 +60,8 @@ TEST(Listing, ManyNamesAcrossPiecesAndGrowths) {
   }
   EXPECT_EQ(listing.Find(names[5])->kind, Listing::Kind::kFile);
   std::vector<std::string> matching;
-  for (const Listing::Entry& entry : listing.Matching("note5.TXT")) matching.emplace_back(entry.name);
+  for (const Listing::Entry& entry : listing.Matching("note5.TXT"))
+    matching.emplace_back(entry.name);
   EXPECT_EQ(matching, (std::vector<std::string>{"NOTE5.TXT", "Note5.txt"}));
   size_t visited = 0;
   listing.ForEach([&](const Listing::Entry& entry) {

@@ -99,9 +99,10 @@ bool IsKind(const Listing& listing, const Listing::Entry& entry, bool directory)
 }
 
 // Visits the regular files (or the directories) that match a file name, with
-// the listing that holds them, until visit returns false. A last component without wildcards is looked up in
-// the listing's case-blind index (also without a final ".", which matches a
-// name without a dot) instead of being matched against every entry.
+// the listing that holds them, until visit returns false. A last component
+// without wildcards is looked up in the listing's case-blind index (also
+// without a final ".", which matches a name without a dot) instead of being
+// matched against every entry.
 template <typename Visit>
 void ForEachMatch(const std::string& fileSpec, DirectoryListings& listings, bool directories,
                   Visit visit) {
@@ -281,9 +282,10 @@ bool DirectorySearch::First(const std::string& fileSpec, DirectoryListings& list
   auto nameAt = [&](uint32_t at) { return block_->At(at).name; };
   std::sort(entries_.begin(), entries_.end(),
             [&](uint32_t a, uint32_t b) { return FoldedLess(nameAt(a), nameAt(b)); });
-  entries_.erase(std::unique(entries_.begin(), entries_.end(),
-                             [&](uint32_t a, uint32_t b) { return FoldedEqual(nameAt(a), nameAt(b)); }),
-                 entries_.end());
+  entries_.erase(
+      std::unique(entries_.begin(), entries_.end(),
+                  [&](uint32_t a, uint32_t b) { return FoldedEqual(nameAt(a), nameAt(b)); }),
+      entries_.end());
   entries_.shrink_to_fit();
   TakeName();
   return true;
