@@ -33,9 +33,10 @@ class Listing {
     uint32_t at = 0;  // where its record lies in the block
   };
   // The names, a record per entry: its name's length, its kind and its name,
-  // in pieces of 64 KiB that are never moved. Records are only appended, so
-  // one stays where it is while others are added, and a search may share
-  // the block.
+  // in pieces of at most 64 KiB, so that a growing block never copies more
+  // than one piece. Records are only appended: a record's place stays valid
+  // while others are added, and a search may share the block. An Entry's
+  // name is valid until the next Append.
   class Block {
    public:
     uint32_t Append(std::string_view name, Kind kind);
@@ -44,7 +45,7 @@ class Listing {
     template <typename Visit>
     void ForEach(Visit visit) const {
       for (size_t piece = 0; piece < pieces_.size(); ++piece) {
-        for (uint32_t pos = 0; pos < used_[piece];) {
+        for (uint32_t pos = 0; pos < pieces_[piece].size();) {
           const Entry entry = At(uint32_t(piece) * kPiece + pos);
           if (!visit(entry)) return;
           pos += kRecordHead + uint32_t(entry.name.size());
@@ -55,8 +56,7 @@ class Listing {
    private:
     static constexpr uint32_t kPiece = 1u << 16;
     static constexpr uint32_t kRecordHead = 2;  // length, kind
-    std::vector<std::unique_ptr<char[]>> pieces_;
-    std::vector<uint32_t> used_;  // bytes of each piece
+    std::vector<std::string> pieces_;
   };
 
   Listing() = default;

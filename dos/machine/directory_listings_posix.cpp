@@ -51,21 +51,25 @@ bool FoldedEqual(std::string_view a, std::string_view b) {
 }
 
 uint32_t Listing::Block::Append(std::string_view name, Kind kind) {
-  if (pieces_.empty() || used_.back() + kRecordHead + name.size() > kPiece) {
-    pieces_.push_back(std::make_unique_for_overwrite<char[]>(kPiece));
-    used_.push_back(0);
+  const size_t length = kRecordHead + name.size();
+  // The first piece grows as needed, a small folder's names taking little
+  // room; the next ones are whole from the start.
+  if (pieces_.empty() || pieces_.back().size() + length > kPiece) {
+    pieces_.emplace_back();
+    if (pieces_.size() > 1) pieces_.back().reserve(kPiece);
   }
-  char* record = pieces_.back().get() + used_.back();
-  record[0] = char(name.size());
-  record[1] = char(kind);
-  std::copy(name.begin(), name.end(), record + kRecordHead);
-  const uint32_t at = uint32_t(pieces_.size() - 1) * kPiece + used_.back();
-  used_.back() += kRecordHead + uint32_t(name.size());
+  std::string& piece = pieces_.back();
+  if (piece.size() + length > piece.capacity())
+    piece.reserve(std::min<size_t>(kPiece, std::max<size_t>(1024, 2 * piece.capacity())));
+  const uint32_t at = uint32_t(pieces_.size() - 1) * kPiece + uint32_t(piece.size());
+  piece.push_back(char(name.size()));
+  piece.push_back(char(kind));
+  piece.append(name);
   return at;
 }
 
 Listing::Entry Listing::Block::At(uint32_t at) const {
-  const char* record = pieces_[at / kPiece].get() + at % kPiece;
+  const char* record = pieces_[at / kPiece].data() + at % kPiece;
   return {std::string_view(record + kRecordHead, static_cast<unsigned char>(record[0])),
           Kind(record[1]), at};
 }
