@@ -22,15 +22,16 @@ class SourceOnly : public ConversionIo {
 
 }  // namespace
 
-std::vector<int64_t> FindWordOffsets(ConversionIo& io, const std::vector<int64_t>& places) {
+std::vector<WordPlace> FindWordPlaces(ConversionIo& io, const std::vector<int64_t>& places) {
   if (places.empty()) return {};
   WordPlaceSearch search;
   search.wanted = places;
   CompilerState state;
   state.placeSearch = &search;
+  state.countLines = true;
   SourceOnly source(io);
   ConvertSource(state, source);
-  return search.offsets;
+  return search.found;
 }
 
 }  // namespace compiler
