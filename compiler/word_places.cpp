@@ -22,13 +22,14 @@ class SourceOnly : public ConversionIo {
 
 }  // namespace
 
-std::vector<WordPlace> FindWordPlaces(ConversionIo& io, const std::vector<int64_t>& places) {
+std::vector<WordPlace> FindWordPlaces(ConversionIo& io, const std::vector<int64_t>& places,
+                                      bool withLines) {
   if (places.empty()) return {};
   WordPlaceSearch search;
   search.wanted = places;
   CompilerState state;
   state.placeSearch = &search;
-  state.countLines = true;
+  state.countLines = withLines;
   SourceOnly source(io);
   ConvertSource(state, source);
   return search.found;
