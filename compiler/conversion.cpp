@@ -52,7 +52,8 @@ void NotePlace(CompilerState& state, int position) {
          search.wanted[search.found.size()] <= search.place) {
     WordPlace& found = search.found.emplace_back();
     found.offset = state.textOrigin + position - 1;
-    if (state.countLines) found.line = state.lines.PlaceOf(state.text, state.textOrigin, found.offset);
+    if (state.countLines)
+      found.line = state.lines.PlaceOf(state.text, state.textOrigin, found.offset);
   }
   ++search.place;
 }
@@ -159,10 +160,11 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
         ScanChunk(state.scanner, state.text, position, state.words, state.wordIndex);
     if (state.commentSearch) NoteComments(state);
     if (state.placeSearch) {
-      if (stepFirst == kBodyCapacity - 1 && state.wordIndex == kBodyCapacity)
+      if (stepFirst == kBodyCapacity - 1 && state.wordIndex == kBodyCapacity) {
         NotePlace(state, SkipSilentBytes(state.scanner, state.text, stepStart));
-      else
-        state.placeSearch->place += state.wordIndex - stepFirst;
+      } else {
+        state.placeSearch->place += state.wordIndex - stepFirst;  // none of them wanted
+      }
     }
     switch (result) {
       case kBraceToken: {

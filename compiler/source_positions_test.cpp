@@ -27,9 +27,9 @@ TEST(SourcePositions, UnknownCodesAreFoundWhereTheyStand) {
       EXPECT_EQ(io.unknownOffsets[i], int64_t(expected)) << at << " " << texts[i];
       // Counted on the way: a stray "}" stands where it is, past its text.
       const LinePlace found = io.unknownPlaces[i];
-      const LinePlace code = testing_support::PlaceIn(source, texts[i].back() == '}' && texts[i][0] != '{'
-                                                 ? expected + texts[i].size() - 1
-                                                 : expected);
+      const LinePlace code = testing_support::PlaceIn(
+          source,
+          texts[i].back() == '}' && texts[i][0] != '{' ? expected + texts[i].size() - 1 : expected);
       EXPECT_EQ(found.line, code.line) << at << " " << texts[i];
       EXPECT_EQ(found.column, code.column) << at << " " << texts[i];
     }
