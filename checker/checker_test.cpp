@@ -27,8 +27,8 @@ std::vector<Word> BodyOf(const std::string& source) {
 // Where a place's text begins in the source.
 int64_t OffsetOf(const std::string& source, Place place) {
   testing_support::MemoryIo io(source);
-  std::vector<int64_t> offsets = compiler::FindWordOffsets(io, {place});
-  return offsets.empty() ? -1 : offsets[0];
+  std::vector<compiler::WordPlace> found = compiler::FindWordPlaces(io, {place});
+  return found.empty() ? -1 : found[0].offset;
 }
 
 struct Expected {

@@ -448,7 +448,7 @@ TEST_F(UnixCli, MacroCheckWarnsAtThePlaceOfEachFault) {
     std::string source;
     std::string err;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"{IF}{VAR 1}=1\nHello{END IF}\n",
        "s.txt:1:1: warning: argument 1 of {IF} (expr) is still open at the end of the macro; is "
        "a \"~\" missing?\n"
@@ -471,6 +471,15 @@ TEST_F(UnixCli, MacroCheckWarnsAtThePlaceOfEachFault) {
        "s.txt:1:43: warning: a second {ELSE} in one {IF EXISTS}\n"
        "s.txt:1:37: note: the first {ELSE} is here\n"},
   };
+  // A fault many chunks behind the block it closes.
+  std::string letter = "\t{WHILE}1~\n";
+  for (int i = 0; i < 30000; ++i) letter += "Caf\xC3\xA9 au lait{Enter}\n";
+  letter += "  na\xC3\xAFve{END FOR}\n";
+  cases.push_back({letter,
+                   "s.txt:1:2: warning: {WHILE} without {END WHILE}\n"
+                   "s.txt:30002:8: warning: {END FOR} where {WHILE} is open, which {END WHILE} "
+                   "closes\n"
+                   "s.txt:1:2: note: {WHILE} opened here\n"});
   for (const Case& c : cases) {
     WriteBytes("s.txt", c.source);
     Result r = Kl({"-n", "s.txt"});
