@@ -211,10 +211,10 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
   // Held here: the stores through out could reach the members and the table.
   char* out = o;
   int64_t line = position_.line;
-  // The column is counted from where the line starts in this input: its
-  // bytes, less one for every glyph of two.
+  // The column is counted at the end from where the line starts in this
+  // input: its bytes, less the second byte of every glyph of two.
   const char* lineStart = p;
-  int64_t lineStartColumn = position_.column, glyphs = 0;
+  int64_t lineStartColumn = position_.column;
   const uint8_t* const byteOfGlyph = kByteOfGlyph.data();
   const bool cp437 = encoding_ == TextEncoding::kCp437;
   const char* const start = p;
@@ -225,7 +225,6 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
     *out++ = kLf;
     lineStart = ++p;
     lineStartColumn = 1;
-    glyphs = 0;
     ++line;
   };
   // A whole two-byte UTF-8 sequence at p, its second byte there, of a glyph
@@ -237,7 +236,6 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
     if (byte == 0) return false;
     *out++ = char(byte);
     p += 2;
-    ++glyphs;
     return true;
   };
   if (p != end && *p == kLf) lineEnd(afterCr_);  // from here on an LF has a byte before it
@@ -257,6 +255,12 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
     const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
     const unsigned high = unsigned(_mm_movemask_epi8(v)) & highBytes;
+    if ((lfs | high) == 0) {  // a plain block, with no LF, goes through as it is
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+      p += 16;
+      out += 16;
+      continue;
+    }
     const unsigned leads = unsigned(_mm_movemask_epi8(_mm_and_si128(
                                _mm_cmpgt_epi8(v, beforeLead), _mm_cmplt_epi8(v, afterLead)))) &
                            highBytes;
@@ -273,8 +277,9 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
       if (stop > 0) stop -= (leads >> (stop - 1)) & 1;
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-    for (unsigned events = (leads | lfs) & ((1u << stop) - 1); events != 0; events &= events - 1) {
-      const char* at = block + std::countr_zero(events);
+    const unsigned events = (leads | lfs) & ((1u << stop) - 1);
+    for (unsigned left = events; left != 0; left &= left - 1) {
+      const char* at = block + std::countr_zero(left);
       out += at - p;
       p = at;
       if (*p == kLf) {
@@ -287,7 +292,6 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
         }
         *out++ = char(byte);
         p += 2;
-        ++glyphs;
       }
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
@@ -314,7 +318,10 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
   o = out;
   if (p != start) afterCr_ = p[-1] == kCr;
   position_.line = line;
-  position_.column = lineStartColumn + (p - lineStart) - glyphs;
+  int64_t seconds = 0;
+  if (!cp437)
+    for (const char* q = lineStart; q < p; ++q) seconds += (uint8_t(*q) & 0xC0) == 0x80;
+  position_.column = lineStartColumn + (p - lineStart) - seconds;
   return p;
 }
 

@@ -128,6 +128,44 @@ TEST(TextDecoder, WholeAsByteByByte) {
   }
 }
 
+// Long mixes of plain runs and two-byte glyphs, so that plain blocks pass
+// whole and a glyph straddles every block edge, now and then a glyph code
+// page 437 lacks, an overlong or a lead cut short: decoded whole and in
+// pieces of 1 to 40 bytes, the same text, fault, line and column.
+TEST(TextDecoder, LongMixesWholeAsInPieces) {
+  const std::string_view parts[] = {"abcdefghijklmnopqrstuvwxyz01234",
+                                    "abcdefghijklmnop",
+                                    "x",
+                                    "\n",
+                                    "\r\n",
+                                    "\xC3\xA9",
+                                    "\xC3\x9C",
+                                    "\xC2\xB0",
+                                    "\xCE\xB1",
+                                    "\xE2\x95\x94",
+                                    "\xC2\xA4",
+                                    "\xC1\x81",
+                                    "\xC3",
+                                    "\xA9"};
+  std::mt19937 random(20261223);
+  for (int n = 0; n < 1500; ++n) {
+    std::string in;
+    const size_t size = random() % 700;
+    while (in.size() < size) {
+      const size_t pick = random() % 200;
+      in += parts[pick < 196 ? pick % 10 : 10 + pick % 4];
+    }
+    const size_t piece = 1 + random() % 40;
+    SCOPED_TRACE(testing::Message() << testing::PrintToString(in) << " in pieces of " << piece);
+    const Decoded whole = Decode(in, TextEncoding::kUtf8),
+                  pieces = Decode(in, TextEncoding::kUtf8, piece);
+    EXPECT_EQ(whole.text, pieces.text);
+    EXPECT_EQ(whole.fault, pieces.fault);
+    EXPECT_EQ(whole.place.line, pieces.place.line);
+    EXPECT_EQ(whole.place.column, pieces.place.column);
+  }
+}
+
 TEST(TextDecoder, FaultsTellTheirLineAndColumn) {
   struct Case {
     std::string in;
