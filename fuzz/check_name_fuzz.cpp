@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "common/front_end.h"
@@ -21,12 +23,13 @@
 #include "platform/dos_names.h"
 #include "platform/dos_text.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/presenter.h"
 #include "platform/program_end.h"
 #include "programs/keyloom.h"
 #include "programs/unloom.h"
 #include "tests/support/no_hooks.h"
 #include "tests/support/script_keyboard.h"
-#include "tests/support/test_machine.h"
 
 namespace {
 
@@ -87,6 +90,36 @@ void CheckAccepted(const common::CheckedName& n, const std::string& fileSpec, in
   if (boxes != 0) Fail("a box was shown for an accepted name", fileSpec);
 }
 
+// Counts the message boxes; the screens shown are not kept.
+class BoxCounter : public platform::Presenter {
+ public:
+  void BoxText(const std::string&) override { ++boxes; }
+  int boxes = 0;
+};
+
+// The program state for a run of inputs: one machine, a front end with the
+// texts of each program. The file listings it has read stay with it, as in
+// a program run. A front end that has ended the program is made afresh, on
+// a blank screen.
+struct Rig {
+  testing_support::ScriptKeyboard keys;
+  BoxCounter view;
+  std::ostringstream out;
+  platform::Machine machine{keys, view, out};
+  testing_support::NoHooks hooks;
+  std::optional<common::FrontEnd> keyloom, unloom;
+
+  common::FrontEnd& For(bool unl) {
+    std::optional<common::FrontEnd>& fe = unl ? unloom : keyloom;
+    if (!fe) fe.emplace(machine, unl ? programs::kUnloomTexts : programs::kKeyloomTexts, hooks);
+    return *fe;
+  }
+  void Ended(bool unl) {
+    (unl ? unloom : keyloom).reset();
+    machine.screen = {};
+  }
+};
+
 void CheckRejected(const common::CheckedName& n, const std::string& fileSpec, int boxes) {
   if (n.fullName != fileSpec) Fail("rejection does not give the input back", fileSpec);
   if (boxes == 0) Fail("rejected without a box", fileSpec);
@@ -96,34 +129,34 @@ void CheckRejected(const common::CheckedName& n, const std::string& fileSpec, in
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScratchTree tree;
+  static Rig rig;
   if (size == 0) return 0;
   const uint8_t control = data[0];
   const std::string raw(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::string fileSpec = (control & 1) ? raw : Formed(raw);
   const int answer = (control >> 1) & 3;
   const bool ends = answer == 2;
+  const bool unl = control & 8;
 
-  testing_support::ScriptKeyboard keys;
+  testing_support::ScriptKeyboard& keys = rig.keys;
+  keys = {};
   switch (answer) {
     case 0: keys.Type(key::kEnter); break;
     case 1: keys.Type(key::kEsc); keys.Type('n'); break;
     case 2: keys.Type(key::kEsc); keys.Type(key::kEsc); break;
     default: keys.Type(key::kF1); break;
   }
-  testing_support::RecordingPresenter view;
-  std::ostringstream out;
-  platform::Machine machine(keys, view, out);
-  testing_support::NoHooks hooks;
-  common::FrontEnd fe(machine, (control & 8) ? programs::kUnloomTexts : programs::kKeyloomTexts,
-                      hooks);
+  int& boxes = rig.view.boxes;
+  boxes = 0;
+  common::FrontEnd& fe = rig.For(unl);
 
   InTree inTree(tree.root());
   try {
     common::CheckedName n = common::CheckName(fe, fileSpec);
     if (n.error)
-      CheckRejected(n, fileSpec, int(view.boxes.size()));
+      CheckRejected(n, fileSpec, boxes);
     else
-      CheckAccepted(n, fileSpec, int(view.boxes.size()));
+      CheckAccepted(n, fileSpec, boxes);
     if (!n.error) {
       // An accepted name, checked again, is accepted as it stands.
       common::CheckedName again = common::CheckName(fe, n.fullName);
@@ -133,7 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const platform::ProgramEnd&) {
     if (!ends) Fail("program ended without Esc twice", fileSpec);
-    if (view.boxes.size() < 3) Fail("program ended without reject, quit and farewell boxes", fileSpec);
+    if (boxes < 3) Fail("program ended without reject, quit and farewell boxes", fileSpec);
+    rig.Ended(unl);
   }
   return 0;
 }

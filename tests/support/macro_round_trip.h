@@ -42,11 +42,16 @@ struct Compiled {
   std::vector<std::string> unknownCodes;
 };
 
-inline Compiled CompileText(const std::string& source) {
-  compiler::CompilerState state;
+// state: a compiler state kept from source to source, as in a batch run.
+inline Compiled CompileText(compiler::CompilerState& state, const std::string& source) {
   MemoryIo io(source);
   compiler::ConvertSource(state, io);
-  return {io.macro, io.unknownCodes};
+  return {std::move(io.macro), std::move(io.unknownCodes)};
+}
+
+inline Compiled CompileText(const std::string& source) {
+  compiler::CompilerState state;
+  return CompileText(state, source);
 }
 
 // The files of a corpus folder ("wpm", "wp5"), name and bytes; none when
