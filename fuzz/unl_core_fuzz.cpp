@@ -42,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (macro.size() < 10) macro.resize(10);
   std::memcpy(macro.data(), "\xFFWPC", 4);
   macro[8] = macro[9] = 1;
-  List(run, macro);
+  if (macro != bytes) List(run, macro);
   return 0;
 }
