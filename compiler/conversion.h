@@ -1,10 +1,11 @@
 #pragma once
+// compiler/: KL's core: source reader, document stripper, scanner, brace codes: bytes to words.
+// May use: macro/ and text/ only; it talks to the world through ConversionIo.
 #include <string>
 #include <vector>
 
 #include "compiler/conversion_io.h"
 #include "compiler/reader.h"
-#include "compiler/report.h"
 #include "compiler/scanner.h"
 #include "macro/words.h"
 
@@ -22,7 +23,6 @@ struct CompilerState {
   int64_t textOrigin = 0;          // the source offset of text[0] (see ReaderState)
   ScannerState scanner;
   ReaderState reader;
-  ReportState report;
 };
 
 // Compiles the source that RecogniseSource has just examined (its first block

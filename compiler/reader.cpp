@@ -116,7 +116,7 @@ SourceKind RecogniseSource(ReaderState& reader, ConversionIo& io, std::string& t
   if (text.empty()) return SourceKind::kEmpty;
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const size_t size = text.size();
-  if (text.compare(0, 4, "\xFFWPC") != 0) return SourceKind::kAscii;
+  if (text.compare(0, 4, macro::kSignature) != 0) return SourceKind::kAscii;
   reader.documentPointer = macro::Read32(bytes, size, 4);
   auto at = [&](size_t offset) { return offset < size ? bytes[offset] : 0; };
   if (at(8) != 1 || at(9) != 10 || at(10) != 0) return SourceKind::kNotDocument;

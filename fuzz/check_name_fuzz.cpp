@@ -18,18 +18,18 @@
 #include <sstream>
 #include <string>
 
-#include "common/front_end.h"
-#include "common/name_check.h"
-#include "platform/dos_names.h"
-#include "platform/dos_text.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/presenter.h"
-#include "platform/program_end.h"
-#include "programs/keyloom.h"
-#include "programs/unloom.h"
+#include "dos/front_end.h"
+#include "dos/keyloom.h"
+#include "dos/machine/dos_names.h"
+#include "dos/machine/machine.h"
+#include "dos/name_check.h"
+#include "dos/terminal/keyboard.h"
+#include "dos/terminal/presenter.h"
+#include "dos/unloom.h"
+#include "posix/program_end.h"
 #include "tests/support/no_hooks.h"
 #include "tests/support/script_keyboard.h"
+#include "text/dos_text.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "common/field_editor.h"
-#include "common/front_end.h"
-#include "platform/keyboard.h"
-#include "platform/program_end.h"
-#include "programs/keyloom.h"
+#include "dos/field_editor.h"
+#include "dos/front_end.h"
+#include "dos/keyloom.h"
+#include "dos/terminal/keyboard.h"
+#include "posix/program_end.h"
 #include "tests/support/no_hooks.h"
 #include "tests/support/script_keyboard.h"
 

@@ -11,10 +11,6 @@
 namespace lister {
 namespace {
 
-constexpr char kSignature[4] = {'\xFF', 'W', 'P', 'C'};
-constexpr uint16_t kMacroFileType = 0x0101;  // product 1, file type 1
-constexpr size_t kFileTypeOffset = 8;
-
 uint16_t Field16(std::string_view bytes, size_t offset) {
   return macro::Read16(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), offset);
 }
@@ -95,42 +91,6 @@ void LaterCall(MacroReadState& state, MacroInput& input, std::string& block) {
 
 }  // namespace
 
-bool FileInput::ObtainBuffer() {
-  if (!ahead_) ahead_.reset(new (std::nothrow) uint8_t[kReadAhead]);
-  return ahead_ != nullptr;
-}
-
-void FileInput::Start(int64_t length) {
-  next_ = end_ = 0;
-  unfetched_ = length;
-}
-
-void FileInput::Read(uint8_t* bytes, size_t count) {
-  while (count > 0) {
-    if (next_ == end_) {
-      if (unfetched_ <= 0) {
-        files_.Read(slot_, bytes, count);  // past the length: records the short read
-        return;
-      }
-      end_ = size_t(std::min<int64_t>(unfetched_, int64_t(kReadAhead)));
-      next_ = 0;
-      unfetched_ -= int64_t(end_);
-      files_.Read(slot_, ahead_.get(), end_);
-    }
-    const size_t n = std::min(count, end_ - next_);
-    std::memcpy(bytes, ahead_.get() + next_, n);
-    next_ += n;
-    bytes += n;
-    count -= n;
-  }
-}
-
-void FileInput::Close() {
-  next_ = end_ = 0;
-  unfetched_ = 0;
-  files_.Close(slot_);
-}
-
 void BytesInput::Read(uint8_t* bytes, size_t count) {
   size_t n = std::min(count, rest_.size());
   std::memcpy(bytes, rest_.data(), n);
@@ -139,8 +99,8 @@ void BytesInput::Read(uint8_t* bytes, size_t count) {
 }
 
 bool IsMacro(std::string_view firstBlock) {
-  return firstBlock.size() >= 10 && firstBlock.substr(0, 4) == std::string_view(kSignature, 4) &&
-         Field16(firstBlock, kFileTypeOffset) == kMacroFileType;
+  return firstBlock.size() >= 10 && firstBlock.substr(0, 4) == macro::kSignature &&
+         Field16(firstBlock, macro::kFileTypeOffset) == macro::kMacroFileType;
 }
 
 void ReadFirstBlock(MacroReadState& state, MacroInput& input, int64_t length, std::string& block) {

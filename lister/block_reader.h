@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "lister/text_output.h"
-#include "platform/files.h"
 
 namespace lister {
 
@@ -19,28 +18,6 @@ class MacroInput {
   // Fills count bytes (zeros past the end, the failure recorded).
   virtual void Read(uint8_t* bytes, size_t count) = 0;
   virtual void Close() = 0;
-};
-
-// The macro file open as a slot of the program's files. It reads ahead in
-// pieces larger than a block, which saves most of the system calls; never
-// past the length it was given, so the end of the file is no short read.
-class FileInput : public MacroInput {
- public:
-  static constexpr size_t kReadAhead = 64 * 1024;
-  FileInput(platform::Files& files, int slot) : files_(files), slot_(slot) {}
-  // Obtains the read-ahead buffer; false when memory is short.
-  bool ObtainBuffer();
-  // A file of length bytes has just been opened.
-  void Start(int64_t length);
-  void Read(uint8_t* bytes, size_t count) override;
-  void Close() override;
-
- private:
-  platform::Files& files_;
-  int slot_;
-  std::unique_ptr<uint8_t[]> ahead_;
-  size_t next_ = 0, end_ = 0;  // the unread part of ahead_
-  int64_t unfetched_ = 0;      // bytes of the file not yet read ahead
 };
 
 // A macro held in memory.

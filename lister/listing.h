@@ -1,4 +1,6 @@
 #pragma once
+// lister/: UNL's core: block reader, word renderer, text output; words in, text out.
+// May use: macro/ and text/ only; it talks to the world through MacroInput and TextSink.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -8,8 +8,7 @@
 #include <string_view>
 
 #include "lister/name_tables.h"
-#include "platform/files.h"
-#include "platform/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace lister {
 
@@ -39,18 +38,6 @@ class TextSink {
  public:
   virtual ~TextSink() = default;
   virtual void Write(const uint8_t* bytes, size_t count) = 0;
-};
-
-// The destination file, a piece a write; a short write records 61 in the
-// error state.
-class FileSink : public TextSink {
- public:
-  FileSink(platform::Files& files, int slot) : files_(files), slot_(slot) {}
-  void Write(const uint8_t* bytes, size_t count) override { files_.Write(slot_, bytes, count); }
-
- private:
-  platform::Files& files_;
-  int slot_;
 };
 
 // Collects the text in memory.

@@ -8,11 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/dos_names.h"
-#include "platform/files.h"
-#include "tests/support/scratch_dir.h"
-#include "tests/support/small_mount.h"
-
 namespace lister {
 namespace {
 
@@ -70,41 +65,6 @@ TEST(TextOutput, ADescriptionLineLongerThanTheBufferGoesOutInPieces) {
   EXPECT_EQ(doc.sink.text.size(), 3 * kFlushUnit);
   FinalWrite(doc.out);
   EXPECT_EQ(doc.sink.text.substr(76), line);
-}
-
-TEST(TextOutput, AShortWriteRecordsDiskFull) {
-  testing_support::FullDisk disk;
-  if (!disk.Mounted()) GTEST_SKIP() << disk.Error();
-  platform::ErrorState error;
-  platform::Files files(error);
-  ASSERT_TRUE(files.Create(platform::Files::kDestination, disk.DosName("OUT.TXT")));
-  TextOutput out;
-  FileSink sink(files, platform::Files::kDestination);
-  out.sink = &sink;
-  ASSERT_TRUE(out.ObtainBuffer());
-  BeginTextOutput(out, "text");
-  FinalWrite(out);
-  EXPECT_EQ(error.Raw(), platform::ErrorState::kShortWrite);
-  EXPECT_TRUE(out.lastPieceWritten);
-}
-
-TEST(FileSink, WritesEachPieceAsItComes) {
-  testing_support::ScratchDir dir;
-  const std::string name = dir.path() + "/OUT.TXT";
-  platform::ErrorState error;
-  platform::Files files(error);
-  ASSERT_TRUE(files.Create(platform::Files::kDestination, platform::DosFromHost(name)));
-  FileSink sink(files, platform::Files::kDestination);
-  std::string text;
-  for (int i = 0; i < 3; ++i) {
-    const std::string piece(kFlushUnit, char('a' + i));
-    sink.Write(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
-    text += piece;
-    EXPECT_EQ(std::filesystem::file_size(name), text.size());
-  }
-  files.Close(platform::Files::kDestination);
-  EXPECT_EQ(dir.Read("OUT.TXT"), text);
-  EXPECT_EQ(error.Raw(), 0);
 }
 
 }  // namespace

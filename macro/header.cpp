@@ -6,7 +6,7 @@ void BuildHeader(Word* words) {
   words[0] = MakeWord('W', 0xFF);
   words[1] = MakeWord('C', 'P');
   words[2] = 58;        // body offset
-  words[4] = 0x0101;    // product WordPerfect, file type macro
+  words[kFileTypeOffset / 2] = kMacroFileType;
   words[5] = 0x0101;    // version 1.1
   words[8] = 0xFFFB;    // index block marker
   words[9] = 4;         // entries in the block

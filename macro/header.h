@@ -2,10 +2,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "macro/words.h"
 
 namespace macro {
+
+// Every WordPerfect 5.x file (macro or document) begins with the signature;
+// the word at kFileTypeOffset names the product and the file type.
+constexpr std::string_view kSignature = "\xFFWPC";
+constexpr size_t kFileTypeOffset = 8;
+constexpr uint16_t kMacroFileType = 0x0101;  // product 1 (WordPerfect), file type 1 (macro)
 
 // Layout of the macro file header.
 constexpr int kBodyPointerOffset = 4;

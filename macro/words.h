@@ -1,4 +1,6 @@
 #pragma once
+// macro/: the WordPerfect 5.x macro format: words, header, signature, file type, character maps.
+// May use: the C++ standard library only.
 #include <cstdint>
 
 namespace macro {

@@ -2,14 +2,14 @@
 
 #include <iostream>
 
-#include "platform/console.h"
-#include "platform/program_end.h"
-#include "platform/signals.h"
+#include "dos/terminal/console.h"
+#include "posix/program_end.h"
+#include "posix/signals.h"
+#include "unixcli/command_line.h"
 
 namespace programs {
 
 int RunMain(int argc, char** argv, void (*run)(platform::Machine&)) {
-  platform::InstallSignalHandling();
   platform::Console console = platform::OpenConsole();
   platform::Machine machine(*console.keyboard, *console.presenter, std::cout);
   machine.programDirectory = platform::ProgramDirectoryOfExecutable();
@@ -20,6 +20,15 @@ int RunMain(int argc, char** argv, void (*run)(platform::Machine&)) {
   }
   console.presenter->Finish(machine.screen);
   return 0;
+}
+
+int Main(int argc, char** argv, void (*dosRun)(platform::Machine&),
+         int (*unixRun)(const std::vector<std::string>&, const unixcli::Streams&)) {
+  const bool unixInterface = unixcli::WantsUnixInterface(argc, argv);
+  platform::InstallSignalHandling(unixInterface ? platform::SignalInterface::kUnix
+                                                : platform::SignalInterface::kDos);
+  if (unixInterface) return unixcli::RunAsProcess(unixRun, argc, argv);
+  return RunMain(argc, argv, dosRun);
 }
 
 }  // namespace programs

@@ -1,10 +1,7 @@
+#include "dos/unloom.h"
 #include "programs/entry.h"
-#include "programs/unloom.h"
 #include "unixcli/cli.h"
-#include "unixcli/command_line.h"
 
 int main(int argc, char** argv) {
-  if (unixcli::WantsUnixInterface(argc, argv))
-    return unixcli::RunAsProcess(unixcli::RunUnloomCli, argc, argv);
-  return programs::RunMain(argc, argv, programs::RunUnloom);
+  return programs::Main(argc, argv, programs::RunUnloom, unixcli::RunUnloomCli);
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/host_files.h"
 #include "unixcli/cli.h"
+#include "unixcli/host_files.h"
 
 namespace unixcli {
 

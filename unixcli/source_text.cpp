@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "macro/header.h"
+
 namespace unixcli {
 namespace {
 
@@ -15,7 +17,6 @@ using platform::TextEncoding;
 constexpr size_t kPortion = 30 * 1024;
 constexpr size_t kPiece = 2 * kPortion;
 constexpr size_t kPortionRoom = 2 + TextDecoder::MaxOutput(kPortion);
-constexpr std::string_view kDocumentSignature = "\xFFWPC";
 
 }  // namespace
 
@@ -57,7 +58,8 @@ bool SourceText::DecodedLength(int64_t& length) {
 bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
   char signature[4] = {};
   source_.Seek(0);
-  document_ = source_.Read(signature, 4) == 4 && std::string_view(signature, 4) == kDocumentSignature;
+  document_ =
+      source_.Read(signature, 4) == 4 && std::string_view(signature, 4) == macro::kSignature;
   if (document_) {
     length_ = source_.Length();
     return source_.Seek(0);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "compiler/conversion_io.h"
-#include "platform/host_files.h"
-#include "platform/text_encoding.h"
+#include "text/text_encoding.h"
 #include "unixcli/command_line.h"
+#include "unixcli/host_files.h"
 
 namespace unixcli {
 

@@ -6,7 +6,7 @@
 
 #include "lister/listing.h"
 #include "macro/header.h"
-#include "platform/text_encoding.h"
+#include "text/text_encoding.h"
 #include "unixcli/cli.h"
 #include "unixcli/diagnostics.h"
 #include "unixcli/output_names.h"

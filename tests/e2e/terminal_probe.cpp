@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/program_end.h"
-#include "platform/screen.h"
-#include "platform/signals.h"
+#include "dos/terminal/console.h"
+#include "dos/terminal/screen.h"
+#include "posix/program_end.h"
+#include "posix/signals.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cctype>
 
-#include "platform/cp437.h"
 #include "tests/e2e/tmux_session.h"
+#include "text/cp437.h"
 
 namespace e2e {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/screen.h"
+#include "dos/terminal/screen.h"
 
 namespace testing_support {
 

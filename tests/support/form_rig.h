@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "common/error_recovery.h"
-#include "common/file_selection.h"
-#include "common/front_end.h"
-#include "common/startup.h"
-#include "platform/program_end.h"
+#include "dos/error_recovery.h"
+#include "dos/file_selection.h"
+#include "dos/front_end.h"
+#include "dos/startup.h"
+#include "posix/program_end.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/script_keyboard.h"
 #include "tests/support/test_machine.h"

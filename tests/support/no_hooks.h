@@ -2,7 +2,7 @@
 // Program hooks for front-end tests that open no sources.
 #include <string>
 
-#include "common/front_end.h"
+#include "dos/front_end.h"
 
 namespace testing_support {
 

@@ -1,6 +1,6 @@
 #include "tests/support/script_keyboard.h"
 
-#include "platform/program_end.h"
+#include "posix/program_end.h"
 
 namespace testing_support {
 

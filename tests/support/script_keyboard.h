@@ -6,7 +6,7 @@
 #include <deque>
 #include <initializer_list>
 
-#include "platform/keyboard.h"
+#include "dos/terminal/keyboard.h"
 
 namespace testing_support {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/presenter.h"
+#include "dos/machine/machine.h"
+#include "dos/terminal/keyboard.h"
+#include "dos/terminal/presenter.h"
 #include "tests/support/script_keyboard.h"
 
 namespace testing_support {

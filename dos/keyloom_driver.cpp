@@ -1,0 +1,25 @@
+#include "dos/keyloom_driver.h"
+
+#include "dos/error_recovery.h"
+#include "dos/keyloom_file_io.h"
+#include "dos/pair_loop.h"
+
+namespace compiler {
+
+void RunCompiler(common::FrontEnd& fe, CompilerState& state, ReportState& report) {
+  common::ConvertEveryPair(fe, state.text, [&] {
+    FileIo io(fe.machine, report, fe.selection.sourceName);
+    BeginPairReport(report);
+    if (!ConvertPair(state, io)) {
+      common::ReportError(fe);
+      state.reader.started = false;
+      return false;
+    }
+    fe.machine.files.Close(platform::Files::kDestination);
+    return true;
+  });
+  state.words = nullptr;
+  state.ownWords = {};
+}
+
+}  // namespace compiler

@@ -1,0 +1,111 @@
+#include "dos/machine/directory_listings.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "dos/machine/files.h"
+#include "tests/support/scratch_dir.h"
+
+namespace platform {
+namespace {
+
+using testing_support::ScratchDir;
+
+std::vector<std::string> Matching(DirectoryListings& listings, const std::string& dir,
+                                  const std::string& name) {
+  std::vector<std::string> names;
+  auto [first, last] = listings.Of(dir).Matching(name);
+  for (auto it = first; it != last; ++it) names.push_back(it->name);
+  return names;
+}
+
+// Gives the directory a modification time it cannot have had when it was
+// listed, as a change by another program an hour ago would.
+void BackdateDirectory(const std::string& dir) {
+  timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+}
+
+TEST(DirectoryListings, CaseBlindMatchesInByteOrder) {
+  ScratchDir dir;
+  for (const char* name : {"a.txt", "A.TXT", "A.txt", "b.txt"}) dir.Write(name, "x");
+  DirectoryListings listings;
+  EXPECT_EQ(Matching(listings, dir.path(), "a.Txt"),
+            (std::vector<std::string>{"A.TXT", "A.txt", "a.txt"}));
+  EXPECT_EQ(Matching(listings, dir.path() + "/", "B.TXT"), std::vector<std::string>{"b.txt"});
+  EXPECT_TRUE(Matching(listings, dir.path(), "C.TXT").empty());
+  EXPECT_TRUE(Matching(listings, dir.path() + "/missing", "A.TXT").empty());
+}
+
+// A directory changed by someone else is read again; one unchanged is not.
+TEST(DirectoryListings, ReadAgainOnceTheDirectoryHasChanged) {
+  ScratchDir dir;
+  dir.Write("one.txt", "x");
+  DirectoryListings listings;
+  EXPECT_TRUE(Matching(listings, dir.path(), "TWO.TXT").empty());
+  EXPECT_NE(listings.Current(dir.path()), nullptr);
+  dir.Write("Two.txt", "x");
+  BackdateDirectory(dir.path());
+  EXPECT_EQ(listings.Current(dir.path()), nullptr);
+  EXPECT_EQ(Matching(listings, dir.path(), "TWO.TXT"), std::vector<std::string>{"Two.txt"});
+  EXPECT_NE(listings.Current(dir.path()), nullptr);
+}
+
+// What the run creates itself joins the kept listing, which stays current;
+// a deletion drops it, and a listing that was out of date is not patched.
+TEST(DirectoryListings, FollowTheRunsOwnCreatesAndDeletes) {
+  ScratchDir dir;
+  dir.Write("src.txt", "x");
+  ErrorState error;
+  Files files(error);
+  DirectoryListings& listings = files.Listings();
+  ASSERT_TRUE(files.Create(Files::kDestination, "NEW.WPM"));
+  files.Close(Files::kDestination);
+  EXPECT_NE(listings.Current(dir.path()), nullptr);
+  EXPECT_EQ(Matching(listings, dir.path(), "new.wpm"), std::vector<std::string>{"NEW.WPM"});
+
+  ASSERT_TRUE(files.Create(Files::kDestination, "SRC.TXT"));  // the existing src.txt
+  files.Close(Files::kDestination);
+  EXPECT_FALSE(dir.Exists("SRC.TXT"));
+  EXPECT_NE(listings.Current(dir.path()), nullptr);
+
+  ASSERT_TRUE(files.Delete("NEW.WPM"));
+  EXPECT_EQ(listings.Current(dir.path()), nullptr);
+  EXPECT_TRUE(Matching(listings, dir.path(), "NEW.WPM").empty());
+
+  dir.Write("Late.txt", "x");
+  BackdateDirectory(dir.path());
+  listings.Created(dir.path(), "OTHER.WPM", false);
+  EXPECT_EQ(Matching(listings, dir.path(), "LATE.TXT"), std::vector<std::string>{"Late.txt"});
+  EXPECT_TRUE(Matching(listings, dir.path(), "OTHER.WPM").empty());
+  EXPECT_EQ(error.Raw(), 0);
+}
+
+// Each kept listing holds its directory open; a run that looks into many
+// folders keeps a bounded number of them, and reaches every file.
+TEST(DirectoryListings, KeepABoundedNumberOfDirectoriesOpen) {
+  ScratchDir dir;
+  auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = openDescriptors();
+  ErrorState error;
+  Files files(error);
+  for (int i = 0; i < 200; ++i) {
+    const std::string folder = "f" + std::to_string(i);
+    std::filesystem::create_directory(dir.path() + "/" + folder);
+    dir.Write(folder + "/src.txt", "x");
+    ASSERT_TRUE(files.OpenRead(Files::kSource, UpperAscii(folder) + "\\SRC.TXT")) << folder;
+    files.Close(Files::kSource);
+  }
+  EXPECT_LE(openDescriptors() - before, 80);
+  EXPECT_EQ(error.Raw(), 0);
+}
+
+}  // namespace
+}  // namespace platform

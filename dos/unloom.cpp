@@ -1,0 +1,35 @@
+#include "dos/unloom.h"
+
+#include "dos/program.h"
+#include "dos/unloom_driver.h"
+
+namespace programs {
+namespace {
+
+class Unloom : public Program {
+ public:
+  explicit Unloom(platform::Files& files) : run_(files) {}
+
+  bool ReserveBuffers(common::FrontEnd&) override { return run_.ObtainBuffers(); }
+  common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
+    return lister::TestMacro(fe, run_, text);
+  }
+
+  void RunDriver(common::FrontEnd& fe) override {
+    lister::SetOutputMode(run_.lister, fe.options.asciiOutput ? lister::OutputMode::kAscii
+                                                              : lister::OutputMode::kDocument);
+    lister::RunDriverLoop(fe, run_);
+  }
+
+ private:
+  lister::ListerRun run_;
+};
+
+}  // namespace
+
+void RunUnloom(platform::Machine& machine) {
+  Unloom unloom(machine.files);
+  RunProgram(machine, kUnloomTexts, unloom);
+}
+
+}  // namespace programs

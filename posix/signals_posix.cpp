@@ -1,0 +1,125 @@
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <limits.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+
+#include "posix/program_end.h"
+#include "posix/signals.h"
+
+namespace platform {
+namespace {
+
+// A signal handler can reach nothing but these, so they live outside the
+// run's state.
+volatile sig_atomic_t endRequested = 0;
+volatile sig_atomic_t terminalKept = 0;
+int terminalFd = -1;
+termios terminalSettings;
+char leaveBytes[512];
+size_t leaveLength = 0;
+struct sigaction earlier[NSIG];
+
+constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int kEndRequests[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2,
+                                SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGXCPU, SIGSTKFLT};
+
+// Only async-signal-safe calls from here on.
+void RestoreTerminal() {
+  if (!terminalKept) return;
+  terminalKept = 0;
+  for (size_t done = 0; done < leaveLength;) {
+    ssize_t n = write(terminalFd, leaveBytes + done, leaveLength - done);
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  tcsetattr(terminalFd, TCSADRAIN, &terminalSettings);
+}
+
+extern "C" void EndAtOnce(int signal) {
+  RestoreTerminal();
+  sigaction(signal, &earlier[signal], nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+}
+
+extern "C" void AskToEnd(int signal) {
+  if (!endRequested) {
+    endRequested = 1;
+    return;
+  }
+  if (signal != SIGPIPE) EndAtOnce(signal);
+}
+
+// A signal that was ignored when the program started (nohup, a background
+// job) stays ignored.
+void Handle(int signal, void (*handler)(int)) {
+  sigaction(signal, nullptr, &earlier[signal]);
+  if (earlier[signal].sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a waiting read is interrupted
+  sigaction(signal, &action, nullptr);
+}
+
+// The Unix interface's named temporary file of the moment.
+char pendingRemoval[PATH_MAX];
+volatile sig_atomic_t removalPending = 0;
+
+void RemovePendingFile(int signal) {
+  if (removalPending) unlink(pendingRemoval);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+}  // namespace
+
+void MarkPendingRemoval(const std::string& path) {
+  static const bool installed = [] {
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, RemovePendingFile);
+    return true;
+  }();
+  (void)installed;
+  removalPending = 0;
+  if (path.empty() || path.size() >= sizeof pendingRemoval) return;
+  std::memcpy(pendingRemoval, path.c_str(), path.size() + 1);
+  removalPending = 1;
+}
+
+void InstallSignalHandling(SignalInterface interface) {
+  // A file-size limit makes the write fail, which is reported, rather than
+  // ending the program halfway.
+  signal(SIGXFSZ, SIG_IGN);
+  if (interface == SignalInterface::kUnix) return;
+  for (int s : kFaults) Handle(s, EndAtOnce);
+  for (int s : kEndRequests) Handle(s, AskToEnd);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Handle(s, AskToEnd);
+}
+
+bool EndRequested() { return endRequested != 0; }
+
+void EndIfRequested() {
+  if (endRequested) throw ProgramEnd{};
+}
+
+bool KeepTerminal(int fd, const std::string& leave) {
+  terminalKept = 0;
+  if (tcgetattr(fd, &terminalSettings) != 0) return false;
+  terminalFd = fd;
+  leaveLength = std::min(leave.size(), sizeof leaveBytes);
+  std::memcpy(leaveBytes, leave.data(), leaveLength);
+  terminalKept = 1;
+  return true;
+}
+
+void ForgetTerminal() { terminalKept = 0; }
+
+}  // namespace platform

@@ -1,0 +1,389 @@
+#include "text/text_encoding.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "text/cp437.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+namespace {
+
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr uint64_t kOnes = 0x0101010101010101, kHighBits = 0x8080808080808080;
+
+bool IsControl(uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
+
+// The bytes of w that equal b, as their high bits; exact up to the lowest.
+uint64_t BytesEqual(uint64_t w, uint8_t b) {
+  const uint64_t x = w ^ (kOnes * b);
+  return (x - kOnes) & ~x & kHighBits;
+}
+
+// The byte of every glyph beyond U+007F, by code point (0: none); every
+// code point of two UTF-8 bytes has its place.
+std::vector<uint8_t> MakeByteOfGlyph() {
+  std::vector<uint8_t> table(0x800, 0);
+  for (int byte = 1; byte < 256; ++byte) {
+    char32_t glyph = Cp437ToUnicode(uint8_t(byte));
+    if (glyph < 0x80) continue;
+    if (table.size() <= glyph) table.resize(glyph + 1, 0);
+    table[glyph] = uint8_t(byte);
+  }
+  return table;
+}
+const std::vector<uint8_t> kByteOfGlyph = MakeByteOfGlyph();
+
+// The UTF-8 of every byte in a text: its length and bytes.
+struct Utf8Of {
+  uint8_t length;
+  char bytes[3];
+};
+std::array<Utf8Of, 256> MakeUtf8Table() {
+  std::array<Utf8Of, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t c = IsControl(uint8_t(byte)) ? char32_t(byte) : Cp437ToUnicode(uint8_t(byte));
+    Utf8Of& u = table[size_t(byte)];
+    if (c < 0x80) {
+      u = {1, {char(c)}};
+    } else if (c < 0x800) {
+      u = {2, {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))}};
+    } else {
+      u = {3, {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))}};
+    }
+  }
+  return table;
+}
+const std::array<Utf8Of, 256> kUtf8OfByte = MakeUtf8Table();
+
+// Copies the plain bytes at p (below 0x80, or any byte when anyByte, but
+// neither stop) to o, sixteen or eight at a time, up to the first other
+// byte. o has room for sixteen bytes more than it takes.
+void CopyPlain(const char*& p, const char* end, char*& o, bool anyByte, uint8_t stop1,
+               uint8_t stop2) {
+#if defined(__SSE2__)
+  const __m128i s1 = _mm_set1_epi8(char(stop1)), s2 = _mm_set1_epi8(char(stop2));
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+    unsigned special =
+        unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, s1), _mm_cmpeq_epi8(v, s2))));
+    if (!anyByte) special |= unsigned(_mm_movemask_epi8(v));
+    if (special != 0) {
+      const int plain = std::countr_zero(special);
+      p += plain;
+      o += plain;
+      return;
+    }
+    p += 16;
+    o += 16;
+  }
+#endif
+  const uint64_t high = anyByte ? 0 : kHighBits;
+  while (end - p >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    std::memcpy(o, &w, 8);
+    const uint64_t special = (w & high) | BytesEqual(w, stop1) | BytesEqual(w, stop2);
+    if (special != 0) {
+      const int plain = std::countr_zero(special) / 8;
+      p += plain;
+      o += plain;
+      return;
+    }
+    p += 8;
+    o += 8;
+  }
+  while (p < end && uint8_t(*p) != stop1 && uint8_t(*p) != stop2 &&
+         (anyByte || uint8_t(*p) < 0x80))
+    *o++ = *p++;
+}
+
+// o moved on to next, unless a fault left it nullptr.
+bool Advance(char*& o, char* next) {
+  if (next == nullptr) return false;
+  o = next;
+  return true;
+}
+
+}  // namespace
+
+void CountText(std::string_view piece, TextCounts& counts) {
+  const char* p = piece.data();
+  const char* const end = p + piece.size();
+  bool crBefore = counts.crLast;
+#if defined(__SSE2__)
+  // Byte lanes count up to 255 blocks, then are summed.
+  const __m128i lf = _mm_set1_epi8(kLf), cr = _mm_set1_epi8(kCr), zero = _mm_setzero_si128();
+  auto sum = [&](__m128i lanes) {
+    const __m128i halves = _mm_sad_epu8(lanes, zero);
+    return int64_t(_mm_cvtsi128_si32(halves) + _mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+  };
+  __m128i crs = _mm_set_epi8(crBefore ? -1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  __m128i high = zero;
+  while (end - p >= 16) {
+    __m128i loneLfs = zero;
+    for (int n = 0; n < 255 && end - p >= 16; ++n, p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      high = _mm_or_si128(high, v);
+      const __m128i crBeforeEach =
+          _mm_or_si128(_mm_slli_si128(_mm_cmpeq_epi8(v, cr), 1), _mm_srli_si128(crs, 15));
+      loneLfs = _mm_sub_epi8(loneLfs, _mm_andnot_si128(crBeforeEach, _mm_cmpeq_epi8(v, lf)));
+      crs = _mm_cmpeq_epi8(v, cr);
+    }
+    counts.loneLfs += sum(loneLfs);
+  }
+  counts.high |= _mm_movemask_epi8(high) != 0;
+  crBefore = (_mm_movemask_epi8(crs) & 0x8000) != 0;
+#endif
+  for (; p < end; ++p) {
+    const uint8_t b = uint8_t(*p);
+    counts.high |= b >= 0x80;
+    counts.loneLfs += b == uint8_t(kLf) && !crBefore;
+    crBefore = b == uint8_t(kCr);
+  }
+  counts.crLast = crBefore;
+}
+
+void AppendUtf8OfCp437(uint8_t byte, std::string& out) {
+  out.append(kUtf8OfByte[byte].bytes, kUtf8OfByte[byte].length);
+}
+
+bool TextDecoder::Fail(Fault fault) {
+  fault_ = fault;
+  return false;
+}
+
+char* TextDecoder::Character(char32_t c, char* o) {
+  if (c == char32_t(kLf)) {
+    if (!afterCr_) *o++ = kCr;
+    *o++ = kLf;
+    afterCr_ = false;
+    ++position_.line;
+    position_.column = 1;
+    return o;
+  }
+  afterCr_ = c == char32_t(kCr);
+  if (c < 0x80 || encoding_ == TextEncoding::kCp437) {
+    *o++ = char(c);
+    ++position_.column;
+    return o;
+  }
+  return Glyph(c, o);
+}
+
+char* TextDecoder::Glyph(char32_t c, char* o) {
+  const uint8_t byte = c < kByteOfGlyph.size() ? kByteOfGlyph[c] : 0;
+  if (byte == 0) {
+    Fail(Fault::kNotInCodePage);
+    return nullptr;
+  }
+  *o++ = char(byte);
+  afterCr_ = false;
+  ++position_.column;
+  return o;
+}
+
+const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
+  // Held here: the stores through out could reach the members and the table.
+  char* out = o;
+  int64_t line = position_.line;
+  // The column is counted from where the line starts in this input: its
+  // bytes, less one for every glyph of two.
+  const char* lineStart = p;
+  int64_t lineStartColumn = position_.column, glyphs = 0;
+  const uint8_t* const byteOfGlyph = kByteOfGlyph.data();
+  const bool cp437 = encoding_ == TextEncoding::kCp437;
+  const char* const start = p;
+  // The LF at p goes out as CR LF, or as LF behind a CR.
+  auto lineEnd = [&](bool crBefore) {
+    *out = kCr;
+    out += !crBefore;
+    *out++ = kLf;
+    lineStart = ++p;
+    lineStartColumn = 1;
+    glyphs = 0;
+    ++line;
+  };
+  // A whole two-byte UTF-8 sequence at p, its second byte there, of a glyph
+  // that code page 437 has, as its byte; false for anything else.
+  auto twoByteGlyph = [&] {
+    const uint8_t b = uint8_t(p[0]), next = uint8_t(p[1]);
+    if (uint8_t(b - 0xC2) > 0xDF - 0xC2 || (next & 0xC0) != 0x80) return false;
+    const uint8_t byte = byteOfGlyph[(size_t(b) << 6) + next - 0x3080];  // the code point
+    if (byte == 0) return false;
+    *out++ = char(byte);
+    p += 2;
+    ++glyphs;
+    return true;
+  };
+  if (p != end && *p == kLf) lineEnd(afterCr_);  // from here on an LF has a byte before it
+  bool stopped = false;
+#if defined(__SSE2__)
+  // Block after block of sixteen bytes, where each lies never waiting on the
+  // one before: its LFs and bytes from 0x80 up found by its mask, and the
+  // bytes behind each of them stored again where they now go. A glyph may
+  // take the first byte of the next block.
+  const __m128i lf = _mm_set1_epi8(kLf);
+  const unsigned highBytes = cp437 ? 0 : 0xFFFF;
+  const char* block = p;
+  size_t skip = 0;  // of the block's first bytes, gone out with a glyph
+  while (!stopped && end - block >= 48) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    unsigned special = (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))) |
+                        (unsigned(_mm_movemask_epi8(v)) & highBytes)) >> skip << skip;
+    p = block + skip;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    while (special != 0) {
+      const char* at = block + std::countr_zero(special);
+      out += at - p;
+      p = at;
+      special &= special - 1;
+      if (*p == kLf) {
+        lineEnd(p[-1] == kCr);
+      } else if (twoByteGlyph()) {
+        special &= special - 1;  // its second byte, when in this block
+      } else {
+        stopped = true;
+        break;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+    if (stopped) break;
+    block += 16;
+    skip = p > block ? size_t(p - block) : 0;
+    if (skip == 0) {
+      out += block - p;
+      p = block;
+    }
+  }
+#endif
+  while (!stopped && p != end) {
+    // A run of plain characters goes across as it is.
+    CopyPlain(p, end, out, cp437, uint8_t(kLf), uint8_t(kLf));
+    if (p == end) break;
+    if (*p == kLf) lineEnd(p[-1] == kCr);
+    else stopped = cp437 || end - p < 2 || !twoByteGlyph();
+  }
+  o = out;
+  if (p != start) afterCr_ = p[-1] == kCr;
+  position_.line = line;
+  position_.column = lineStartColumn + (p - lineStart) - glyphs;
+  return p;
+}
+
+bool TextDecoder::Decode(std::string_view in, char* out, size_t& written) {
+  written = 0;
+  if (fault_ != Fault::kNone) return false;
+  char* o = out;  // an LF may grow into CR LF; UTF-8 only shrinks
+  const bool cp437 = encoding_ == TextEncoding::kCp437;
+  const char* p = in.data();
+  const char* const end = p + in.size();
+  bool ok = true;
+  while (p < end && ok) {
+    if (needed_ == 0) {
+      p = DecodeRuns(p, end, o);
+      if (p == end) break;
+    }
+    const uint8_t b = uint8_t(*p++);
+    // A whole two- or three-byte sequence at once.
+    if (!cp437 && needed_ == 0 && b >= 0xC2 && b <= 0xEF) {
+      const bool two = b <= 0xDF;
+      if (end - p >= (two ? 1 : 2) && (uint8_t(p[0]) & 0xC0) == 0x80 &&
+          (two || (uint8_t(p[1]) & 0xC0) == 0x80)) {
+        const char32_t c = two ? char32_t(b & 0x1F) << 6 | (uint8_t(p[0]) & 0x3F)
+                               : char32_t(b & 0x0F) << 12 | char32_t(uint8_t(p[0]) & 0x3F) << 6 |
+                                     (uint8_t(p[1]) & 0x3F);
+        if (!two && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) {
+          ok = Fail(Fault::kNotUtf8);
+        } else {
+          p += two ? 1 : 2;
+          ok = Advance(o, Glyph(c, o));
+        }
+        continue;
+      }
+    }
+    if (cp437 || (needed_ == 0 && b < 0x80)) {
+      ok = Advance(o, Character(b, o));
+    } else if (needed_ > 0) {
+      if ((b & 0xC0) != 0x80) {
+        ok = Fail(Fault::kNotUtf8);
+      } else {
+        pending_ = pending_ << 6 | (b & 0x3F);
+        if (--needed_ == 0) {
+          if (pending_ < least_ || pending_ > 0x10FFFF || (pending_ >= 0xD800 && pending_ <= 0xDFFF))
+            ok = Fail(Fault::kNotUtf8);
+          else ok = Advance(o, Character(pending_, o));
+        }
+      }
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      pending_ = b & 0x1F, needed_ = 1, least_ = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      pending_ = b & 0x0F, needed_ = 2, least_ = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      pending_ = b & 0x07, needed_ = 3, least_ = 0x10000;
+    } else {
+      ok = Fail(Fault::kNotUtf8);
+    }
+  }
+  written = size_t(o - out);
+  return ok;
+}
+
+bool TextDecoder::Finish() {
+  if (fault_ != Fault::kNone) return false;
+  return needed_ == 0 || Fail(Fault::kNotUtf8);
+}
+
+size_t TextEncoder::Encode(std::string_view in, char* out) {
+  char* o = out;
+  const bool cp437 = encoding_ == TextEncoding::kCp437;
+  const char* p = in.data();
+  const char* const end = p + in.size();
+  if (heldCr_ && p < end) {
+    heldCr_ = false;
+    if (*p == kLf) {
+      if (crlf_) *o++ = kCr;
+      *o++ = kLf;
+      ++p;
+    } else {
+      *o++ = kCr;
+    }
+  }
+  while (p < end) {
+    CopyPlain(p, end, o, cp437, uint8_t(kCr), uint8_t(kCr));
+    if (p == end) break;
+    if (*p != kCr) {
+      const Utf8Of& u = kUtf8OfByte[uint8_t(*p++)];
+      std::memcpy(o, u.bytes, 3);
+      o += u.length;
+    } else if (p + 1 == end) {
+      heldCr_ = true;  // its LF may come with the next piece
+      ++p;
+    } else if (p[1] == kLf) {
+      if (crlf_) *o++ = kCr;
+      *o++ = kLf;
+      p += 2;
+    } else {
+      *o++ = *p++;
+    }
+  }
+  return size_t(o - out);
+}
+
+size_t TextEncoder::Finish(char* out) {
+  if (!heldCr_) return 0;
+  heldCr_ = false;
+  *out = kCr;
+  return 1;
+}
+
+}  // namespace platform

@@ -1,0 +1,178 @@
+#include "text/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace platform {
+namespace {
+
+struct Decoded {
+  std::string text;
+  TextDecoder::Fault fault;
+  TextPosition place;
+};
+
+// Decodes in pieces of the given size, so that sequences are cut anywhere.
+Decoded Decode(std::string_view in, TextEncoding encoding, size_t piece = 1000) {
+  TextDecoder decoder(encoding);
+  Decoded d;
+  for (size_t at = 0; at < in.size(); at += piece) {
+    std::string_view part = in.substr(at, piece);
+    std::string out(TextDecoder::MaxOutput(part.size()), '\0');
+    size_t written = 0;
+    bool ok = decoder.Decode(part, out.data(), written);
+    d.text += out.substr(0, written);
+    if (!ok) break;
+  }
+  decoder.Finish();
+  d.fault = decoder.fault();
+  d.place = decoder.position();
+  return d;
+}
+
+TEST(TextDecoder, LineEndsAndCharactersInAnyPieces) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"a\nb", "a\r\nb"},
+      {"a\r\nb", "a\r\nb"},
+      {"a\rb", "a\rb"},            // a lone CR stays
+      {"\n\n", "\r\n\r\n"},
+      {"Caf\xC3\xA9", "Caf\x82"},   // é
+      {"\xE2\x95\x94\xE2\x95\x90", "\xC9\xCD"},  // ╔═
+      {"\xE2\x98\xBA\xE2\x8C\x82", "\x01\x7F"},  // ☺ and ⌂ by their glyphs
+      {"\x01\t\x7F", "\x01\t\x7F"},  // control characters stand for themselves
+      {"\xC2\xA0", "\xFF"},          // the no-break space
+  };
+  for (const Case& c : cases)
+    for (size_t piece : {size_t(1), size_t(2), size_t(1000)}) {
+      Decoded d = Decode(c.in, TextEncoding::kUtf8, piece);
+      EXPECT_EQ(d.fault, TextDecoder::Fault::kNone) << c.in;
+      EXPECT_EQ(d.text, c.out) << c.in << " in pieces of " << piece;
+    }
+  EXPECT_EQ(Decode("\x82\n", TextEncoding::kCp437).text, "\x82\r\n");
+}
+
+// Long texts, so that runs are copied in blocks and the special bytes fall
+// anywhere in a block and across pieces: decoded, encoded back and counted.
+TEST(TextDecoder, RandomTextsInBlocksAndPieces) {
+  struct Part {
+    std::string_view text, decoded;
+  };
+  const Part parts[] = {
+      {"abcdefghij", "abcdefghij"}, {"x", "x"}, {"\n", "\n"}, {"\r", "\r"}, {"\xC3\xA9", "\x82"},
+      {"\xE2\x95\x94", "\xC9"},     {"{", "{"}};
+  std::mt19937 random(20261221);
+  for (int n = 0; n < 300; ++n) {
+    std::string in, expected;
+    TextCounts want;
+    while (in.size() < size_t(n)) {
+      const Part& part = parts[random() % std::size(parts)];
+      // An LF is CR LF to the core, unless a CR comes before it.
+      if (part.text == "\n" && (expected.empty() || expected.back() != '\r')) expected += '\r';
+      for (char c : part.text) {
+        want.high |= uint8_t(c) >= 0x80;
+        want.loneLfs += c == '\n' && (in.empty() || in.back() != '\r');
+        in += c;
+      }
+      expected += part.decoded;
+    }
+    for (size_t piece : {size_t(7), size_t(16), size_t(1000)}) {
+      SCOPED_TRACE(testing::Message() << n << " bytes in pieces of " << piece);
+      const Decoded d = Decode(in, TextEncoding::kUtf8, piece);
+      EXPECT_EQ(d.fault, TextDecoder::Fault::kNone);
+      EXPECT_EQ(d.text, expected);
+      TextCounts counts;
+      for (size_t at = 0; at < in.size(); at += piece)
+        CountText(std::string_view(in).substr(at, piece), counts);
+      EXPECT_EQ(counts.high, want.high);
+      EXPECT_EQ(counts.loneLfs, want.loneLfs);
+      TextEncoder encoder(TextEncoding::kUtf8, false);
+      std::string back(TextEncoder::MaxOutput(d.text.size()), '\0');
+      back.resize(encoder.Encode(d.text, back.data()));
+      char last = 0;
+      back += std::string(&last, encoder.Finish(&last));
+      std::string lfOnly;  // CR LF comes back as LF
+      for (size_t i = 0; i < in.size(); ++i)
+        if (in.compare(i, 2, "\r\n") != 0) lfOnly += in[i];
+      EXPECT_EQ(back, lfOnly);
+    }
+  }
+}
+
+// Texts with faults anywhere, decoded whole (sixteen bytes at a time) and a
+// byte at a time: the same text, the same fault, the same line and column.
+TEST(TextDecoder, WholeAsByteByByte) {
+  const std::string_view parts[] = {"abcdefghijklmnopq", "x", "\n", "\r", "\r\n", "\xC3\xA9",
+                                    "\xE2\x95\x94", "\t", "\xFF", "\xE2\x82\xAC", "\xC3"};
+  std::mt19937 random(20261222);
+  for (int n = 0; n < 2000; ++n) {
+    std::string in;
+    const size_t size = random() % 200;
+    while (in.size() < size) {
+      // Mostly text, line ends and glyphs; now and then a fault.
+      const size_t pick = random() % 64;
+      in += parts[pick < 60 ? pick % 8 : 8 + pick % 3];
+    }
+    for (TextEncoding encoding : {TextEncoding::kUtf8, TextEncoding::kCp437}) {
+      SCOPED_TRACE(testing::PrintToString(in));
+      const Decoded whole = Decode(in, encoding), bytes = Decode(in, encoding, 1);
+      EXPECT_EQ(whole.text, bytes.text);
+      EXPECT_EQ(whole.fault, bytes.fault);
+      EXPECT_EQ(whole.place.line, bytes.place.line);
+      EXPECT_EQ(whole.place.column, bytes.place.column);
+    }
+  }
+}
+
+TEST(TextDecoder, FaultsTellTheirLineAndColumn) {
+  struct Case {
+    std::string in;
+    TextDecoder::Fault fault;
+    int64_t line, column;
+  } cases[] = {
+      {"ab\ncd\xE2\x82\xAC", TextDecoder::Fault::kNotInCodePage, 2, 3},  // €
+      {"\xC3\xA9\xC3\xA9 \xFF", TextDecoder::Fault::kNotUtf8, 1, 4},
+      {"x\xC3", TextDecoder::Fault::kNotUtf8, 1, 2},         // cut short
+      {"\xC0\x80", TextDecoder::Fault::kNotUtf8, 1, 1},      // overlong
+      {"\xED\xA0\x80", TextDecoder::Fault::kNotUtf8, 1, 1},  // a surrogate
+  };
+  for (const Case& c : cases) {
+    Decoded d = Decode(c.in, TextEncoding::kUtf8);
+    EXPECT_EQ(d.fault, c.fault) << c.in;
+    EXPECT_EQ(d.place.line, c.line) << c.in;
+    EXPECT_EQ(d.place.column, c.column) << c.in;
+  }
+}
+
+TEST(TextEncoder, BackToLinuxText) {
+  struct Case {
+    std::string in;
+    TextEncoding encoding;
+    bool crlf;
+    std::string out;
+  } cases[] = {
+      {"a\r\nb\r\n", TextEncoding::kUtf8, false, "a\nb\n"},
+      {"a\r\nb\r\n", TextEncoding::kUtf8, true, "a\r\nb\r\n"},
+      {"Caf\x82\x01\t", TextEncoding::kUtf8, false, "Caf\xC3\xA9\x01\t"},
+      {"Caf\x82\r\n", TextEncoding::kCp437, false, "Caf\x82\n"},
+      {"a\rb\r", TextEncoding::kUtf8, false, "a\rb\r"},
+  };
+  for (const Case& c : cases)
+    for (size_t piece : {size_t(1), size_t(1000)}) {
+      TextEncoder encoder(c.encoding, c.crlf);
+      std::string out;
+      for (size_t at = 0; at < c.in.size(); at += piece) {
+        std::string_view part = std::string_view(c.in).substr(at, piece);
+        std::string buffer(TextEncoder::MaxOutput(part.size()), '\0');
+        out += buffer.substr(0, encoder.Encode(part, buffer.data()));
+      }
+      char last = 0;
+      out += std::string(&last, encoder.Finish(&last));
+      EXPECT_EQ(out, c.out) << c.in;
+    }
+}
+
+}  // namespace
+}  // namespace platform
