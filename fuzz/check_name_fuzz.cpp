@@ -20,6 +20,7 @@
 
 #include "dos/front_end.h"
 #include "dos/keyloom.h"
+#include "dos/machine/directory_listings.h"
 #include "dos/machine/dos_names.h"
 #include "dos/machine/machine.h"
 #include "dos/name_check.h"
@@ -78,6 +79,10 @@ std::string Formed(const std::string& raw) {
   std::abort();
 }
 
+// The check's own listings, apart from the program's: kept from input to
+// input, since the tree does not change.
+platform::DirectoryListings checkListings;
+
 void CheckAccepted(const common::CheckedName& n, const std::string& fileSpec, int boxes) {
   if (n.fullName != n.drive + n.directory + n.filePart) Fail("full name is not its parts", fileSpec);
   if (n.drive.size() != 2 || n.drive[1] != ':') Fail("drive is not a letter and a colon", fileSpec);
@@ -85,7 +90,8 @@ void CheckAccepted(const common::CheckedName& n, const std::string& fileSpec, in
     Fail("directory does not begin and end with a backslash", fileSpec);
   if (n.filePart.find('\\') != std::string::npos) Fail("file part holds a backslash", fileSpec);
   if (n.directory.size() > 1 &&
-      platform::CountSubdirectories(n.drive + n.directory.substr(0, n.directory.size() - 1)) < 1)
+      platform::CountSubdirectories(n.drive + n.directory.substr(0, n.directory.size() - 1),
+                                    checkListings) < 1)
     Fail("accepted directory does not exist", fileSpec);
   if (boxes != 0) Fail("a box was shown for an accepted name", fileSpec);
 }
