@@ -34,23 +34,22 @@ struct Run {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Run run;
   if (size == 0) return 0;
-  const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
   const size_t length = std::min<size_t>(data[0] % 40, size - 1);
   const bool asDocument = data[0] >= 128;
-  const std::string body = input.substr(1 + length);
+  const std::string_view body = input.substr(1 + length);
   const std::string macro =
       testing_support::MacroFile(input.substr(1, length), body.substr(0, body.size() / 2 * 2));
-  const testing_support::MacroParts original = testing_support::ParseMacro(macro);
 
   lister::Lister& lister = asDocument ? run.document : run.ascii;
   const std::string listing = lister::ListMacroBytes(lister, macro).value();
   if (asDocument && testing_support::FirstStrayHighByte(std::string_view(listing).substr(
                         lister::kDocumentPrefix.size())) != std::string_view::npos)
     std::abort();
-  const testing_support::MacroParts back =
-      testing_support::ParseMacro(testing_support::CompileText(run.compiler, listing).macro);
-  if (back.body != original.body) std::abort();
-  if (!original.description.starts_with(back.description)) std::abort();
+  const std::string back = testing_support::CompileText(run.compiler, listing).macro;
+  if (!testing_support::SameBody(back, macro)) std::abort();
+  if (!testing_support::MacroDescription(macro).starts_with(testing_support::MacroDescription(back)))
+    std::abort();
   if (!asDocument && lister::ListMacroBytes(run.utf8, macro).value() !=
                          lister::EncodedAs(run.linuxText, listing))
     std::abort();
