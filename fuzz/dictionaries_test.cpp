@@ -1,5 +1,5 @@
-// The fuzz dictionaries are made from the compiler's name table and the
-// macro header; each file must be what they give today. With
+// The fuzz dictionaries are made from the compiler's name table, the macro
+// header and code page 437; each file must be what they give today. With
 // KL_WRITE_DICTIONARIES=1 the test writes them afresh instead.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "compiler/name_table.h"
 #include "macro/header.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -66,6 +67,15 @@ std::string MacroWords() {
   return dict;
 }
 
+// Code page 437 glyphs in UTF-8 and the line ends, for the text coders.
+std::string Utf8Glyphs() {
+  std::string dict = "# The UTF-8 of every code page 437 glyph from 0x7F up, and the line ends.\n";
+  dict += kGenerated;
+  for (int byte = 0x7F; byte <= 0xFF; ++byte) dict += Entry(platform::Cp437ToUtf8(uint8_t(byte)));
+  for (std::string_view end : {"\r\n", "\n", "\r"}) dict += Entry(end);
+  return dict;
+}
+
 std::string Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -87,6 +97,7 @@ void Compare(const char* name, const std::string& made) {
 TEST(Dictionaries, AreWhatTheTablesGive) {
   Compare("brace_codes.dict", BraceCodes());
   Compare("macro_words.dict", MacroWords());
+  Compare("utf8_glyphs.dict", Utf8Glyphs());
 }
 
 }  // namespace
