@@ -94,11 +94,14 @@ class Watcher : public platform::Presenter {
   }
 
   void CheckField(const Screen& s, uint8_t attr) const {
-    for (int i = span_.first; i < span_.first + span_.count; ++i) {
-      const platform::Cell& c = CellOf(s, i);
-      if (c.ch >= 'a' && c.ch <= 'z') Fail("lower case in the field");
-      if (c.attr != attr) Fail("field cell in the wrong attribute");
+    const platform::Cell* field = &CellOf(s, span_.first);
+    bool lower = false, otherAttr = false;
+    for (int i = 0; i < span_.count; ++i) {
+      lower |= field[i].ch >= 'a' && field[i].ch <= 'z';
+      otherAttr |= field[i].attr != attr;
     }
+    if (lower) Fail("lower case in the field");
+    if (otherAttr) Fail("field cell in the wrong attribute");
   }
   // Checked once an input is done: the editor never writes the letters and
   // colours of FilledScreen, so a stray write stays visible.
