@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "macro/names.h"
 #include "macro/words.h"
 
 namespace compiler {
@@ -107,18 +108,24 @@ inline bool StartsWith(const uint8_t* token, int length, std::string_view prefix
   return size_t(length) >= prefix.size() && std::memcmp(token, prefix.data(), prefix.size()) == 0;
 }
 
+// The openings of the numbered forms as the folded token holds them: without
+// the brace.
+constexpr std::string_view kKeyMacroToken = macro::kKeyMacroOpening.substr(1);
+constexpr std::string_view kKeyCommandToken = macro::kKeyCommandOpening.substr(1);
+constexpr std::string_view kMacroCommandToken = macro::kMacroCommandOpening.substr(1);
+
 inline GenericForm KeyForm(const uint8_t* token, int length) {
   const uint8_t* end = token + length;
-  if (StartsWith(token, length, "KEY MACRO "))
-    return InRange(ReadNumber(token + 10, end), 0xFD00, length);
-  if (StartsWith(token, length, "KEY CMD "))
-    return InRange(ReadNumber(token + 8, end), 0x8000, length);
+  if (StartsWith(token, length, kKeyMacroToken))
+    return InRange(ReadNumber(token + kKeyMacroToken.size(), end), 0xFD00, length);
+  if (StartsWith(token, length, kKeyCommandToken))
+    return InRange(ReadNumber(token + kKeyCommandToken.size(), end), 0x8000, length);
   return {};
 }
 
 inline GenericForm MacroCommandForm(const uint8_t* token, int length) {
-  if (StartsWith(token, length, "MACRO CMD "))
-    return InRange(ReadNumber(token + 10, token + length), 0xFC00, length);
+  if (StartsWith(token, length, kMacroCommandToken))
+    return InRange(ReadNumber(token + kMacroCommandToken.size(), token + length), 0xFC00, length);
   return {};
 }
 

@@ -45,6 +45,20 @@ bool WriteWords(ConversionIo& io, const Word* words, int count) {
 
 void Store(CompilerState& state, Word word) { state.words[size_t(state.wordIndex++)] = word; }
 
+// A word of the place search has been stored; its text begins at position.
+void NotePlace(CompilerState& state, int position) {
+  WordPlaceSearch& search = *state.placeSearch;
+  while (search.found < search.wanted.size() && search.wanted[search.found] <= search.place) {
+    search.offsets.push_back(state.textOrigin + position - 1);
+    ++search.found;
+  }
+  ++search.place;
+}
+
+bool SearchDone(const CompilerState& state) {
+  return state.placeSearch && state.placeSearch->found == state.placeSearch->wanted.size();
+}
+
 // reportStart: the 1-based position in the chunk where the report text begins.
 void Record(CompilerState& state, ConversionIo& io, const Resolution& resolution,
             int reportStart) {
@@ -59,7 +73,17 @@ enum class ChunkEnd { kNextChunk, kSourceDone, kWriteFailed };
 ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
   int position = 1;
   for (;;) {
-    switch (ScanChunk(state.scanner, state.text, position, state.words, state.wordIndex)) {
+    // The place search stores one word a step, at the buffer's last word.
+    const int stepStart = position;
+    if (state.placeSearch) {
+      if (SearchDone(state)) return ChunkEnd::kSourceDone;
+      state.wordIndex = kBodyCapacity - 1;
+    }
+    const ScanResult result =
+        ScanChunk(state.scanner, state.text, position, state.words, state.wordIndex);
+    if (state.placeSearch && state.wordIndex == kBodyCapacity)
+      NotePlace(state, SkipSilentBytes(state.scanner, state.text, stepStart));
+    switch (result) {
       case kBraceToken: {
         std::string_view token = LastToken(state.scanner);
         if (int(token.size()) + position + 1 >= int(state.text.size()) && !state.endOfSource) {
@@ -69,6 +93,7 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
         Resolution resolution = ResolveBraceToken(state.text, position, token);
         Record(state, io, resolution, position);
         Store(state, resolution.word);
+        if (state.placeSearch) NotePlace(state, position);
         position = resolution.position;
         break;
       }
@@ -78,6 +103,7 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
         Record(state, io, resolution,
                position + 1 - int(resolution.reportText ? resolution.reportText->size() : 0));
         Store(state, resolution.word);
+        if (state.placeSearch) NotePlace(state, position);
         position = resolution.position;
         break;
       }
@@ -89,9 +115,14 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
       case kEndMark:
         if (state.endOfSource) return ChunkEnd::kSourceDone;
         Store(state, macro::ControlCharacterWord(kCtrlZ));
+        if (state.placeSearch) NotePlace(state, position);
         ++position;
         break;
       case kBufferFull:
+        if (state.placeSearch) {
+          ++position;
+          break;
+        }
         if (!WriteWords(io, state.words, state.wordIndex)) return ChunkEnd::kWriteFailed;
         ++position;
         state.words = NextWordBuffer(state, io);

@@ -11,6 +11,15 @@
 
 namespace compiler {
 
+// A search for the source offsets of body words: the compile then stores
+// one word a step and notes where each wanted word's text begins.
+struct WordPlaceSearch {
+  std::vector<int64_t> wanted;   // body places (0 = the body's first word), ascending
+  size_t found = 0;              // wanted places found so far
+  std::vector<int64_t> offsets;  // the source offset of each one found
+  int64_t place = 0;             // the body place of the next word
+};
+
 // The compiler's state for one program run.
 struct CompilerState {
   macro::Word* words = nullptr;    // the word buffer of kWordBufferSize words: ownWords,
@@ -23,6 +32,7 @@ struct CompilerState {
   int64_t textOrigin = 0;          // the source offset of text[0] (see ReaderState)
   ScannerState scanner;
   ReaderState reader;
+  WordPlaceSearch* placeSearch = nullptr;  // set only to find word places
 };
 
 // Compiles the source that RecogniseSource has just examined (its first block

@@ -1,198 +1,46 @@
 #include "compiler/name_table.h"
 
+#include "compiler/scanner.h"
+
 namespace compiler {
 
 using macro::Word;
 
-constexpr NamedCode kNamedCodes[kNamedCodeCount] = {
-    {"{ASSIGN}", 0xFC01},
-    {"{BELL}", 0xFC02},
-    {"{BREAK}", 0xFC03},
-    {"{CALL}", 0xFC04},
-    {"{CANCEL OFF}", 0xFC05},
-    {"{CANCEL ON}", 0xFC06},
-    {"{CASE}", 0xFC07},
-    {"{CASE CALL}", 0xFC08},
-    {"{CHAIN}", 0xFC09},
-    {"{CHAR}", 0xFC0A},
-    {"{;}", 0xFC0B},
-    {"{DISPLAY OFF}", 0xFC0C},
-    {"{DISPLAY ON}", 0xFC0D},
-    {"{ELSE}", 0xFC0E},
-    {"{END FOR}", 0xFC0F},
-    {"{END IF}", 0xFC10},
-    {"{END WHILE}", 0xFC11},
-    {"{FOR}", 0xFC12},
-    {"{FOR EACH}", 0xFC13},
-    {"{GO}", 0xFC14},
-    {"{IF}", 0xFC15},
-    {"{LABEL}", 0xFC16},
-    {"{LOOK}", 0xFC17},
-    {"{NEST}", 0xFC18},
-    {"{NEXT}", 0xFC19},
-    {"{SHELL MACRO}", 0xFC1A},
-    {"{ON CANCEL}", 0xFC1B},
-    {"{ON ERROR}", 0xFC1C},
-    {"{ON NOT FOUND}", 0xFC1D},
-    {"{PAUSE}", 0xFC1E},
-    {"{PROMPT}", 0xFC1F},
-    {"{QUIT}", 0xFC20},
-    {"{RESTART}", 0xFC21},
-    {"{RETURN}", 0xFC22},
-    {"{RETURN CANCEL}", 0xFC23},
-    {"{RETURN ERROR}", 0xFC24},
-    {"{RETURN NOT FND}", 0xFC25},
-    {"{SPEED}", 0xFC26},
-    {"{STEP ON}", 0xFC27},
-    {"{TEXT}", 0xFC28},
-    {"{STATE}", 0xFC29},
-    {"{WAIT}", 0xFC2A},
-    {"{WHILE}", 0xFC2B},
-    {"{MACRO COMMANDS}", 0xFC2C},
-    {"{STEP OFF}", 0xFC2D},
-    {"{ORIGINAL KEY}", 0xFC2E},
-    {"{IF EXISTS}", 0xFC2F},
-    {"{MENU OFF}", 0xFC30},
-    {"{MENU ON}", 0xFC31},
-    {"{STATUS PROMPT}", 0xFC32},
-    {"{INPUT}", 0xFC33},
-    {"{VARIABLE}", 0xFC34},
-    {"{SYSTEM}", 0xFC35},
-    {"{MID}", 0xFC36},
-    {"{NTOK}", 0xFC37},
-    {"{KTON}", 0xFC38},
-    {"{LEN}", 0xFC39},
-    {"{~}", 0xFC3A},
-    {"{PAUSE KEY}", 0xFC3B},
-    {"{MACRO CMD 60}", 0xFC3C},
-    {"{OTHERWISE}", 0xFC3D},
-    {"{SHELL ASSIGN}", 0xFC3E},
-    {"{SHELL VARIABLE}", 0xFC3F},
-    {"{COMPOSE}", 0x8000},
-    {"{^A}", 0x8001},
-    {"{^B}", 0x8002},
-    {"{^C}", 0x8003},
-    {"{^D}", 0x8004},
-    {"{^E}", 0x8005},
-    {"{^F}", 0x8006},
-    {"{^G}", 0x8007},
-    {"{HOME}", 0x8008},
-    {"{TAB}", 0x8009},
-    {"{ENTER}", 0x800A},
-    {"{DEL TO EOL}", 0x800B},
-    {"{DEL TO EOP}", 0x800C},
-    {"{^M}", 0x800D},
-    {"{^N}", 0x800E},
-    {"{^O}", 0x800F},
-    {"{^P}", 0x8010},
-    {"{^Q}", 0x8011},
-    {"{^R}", 0x8012},
-    {"{^S}", 0x8013},
-    {"{^T}", 0x8014},
-    {"{^U}", 0x8015},
-    {"{^V}", 0x8016},
-    {"{UP}", 0x8017},
-    {"{RIGHT}", 0x8018},
-    {"{LEFT}", 0x8019},
-    {"{DOWN}", 0x801A},
-    {"{ESC}", 0x801B},
-    {"{^\\}", 0x801C},
-    {"{^]}", 0x801D},
-    {"{KEYBOARD}", 0x801E},
-    {"{^_}", 0x801F},
-    {"{CANCEL}", 0x8020},
-    {"{SEARCH}", 0x8021},
-    {"{HELP}", 0x8022},
-    {"{INDENT}", 0x8023},
-    {"{LIST}", 0x8024},
-    {"{LIST FILES}", 0x8024},
-    {"{BOLD}", 0x8025},
-    {"{EXIT}", 0x8026},
-    {"{UNDERLINE}", 0x8027},
-    {"{END FIELD}", 0x8028},
-    {"{MERGE R}", 0x8028},
-    {"{SAVE}", 0x8029},
-    {"{F11}", 0x802A},
-    {"{F12}", 0x802B},
-    {"{SETUP}", 0x802C},
-    {"{SEARCH LEFT}", 0x802D},
-    {"{SWITCH}", 0x802E},
-    {"{L/R INDENT}", 0x802F},
-    {"{DATE/OUTLINE}", 0x8030},
-    {"{CENTER}", 0x8031},
-    {"{PRINT}", 0x8032},
-    {"{FORMAT}", 0x8033},
-    {"{MERGE CODES}", 0x8034},
-    {"{RETRIEVE}", 0x8035},
-    {"{SHFT F11}", 0x8036},
-    {"{SHFT F12}", 0x8037},
-    {"{THESAURUS}", 0x8038},
-    {"{REPLACE}", 0x8039},
-    {"{REVEAL CODES}", 0x803A},
-    {"{BLOCK}", 0x803B},
-    {"{MARK TEXT}", 0x803C},
-    {"{FLUSH RIGHT}", 0x803D},
-    {"{COLUMNS/TABLES}", 0x803E},
-    {"{MATH/COLUMNS}", 0x803E},
-    {"{STYLE}", 0x803F},
-    {"{GRAPHICS}", 0x8040},
-    {"{MACRO}", 0x8041},
-    {"{ALT F11}", 0x8042},
-    {"{ALT F12}", 0x8043},
-    {"{SHELL}", 0x8044},
-    {"{SPELL}", 0x8045},
-    {"{SCREEN}", 0x8046},
-    {"{MOVE}", 0x8047},
-    {"{TEXT IN/OUT}", 0x8048},
-    {"{TAB ALIGN}", 0x8049},
-    {"{FOOTNOTE}", 0x804A},
-    {"{FONT}", 0x804B},
-    {"{MERGE/SORT}", 0x804C},
-    {"{MACRO DEFINE}", 0x804D},
-    {"{CTRL F11}", 0x804E},
-    {"{CTRL F12}", 0x804F},
-    {"{BACKSPACE}", 0x8050},
-    {"{DEL}", 0x8051},
-    {"{DEL WORD}", 0x8052},
-    {"{WORD RIGHT}", 0x8053},
-    {"{WORD LEFT}", 0x8054},
-    {"{END}", 0x8055},
-    {"{HOME-HOME-LEFT}", 0x8056},
-    {"{INVALID}", 0x8057},
-    {"{GOTO}", 0x8058},
-    {"{PAGE UP}", 0x8059},
-    {"{PAGE DOWN}", 0x805A},
-    {"{SCREEN DOWN}", 0x805B},
-    {"{SCREEN UP}", 0x805C},
-    {"{TYPEOVER}", 0x805D},
-    {"{LEFT MAR REL}", 0x805E},
-    {"{HPG}", 0x805F},
-    {"{SHY}", 0x8060},
-    {"{-}", 0x8061},
-    {"{ }", 0x8062},
-    {"{PARA UP}", 0x8063},
-    {"{PARA DOWN}", 0x8064},
-    {"{ITEM LEFT}", 0x8065},
-    {"{ITEM RIGHT}", 0x8066},
-    {"{ITEM UP}", 0x8067},
-    {"{ITEM DOWN}", 0x8068},
-    {"{ALT HOME}", 0x8069},
-    {"{DEL WORD (ROW)}", 0x806A},
-    {"{MENU BAR}", 0x806B},
-    {"{BLOCK APPEND}", 0x806C},
-    {"{BLOCK MOVE}", 0x806D},
-    {"{BLOCK COPY}", 0x806E},
-    {"{VAR 0}", 0xFF00},
-    {"{VAR 1}", 0xFF01},
-    {"{VAR 2}", 0xFF02},
-    {"{VAR 3}", 0xFF03},
-    {"{VAR 4}", 0xFF04},
-    {"{VAR 5}", 0xFF05},
-    {"{VAR 6}", 0xFF06},
-    {"{VAR 7}", 0xFF07},
-    {"{VAR 8}", 0xFF08},
-    {"{VAR 9}", 0xFF09},
+namespace {
+
+// Room for a name with its braces; no name KL reads is longer than the
+// scanner's token.
+static_assert(kLongestName <= kMaxToken - 1);
+static_assert(kNamedCodeCount < 255, "the slots index the keys with a byte");
+constexpr size_t kNameRoom = kLongestName + 2;
+
+// The names KL reads, folded, each in room of its own.
+struct FoldedNames {
+  std::array<std::array<char, kNameRoom>, kNamedCodeCount> text{};
+  std::array<uint8_t, kNamedCodeCount> length{};
+  std::array<Word, kNamedCodeCount> word{};
 };
+
+constexpr FoldedNames kFoldedNames = [] {
+  FoldedNames names;
+  size_t i = 0;
+  for (const macro::CatalogueName& n : macro::kNameCatalogue) {
+    if (!macro::IsRead(n)) continue;
+    for (char c : n.name) names.text[i][names.length[i]++] = char(FoldLetter(uint8_t(c)));
+    names.word[i++] = n.word;
+  }
+  return names;
+}();
+
+}  // namespace
+
+constexpr std::array<NamedCode, kNamedCodeCount> kNamedCodes = [] {
+  std::array<NamedCode, kNamedCodeCount> codes{};
+  for (size_t i = 0; i < kNamedCodeCount; ++i)
+    codes[i] = {std::string_view(kFoldedNames.text[i].data(), kFoldedNames.length[i]),
+                kFoldedNames.word[i]};
+  return codes;
+}();
 
 namespace {
 

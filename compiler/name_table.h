@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "macro/names.h"
 #include "macro/words.h"
 
 namespace compiler {
@@ -18,10 +20,17 @@ struct NamedCode {
   macro::Word word;
 };
 
-constexpr size_t kNamedCodeCount = 187;
-extern const NamedCode kNamedCodes[kNamedCodeCount];
+// The names KL reads, in the order of the catalogue, folded.
+constexpr size_t kNamedCodeCount = macro::CountNames(macro::IsRead);
+extern const std::array<NamedCode, kNamedCodeCount> kNamedCodes;
 
-constexpr size_t kLongestName = 14;  // characters between the braces
+// Characters between the braces of the longest name KL reads.
+constexpr size_t kLongestName = [] {
+  size_t longest = 0;
+  for (const macro::CatalogueName& n : macro::kNameCatalogue)
+    if (macro::IsRead(n)) longest = std::max(longest, n.name.size() - 2);
+  return longest;
+}();
 
 // The word of "{" + token + "}" when the table holds that name. The token is
 // the folded text between the braces.

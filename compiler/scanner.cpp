@@ -9,9 +9,7 @@
 #include "compiler/name_table.h"
 #include "macro/char_maps.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "text/vector_loops.h"
 
 namespace compiler {
 namespace {
@@ -59,7 +57,7 @@ const ByteTable kDocumentTable = MakeDocumentTable();
 // Stores the 16 bytes at p as 16 words; gives a mask with bit m set when
 // byte m lies in 0x20 - 0x7A, which both variants store as itself.
 unsigned WidenPlain16(const uint8_t* p, Word* words) {
-#if defined(__SSE2__)
+#if defined(KL_SSE2)
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i zero = _mm_setzero_si128();
   _mm_storeu_si128(reinterpret_cast<__m128i*>(words), _mm_unpacklo_epi8(v, zero));
@@ -81,7 +79,7 @@ unsigned WidenPlain16(const uint8_t* p, Word* words) {
 // Whether the bytes at p that are not plain (plain: WidenPlain16's mask)
 // are just one CR followed by an LF.
 bool OnlyOneCrLf16(const uint8_t* p, unsigned plain) {
-#if defined(__SSE2__)
+#if defined(KL_SSE2)
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const unsigned cr = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
   const unsigned lf = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
@@ -99,7 +97,7 @@ bool OnlyOneCrLf16(const uint8_t* p, unsigned plain) {
 // Copies the 16 bytes at p into token with a - z folded; gives a mask with
 // bit m set when byte m is "}".
 unsigned FoldToken16(const uint8_t* p, uint8_t* token) {
-#if defined(__SSE2__)
+#if defined(KL_SSE2)
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i lower =
       _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
@@ -119,7 +117,7 @@ unsigned FoldToken16(const uint8_t* p, uint8_t* token) {
 // The first byte c from from on, or null: most comments are short, so the
 // first 16 bytes are looked at in one go.
 const uint8_t* FindByte(const uint8_t* from, const uint8_t* end, uint8_t c) {
-#if defined(__SSE2__)
+#if defined(KL_SSE2)
   if (end - from >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     const unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(c)))));
@@ -133,6 +131,23 @@ const uint8_t* FindByte(const uint8_t* from, const uint8_t* end, uint8_t c) {
 }  // namespace
 
 void SelectVariant(ScannerState& scanner, bool document) { scanner.document = document; }
+
+int SkipSilentBytes(const ScannerState& scanner, const std::string& text, int position) {
+  const ByteTable& table = scanner.document ? kDocumentTable : kAsciiTable;
+  size_t i = size_t(position - 1);
+  while (i < text.size()) {
+    if (table[uint8_t(text[i])] == kSkip) {
+      ++i;
+    } else if (text.compare(i, 3, "{:}") == 0) {
+      const size_t tilde = text.find('~', i + 3);
+      if (tilde == std::string::npos) return int(text.size()) + 1;
+      i = tilde + 1;
+    } else {
+      break;
+    }
+  }
+  return int(i) + 1;
+}
 
 std::string_view LastToken(const ScannerState& scanner) {
   return {reinterpret_cast<const char*>(scanner.token), size_t(scanner.tokenLength)};

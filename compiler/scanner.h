@@ -40,6 +40,11 @@ void SelectVariant(ScannerState& scanner, bool document);
 ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& position,
                      macro::Word* words, int& wordIndex);
 
+// The position (1-based) of the first byte from position on that is not
+// consumed silently: bytes that store nothing and "{:}" comments closed in
+// the text are passed over. Where the next word's text begins.
+int SkipSilentBytes(const ScannerState& scanner, const std::string& text, int position);
+
 // The token of the last kBraceToken: the folded characters behind the "{".
 std::string_view LastToken(const ScannerState& scanner);
 

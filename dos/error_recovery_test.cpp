@@ -8,6 +8,7 @@
 #include "dos/terminal/keyboard.h"
 #include "posix/program_end.h"
 #include "tests/support/error_boxes.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_mount.h"
 #include "tests/support/test_machine.h"
@@ -96,7 +97,7 @@ TEST(ReportError, UnexpectedErrorBoxInEachProgramsWording) {
     EXPECT_EQ(r.error.Raw(), 0);
     EXPECT_EQ(r.hooks.filesClosed, 1);
     EXPECT_FALSE(r.fe.recovery.convertAgain);
-    EXPECT_EQ(dir.Read("OUT"), "half");  // what was written stays
+    EXPECT_FALSE(dir.Exists("OUT"));  // nothing of a failed conversion is left
     EXPECT_EQ(r.fe.box.boxRow, 12);
     EXPECT_EQ(r.fe.box.boxWidth, 50);
   }
@@ -122,18 +123,20 @@ TEST(ReportError, EscLeadsToTheQuitConfirmation) {
   }
 }
 
-// A full disk: exactly the destination goes, the pair is to be converted
-// again, and a drive whose kind is unknown is asked for a new disk.
-TEST(ReportError, DiskFullDeletesExactlyTheDestination) {
+// A full disk: what this run wrote goes and the old destination stays, the
+// pair is to be converted again, and a drive whose kind is unknown is asked
+// for a new disk.
+TEST(ReportError, DiskFullDropsWhatThisRunWrote) {
   ScratchDir dir;
   for (const char* name : {"OUT.WPM", "OUT.WPMX", "OUTS.WPM"}) dir.Write(name, "x");
   Recovering r;
   ASSERT_TRUE(r.files.Create(Files::kDestination, "OUT.WPM"));
+  r.files.Write(Files::kDestination, "half", 4);
   r.fe.selection.destinationName = dir.Dos() + "\\OUT.WPM";
   r.error.Override(61);
   r.tm.keys.Type('x');
   ReportError(r.fe);
-  EXPECT_FALSE(dir.Exists("OUT.WPM"));
+  EXPECT_EQ(dir.Read("OUT.WPM"), "x");
   EXPECT_TRUE(dir.Exists("OUT.WPMX"));
   EXPECT_TRUE(dir.Exists("OUTS.WPM"));
   EXPECT_TRUE(r.fe.recovery.convertAgain);
@@ -162,16 +165,20 @@ TEST(ErrorState, TwoFailuresInOneBlock) {
   const std::function<void(Recovering&)> missingPath = [](Recovering& r) {
     r.files.Create(Files::kThird, "NODIR\\X.ERR");
   };
-  testing_support::FullDisk disk;
+  testing_support::FullDiskOrFault disk("X.WPM");
   const std::function<void(Recovering&)> fullDisk = [&](Recovering& r) {
-    ASSERT_TRUE(r.files.Create(Files::kDestination, disk.DosName("X.WPM")));
+    disk.Serve(r.files);
+    ASSERT_TRUE(r.files.Create(Files::kDestination, disk.DosName()));
     r.files.Write(Files::kDestination, "abc", 3);
   };
   const std::function<void(Recovering&)> emptySource = [](Recovering& r) {
     RaiseError(r.fe, platform::ErrorState::kEmptyFile);
   };
+  // A real read-only file system where root can mount one, else a fault.
   testing_support::SmallMount readOnly(dir.path() + "/RO", 4096, true);
+  testing_support::FileFault readOnlyFault(testing_support::FileFault::kCreate, "X.WPM", EROFS);
   const std::function<void(Recovering&)> readOnlyDisk = [&](Recovering& r) {
+    if (!readOnly.Mounted()) r.files.InjectFaults(&readOnlyFault);
     r.files.Create(Files::kDestination, "RO\\X.WPM");
   };
   struct Case {
@@ -182,21 +189,15 @@ TEST(ErrorState, TwoFailuresInOneBlock) {
       {"missing file, then missing path", {missingFile, missingPath}, 53},
       {"missing path, then missing file", {missingPath, missingFile}, 76},
       {"missing file, then an empty source", {missingFile, emptySource}, 77},
+      {"missing file, then a short write", {missingFile, fullDisk}, 61},
+      {"short write, then missing file", {fullDisk, missingFile}, 61},
+      {"missing file, then a read-only file system", {missingFile, readOnlyDisk}, 71},
   };
-  std::vector<Case> all(std::begin(cases), std::end(cases));
-  if (disk.Mounted()) {
-    all.push_back({"missing file, then a short write", {missingFile, fullDisk}, 61});
-    all.push_back({"short write, then missing file", {fullDisk, missingFile}, 61});
-  }
-  if (readOnly.Mounted())
-    all.push_back({"missing file, then a read-only file system", {missingFile, readOnlyDisk}, 71});
-  for (const Case& c : all) {
+  for (const Case& c : cases) {
     Recovering r;
     for (const auto& step : c.steps) step(r);
     EXPECT_EQ(ErrorNumber(r.fe), c.shown) << c.what;
   }
-  if (!readOnly.Mounted() || !disk.Mounted())
-    GTEST_SKIP() << "the full and read-only cases: " << readOnly.Error() << disk.Error();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // May use: compiler/, lister/, macro/, text/, posix/, dos/machine/ and dos/terminal/.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dos/error_recovery.h"
 #include "dos/field_editor.h"
@@ -27,12 +28,21 @@ struct RunOptions {
 
 // What a program's source test found in the file just opened as file 1.
 struct SourceVerdict {
-  enum Kind { kAccepted, kEmpty, kRefused };
+  enum Kind { kAccepted, kEmpty, kRefused };  // kEmpty: the error recorded is reported
   Kind kind = kAccepted;
   std::string reason;  // for a refusal: " does not appear to be ..."
 };
 
 struct FrontEnd;
+
+// What a program's core found at the start of its source.
+enum class SourceFinding { kUsable, kEmpty, kOtherFormat, kEncrypted };
+
+// Both programs' verdict on a finding. After a device failure the error is
+// reported whatever was found; an empty source raises error 77; one of
+// another format is refused in the words of the program's format
+// ("document", "macro").
+SourceVerdict JudgeSource(FrontEnd& fe, SourceFinding finding, std::string_view format);
 
 // The program behind the front end; every call names the front end it serves.
 class ProgramHooks {

@@ -8,26 +8,23 @@
 namespace programs {
 namespace {
 
+common::SourceFinding FindingOf(compiler::SourceKind kind) {
+  switch (kind) {
+    case compiler::SourceKind::kEmpty: return common::SourceFinding::kEmpty;
+    case compiler::SourceKind::kNotDocument: return common::SourceFinding::kOtherFormat;
+    case compiler::SourceKind::kEncrypted: return common::SourceFinding::kEncrypted;
+    case compiler::SourceKind::kAscii:
+    case compiler::SourceKind::kDocument: break;
+  }
+  return common::SourceFinding::kUsable;
+}
+
 class Keyloom : public Program {
  public:
   common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
     compiler::FileIo io(fe.machine, report_, fe.selection.sourceName);
-    switch (compiler::RecogniseSource(state_.reader, io, text)) {
-      case compiler::SourceKind::kEmpty:
-        // A device failure while reading is no proof of an empty file.
-        if (fe.machine.error.Raw() != platform::ErrorState::kCritical)
-          common::RaiseError(fe, platform::ErrorState::kEmptyFile);
-        return {common::SourceVerdict::kEmpty, ""};
-      case compiler::SourceKind::kNotDocument:
-        return {common::SourceVerdict::kRefused,
-                " does not appear to be a WordPerfect 5.x document.  "};
-      case compiler::SourceKind::kEncrypted:
-        return {common::SourceVerdict::kRefused, " has been encrypted and I can't read it.  "};
-      case compiler::SourceKind::kAscii:
-      case compiler::SourceKind::kDocument:
-        break;
-    }
-    return {common::SourceVerdict::kAccepted, ""};
+    return common::JudgeSource(fe, FindingOf(compiler::RecogniseSource(state_.reader, io, text)),
+                               "document");
   }
 
   // Later unknown codes are still appended to the report; a pair converted

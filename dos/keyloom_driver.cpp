@@ -15,7 +15,11 @@ void RunCompiler(common::FrontEnd& fe, CompilerState& state, ReportState& report
       state.reader.started = false;
       return false;
     }
-    fe.machine.files.Close(platform::Files::kDestination);
+    // The macro takes its name now; a failure there is reported as any other.
+    if (!fe.machine.files.Close(platform::Files::kDestination)) {
+      common::ReportError(fe);
+      return false;
+    }
     return true;
   });
   state.words = nullptr;

@@ -11,10 +11,10 @@
 #include "dos/machine/dos_names.h"
 #include "dos/terminal/keyboard.h"
 #include "dos/terminal/presenter.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/memory_io.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/script_keyboard.h"
-#include "tests/support/small_mount.h"
 #include "tests/support/test_machine.h"
 
 namespace compiler {
@@ -71,10 +71,12 @@ TEST_F(FileIoTest, BlocksAreGatheredAndAllWrittenByTheFinish) {
     EXPECT_TRUE(io_.WriteMacro(block.data(), block.size()));
     expected.append(block.begin(), block.end());
   }
-  EXPECT_EQ(Read("OUT.WPM").size(), platform::GatheringWriter::kSize);  // eight blocks in one write
+  EXPECT_EQ(machine_.files.Length(platform::Files::kDestination),
+            int64_t(platform::GatheringWriter::kSize));  // eight blocks in one write
   const uint8_t last[2] = {0, 0};
   EXPECT_TRUE(io_.WriteMacro(last, sizeof last));
   EXPECT_TRUE(io_.FinishMacro());
+  EXPECT_TRUE(machine_.files.Close(platform::Files::kDestination));
   EXPECT_EQ(Read("OUT.WPM"), expected + std::string(2, '\0'));
 }
 
@@ -90,19 +92,21 @@ TEST_F(FileIoTest, BlocksMadeInPlaceFillWholeWrites) {
     EXPECT_TRUE(io_.WriteMacro(room, kBlock));
     expected.append(kBlock, char('a' + i));
     if (i == 7) {
-      EXPECT_EQ(Read("OUT.WPM"), expected);  // eight blocks, one write
+      EXPECT_EQ(machine_.files.Length(platform::Files::kDestination),
+                int64_t(expected.size()));  // eight blocks, one write
     }
   }
   const uint8_t last[2] = {0, 0};
   EXPECT_TRUE(io_.WriteMacro(last, sizeof last));
   EXPECT_TRUE(io_.FinishMacro());
+  EXPECT_TRUE(machine_.files.Close(platform::Files::kDestination));
   EXPECT_EQ(Read("OUT.WPM"), expected + std::string(2, '\0'));
 }
 
 TEST_F(FileIoTest, AFullDiskIsSeenAtTheFinishAtTheLatest) {
-  testing_support::FullDisk disk;
-  if (!disk.Mounted()) GTEST_SKIP() << disk.Error();
-  ASSERT_TRUE(machine_.files.Create(platform::Files::kDestination, disk.DosName("OUT.WPM")));
+  testing_support::FullDiskOrFault disk("OUT.WPM");
+  disk.Serve(machine_.files);
+  ASSERT_TRUE(machine_.files.Create(platform::Files::kDestination, disk.DosName()));
   const uint8_t block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_TRUE(io_.WriteMacro(block, sizeof block));
   EXPECT_FALSE(io_.FinishMacro());
@@ -168,6 +172,7 @@ TEST_F(FileIoTest, ASourceThatShrinksWhileItIsReadEndsWhereItsBytesEnd) {
     ShrinkingSource source(io_, dir_.path() + "/src.txt", kept);
     CompilerState state;
     const SourceKind kind = ConvertSource(state, source);
+    machine_.files.Close(platform::Files::kDestination);
     machine_.files.CloseAll();
     CompilerState expectedState;
     testing_support::MemoryIo expected(std::string(kept, 'a'));

@@ -246,7 +246,7 @@ TEST(KeyloomForm, AfterAFailedConversion) {
     EXPECT_NE(rig.presenter.boxes[0].find("^ACCESS DENIED^"), std::string::npos);
     EXPECT_EQ(rig.statuses, (std::vector<int>{-1, -1, 2}));
     std::map<std::string, std::string> files = FilesIn(rig.dir.path());
-    EXPECT_EQ(files["A.WPM"], "half");
+    EXPECT_EQ(files.count("A.WPM"), 0u);  // nothing of the failed conversion
     EXPECT_EQ(files["B.WPM"], "OUT:b");
   }
   {

@@ -20,6 +20,24 @@ std::string RefusalMessage(FrontEnd& fe, const std::string& reason) {
 
 }  // namespace
 
+SourceVerdict JudgeSource(FrontEnd& fe, SourceFinding finding, std::string_view format) {
+  // A device failure while reading proves nothing about the file: its error
+  // is reported instead.
+  if (fe.machine.error.Raw() == platform::ErrorState::kCritical) return {SourceVerdict::kEmpty, ""};
+  switch (finding) {
+    case SourceFinding::kEmpty:
+      RaiseError(fe, platform::ErrorState::kEmptyFile);
+      return {SourceVerdict::kEmpty, ""};
+    case SourceFinding::kOtherFormat:
+      return {SourceVerdict::kRefused,
+              " does not appear to be a WordPerfect 5.x " + std::string(format) + ".  "};
+    case SourceFinding::kEncrypted:
+      return {SourceVerdict::kRefused, " has been encrypted and I can't read it.  "};
+    case SourceFinding::kUsable: break;
+  }
+  return {SourceVerdict::kAccepted, ""};
+}
+
 SelectionState OpenFiles(SelectionCall& call) {
   FrontEnd& fe = call.fe;
   Selection& sel = fe.selection;

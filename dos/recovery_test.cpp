@@ -1,8 +1,9 @@
-// Whole runs of KL and UNL against real faults: a full disk, a read-only
-// file system, a file-size limit, read-only, empty, refused and vanished
-// files in a batch, FIFOs and devices, names that hold backslashes. Every
-// run must go on and end at the farewell screen without losing anything it
-// should keep or touching anything it was not given.
+// Whole runs of KL and UNL against faults: a full disk, a read-only file
+// system and a failing device put between the files and the host (and, with
+// root, a real full or read-only tmpfs), a file-size limit, read-only, empty,
+// refused and vanished files in a batch, FIFOs and devices, names that hold
+// backslashes. Every run must go on and end at the farewell screen without
+// losing anything it should keep or touching anything it was not given.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include "dos/unloom.h"
 #include "lister/listing.h"
 #include "tests/support/error_boxes.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/form_rig.h"
 #include "tests/support/macro_image.h"
 #include "tests/support/memory_io.h"
@@ -31,6 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::DiskFullFixedBox;
 using testing_support::Expand;
+using testing_support::FileFault;
 using testing_support::FilesIn;
 using testing_support::SmallMount;
 using testing_support::UnexpectedErrorBox;
@@ -99,6 +102,82 @@ const std::string kKlBye = "Thanks for trying the Keyloom.  ****** Please come b
 const std::string kUnlQuit = kUnlHint + "continue.";
 const std::string kUnlBye = "Thanks for trying the Unloom.  ******* Please come back again. *******";
 
+// The faults of a disk, a file system and a device, put between the files
+// and the host: a full disk shows its box with the partial output already
+// gone and, once mended, the same pair is converted again; a read-only file
+// system or a failing device shows the unexpected-error box; the sources stay
+// as they were and every run ends at the farewell.
+TEST(Faults, EveryRecoveryFromADiskOrDeviceFault) {
+  const std::string text(300, 't'), coded = "{FOO}{BAR}" + text;
+  const std::string macro = MacroOf('m', 300), small = MacroOf('s', 3);
+  const std::string codesFound =
+      "The following possible errorcodes were found in {DIR}\\CODED.TXT:\r\n{FOO}\r\n{BAR}\r\n";
+  const std::string klAccess = UnexpectedErrorBox("DOS ACCESS ERROR", kKlHint);
+  const std::string unlAccess = UnexpectedErrorBox("DOS ACCESS ERROR", kUnlHint);
+  struct Case {
+    const char* what;
+    Program program;
+    const char* tail;
+    std::map<std::string, std::string> sources;
+    FileFault fault;
+    std::string goneAtBox;  // a file that must not be there at the first box
+    std::vector<std::string> boxes;
+    std::map<std::string, std::string> outputs;  // in the folder beside the sources
+    bool atFarewell;
+  } cases[] = {
+      {"KL, a single pair, disk full", RunKeyloom, "{DIR}\\T.TXT", {{"T.TXT", text}},
+       {FileFault::kWrite, "T.WPM", ENOSPC}, "T.WPM", {DiskFullFixedBox("C:")},
+       {{"T.WPM", Compiled(text)}}, true},
+      {"KL, the first pair of a batch, quota full", RunKeyloom, "{DIR}\\*.TXT",
+       {{"T.TXT", text}, {"U.TXT", "u"}}, {FileFault::kWrite, "T.WPM", EDQUOT}, "T.WPM",
+       {DiskFullFixedBox("C:")}, {{"T.WPM", Compiled(text)}, {"U.WPM", Compiled("u")}}, true},
+      {"KL, disk full, unknown codes reported once", RunKeyloom, "{DIR}\\CODED.TXT",
+       {{"CODED.TXT", coded}}, {FileFault::kWrite, "CODED.WPM", ENOSPC}, "CODED.WPM",
+       {DiskFullFixedBox("C:"), "Please check your source code; 2 unknown codes were found.  See "
+                                "{DIR}\\BIN\\KL.ERR for details."},
+       {{"CODED.WPM", Compiled(coded)}, {"BIN/kl.err", codesFound}}, true},
+      {"UNL, a single pair, disk full", RunUnloom, "{DIR}\\M.WPM", {{"M.WPM", macro}},
+       {FileFault::kWrite, "M.TXT", ENOSPC}, "M.TXT", {DiskFullFixedBox("C:")},
+       {{"M.TXT", Listed(macro)}}, true},
+      {"UNL, the second pair of a batch, disk full", RunUnloom, "{DIR}\\*.WPM",
+       {{"A.WPM", small}, {"M.WPM", macro}}, {FileFault::kWrite, "M.TXT", ENOSPC}, "M.TXT",
+       {DiskFullFixedBox("C:")}, {{"A.TXT", Listed(small)}, {"M.TXT", Listed(macro)}}, true},
+      {"KL, a read-only file system", RunKeyloom, "{DIR}\\T.TXT", {{"T.TXT", text}},
+       {FileFault::kCreate, "T.WPM", EROFS}, "T.WPM", {klAccess, kKlQuit, kKlBye}, {}, false},
+      {"UNL, a read-only file system", RunUnloom, "{DIR}\\M.WPM", {{"M.WPM", macro}},
+       {FileFault::kCreate, "M.TXT", EROFS}, "M.TXT", {unlAccess, kUnlQuit, kUnlBye}, {}, false},
+      {"KL, a device that fails reading the source", RunKeyloom, "{DIR}\\T.TXT", {{"T.TXT", text}},
+       {FileFault::kRead, "T.TXT", EIO}, "T.WPM", {klAccess, kKlQuit, kKlBye}, {}, false},
+      {"UNL, a device that fails reading the source", RunUnloom, "{DIR}\\M.WPM", {{"M.WPM", macro}},
+       {FileFault::kRead, "M.WPM", EIO}, "M.TXT", {unlAccess, kUnlQuit, kUnlBye}, {}, false},
+      {"KL, a device that fails a write", RunKeyloom, "{DIR}\\T.TXT", {{"T.TXT", text}},
+       {FileFault::kWrite, "T.WPM", EIO}, "", {klAccess}, {{"T.WPM", Compiled(text)}}, true},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    for (const auto& [name, bytes] : c.sources) run.dir.Write(name, bytes);
+    run.machine.files.InjectFaults(&c.fault);
+    bool goneAtBox = true;
+    run.presenter.onBox = [&](const std::string&) {
+      if (!c.fault.Mended() && !c.goneAtBox.empty())
+        goneAtBox = !fs::exists(run.dir.path() + "/" + c.goneAtBox);
+      c.fault.Mend();
+    };
+    run.keys.Type('x');
+    run.Run(c.program, c.tail);
+    EXPECT_GT(c.fault.Failures(), 0);
+    EXPECT_TRUE(goneAtBox);
+    EXPECT_EQ(run.presenter.boxes, run.Boxes(c.boxes));
+    std::map<std::string, std::string> after = c.sources;
+    after["BIN/"] = "";
+    for (const auto& [name, bytes] : c.outputs) after[name] = Expand(bytes, run.dir.Dos());
+    EXPECT_EQ(FilesIn(run.dir.path()), after);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.AtFarewell(), c.atFarewell);
+  }
+}
+
 // The output goes to a small tmpfs that a filler has nearly filled. At the
 // disk-full box the partial output must be gone; the filler is then freed,
 // and after a key the same pair is converted again, completely.
@@ -162,10 +241,10 @@ TEST(DeviceFailure, AReadOnlyFileSystemIsReportedAndTheFormComesBack) {
 }
 
 // A file-size limit makes a block write fail halfway with an error that has
-// no message: UNDEFINED ERROR, the part written stays, and a single pair
+// no message: UNDEFINED ERROR, the old output stays as it was, and a single pair
 // typed in the form goes back to the form, whose Esc leads to the quit
 // confirmation.
-TEST(WriteFailure, UndefinedErrorKeepsThePartWrittenAndReturnsToTheForm) {
+TEST(WriteFailure, UndefinedErrorKeepsTheOldOutputAndReturnsToTheForm) {
   constexpr rlim_t kLimit = 20000;
   struct Case {
     Program program;
@@ -180,8 +259,9 @@ TEST(WriteFailure, UndefinedErrorKeepsThePartWrittenAndReturnsToTheForm) {
     SCOPED_TRACE(c.source);
     ProgramRun run;
     run.dir.Write(c.source, c.sourceBytes);
+    run.dir.Write(c.output, "old");
     run.keys.TypeText(c.source.c_str());
-    for (int key : {13, 13, int('x')}) run.keys.Type(key);
+    for (int key : {13, 13, 13, int('x')}) run.keys.Type(key);
     rlimit saved;
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit limited = saved;
@@ -191,9 +271,15 @@ TEST(WriteFailure, UndefinedErrorKeepsThePartWrittenAndReturnsToTheForm) {
     run.Run(c.program, "");
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(run.presenter.boxes, (std::vector<std::string>{c.box, c.quit, c.bye}));
-    EXPECT_EQ(fs::file_size(run.dir.path() + "/" + c.output), kLimit);
+    // The overwrite question, the error, the form again with its question.
+    const std::vector<std::string>& boxes = run.presenter.boxes;
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(boxes.begin() + 1, boxes.end()),
+              (std::vector<std::string>{c.box, boxes[0], c.quit, c.bye}));
+    EXPECT_EQ(run.dir.Read(c.output), "old");
     EXPECT_EQ(run.dir.Read(c.source), c.sourceBytes);
+    for (const auto& e : fs::directory_iterator(run.dir.path()))
+      EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary file is left";
   }
 }
 

@@ -17,15 +17,12 @@ bool ListerRun::ObtainBuffers() {
 
 common::SourceVerdict TestMacro(common::FrontEnd& fe, ListerRun& run, std::string& block) {
   const int64_t length = fe.machine.files.Length(platform::Files::kSource);
-  if (length == 0) {
-    common::RaiseError(fe, platform::ErrorState::kEmptyFile);
-    return {common::SourceVerdict::kEmpty, {}};
-  }
+  if (length == 0) return common::JudgeSource(fe, common::SourceFinding::kEmpty, "macro");
   run.input.Start(length);
   ReadFirstBlock(run.lister.read, run.input, length, block);
-  if (!IsMacro(block))
-    return {common::SourceVerdict::kRefused, " does not appear to be a WordPerfect 5.x macro.  "};
-  return {};
+  return common::JudgeSource(
+      fe, IsMacro(block) ? common::SourceFinding::kUsable : common::SourceFinding::kOtherFormat,
+      "macro");
 }
 
 bool ListMacro(common::FrontEnd& fe, ListerRun& run) {
@@ -38,7 +35,11 @@ bool ListMacro(common::FrontEnd& fe, ListerRun& run) {
       return false;
     }
   } while (!last);
-  fe.machine.files.Close(platform::Files::kDestination);
+  // The text file takes its name now; a failure there is reported as any other.
+  if (!fe.machine.files.Close(platform::Files::kDestination)) {
+    common::ReportError(fe);
+    return false;
+  }
   return true;
 }
 

@@ -16,12 +16,13 @@ void FileInput::Start(int64_t length) {
   unfetched_ = length;
 }
 
-void FileInput::Read(uint8_t* bytes, size_t count) {
+size_t FileInput::Read(uint8_t* bytes, size_t count) {
+  const size_t asked = count;
   while (count > 0) {
     if (next_ == end_) {
       if (unfetched_ <= 0) {
         files_.Read(slot_, bytes, count);  // past the length: records the short read
-        return;
+        return asked;
       }
       end_ = size_t(std::min<int64_t>(unfetched_, int64_t(kReadAhead)));
       next_ = 0;
@@ -34,6 +35,7 @@ void FileInput::Read(uint8_t* bytes, size_t count) {
     bytes += n;
     count -= n;
   }
+  return asked;
 }
 
 void FileInput::Close() {

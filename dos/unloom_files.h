@@ -22,7 +22,7 @@ class FileInput : public MacroInput {
   bool ObtainBuffer();
   // A file of length bytes has just been opened.
   void Start(int64_t length);
-  void Read(uint8_t* bytes, size_t count) override;
+  size_t Read(uint8_t* bytes, size_t count) override;
   void Close() override;
 
  private:

@@ -7,18 +7,19 @@
 
 #include "dos/machine/dos_names.h"
 #include "dos/machine/files.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/support/small_mount.h"
 
 namespace lister {
 namespace {
 
 TEST(TextOutput, AShortWriteRecordsDiskFull) {
-  testing_support::FullDisk disk;
-  if (!disk.Mounted()) GTEST_SKIP() << disk.Error();
+  testing_support::ScratchDir dir;
+  testing_support::FullDiskOrFault disk("OUT.TXT");
   platform::ErrorState error;
   platform::Files files(error);
-  ASSERT_TRUE(files.Create(platform::Files::kDestination, disk.DosName("OUT.TXT")));
+  disk.Serve(files);
+  ASSERT_TRUE(files.Create(platform::Files::kDestination, disk.DosName()));
   TextOutput out;
   FileSink sink(files, platform::Files::kDestination);
   out.sink = &sink;
@@ -41,7 +42,7 @@ TEST(FileSink, WritesEachPieceAsItComes) {
     const std::string piece(kFlushUnit, char('a' + i));
     sink.Write(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
     text += piece;
-    EXPECT_EQ(std::filesystem::file_size(name), text.size());
+    EXPECT_EQ(files.Length(platform::Files::kDestination), int64_t(text.size()));
   }
   files.Close(platform::Files::kDestination);
   EXPECT_EQ(dir.Read("OUT.TXT"), text);

@@ -1,5 +1,5 @@
-// The fuzz dictionaries are made from the compiler's name table, the macro
-// header and code page 437; each file must be what they give today. With
+// The fuzz dictionaries are made from the name catalogue, the macro header
+// and code page 437; each file must be what they give today. With
 // KL_WRITE_DICTIONARIES=1 the test writes them afresh instead.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "compiler/name_table.h"
 #include "macro/header.h"
+#include "macro/names.h"
 #include "text/cp437.h"
 
 namespace {
@@ -41,7 +42,7 @@ constexpr std::string_view kGenerated =
 
 // Brace codes for the targets that read macro source text.
 std::string BraceCodes() {
-  std::string dict = "# Every named brace code, the generic forms and the document signature.\n";
+  std::string dict = "# Every brace code name KL reads, the generic forms and the document signature.\n";
   dict += kGenerated;
   for (const compiler::NamedCode& code : compiler::kNamedCodes) dict += Entry(code.name);
   for (std::string_view form : {"{ALT ", "{KEY MACRO ", "{KEY CMD ", "{MACRO CMD ", "{VAR ",
@@ -53,7 +54,7 @@ std::string BraceCodes() {
 
 // Macro words and the header for the targets that read macro files.
 std::string MacroWords() {
-  std::string dict = "# The fixed macro header, its fields and every named macro word.\n";
+  std::string dict = "# The fixed macro header, its fields and the word of every name.\n";
   dict += kGenerated;
   macro::Word header[macro::kFirstBodyWord] = {};
   macro::BuildHeader(header);
@@ -63,7 +64,9 @@ std::string MacroWords() {
   dict += Entry(headerBytes.substr(0, 10));  // signature, body pointer, file type
   for (macro::Word w : {macro::Word(0x0101), macro::Word(0xFFFB), macro::Word(58)})
     dict += Entry(WordBytes(w));
-  for (const compiler::NamedCode& code : compiler::kNamedCodes) dict += Entry(WordBytes(code.word));
+  macro::Word last = 0;
+  for (const macro::CatalogueName& name : macro::kNameCatalogue)
+    if (name.word != last) dict += Entry(WordBytes(last = name.word));  // an alias follows its name
   return dict;
 }
 

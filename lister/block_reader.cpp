@@ -45,9 +45,13 @@ void SkipForwards(MacroReadState& state, MacroInput& input, uint64_t count) {
   uint8_t scratch[kMacroBlockSize];
   while (count > 0) {
     size_t n = size_t(std::min<uint64_t>(count, sizeof scratch));
-    input.Read(scratch, n);
+    const size_t got = input.Read(scratch, n);
     count -= n;
-    state.bytesLeft -= int64_t(n);
+    if (state.bytesLeft == MacroReadState::kUntilEnd && got < n) {
+      state.bytesLeft = 0;
+      return;
+    }
+    if (state.bytesLeft != MacroReadState::kUntilEnd) state.bytesLeft -= int64_t(n);
   }
 }
 
@@ -62,7 +66,7 @@ void FirstCall(MacroReadState& state, MacroInput& input, TextOutput& out, std::s
   if (state.bytesLeft < int64_t(kMacroBlockSize)) {
     state.bytesLeft = 0;
     state.lastBlock = true;
-  } else {
+  } else if (state.bytesLeft != MacroReadState::kUntilEnd) {
     state.bytesLeft -= int64_t(kMacroBlockSize);
   }
   const std::string descriptionLine = DescriptionLine(block, out.mode, out.spelling);
@@ -77,25 +81,31 @@ void FirstCall(MacroReadState& state, MacroInput& input, TextOutput& out, std::s
 
 void LaterCall(MacroReadState& state, MacroInput& input, std::string& block) {
   size_t chunk = kMacroBlockSize;
+  const bool untilEnd = state.bytesLeft == MacroReadState::kUntilEnd;
   if (state.bytesLeft < int64_t(kMacroBlockSize)) {
     chunk = size_t(state.bytesLeft);
     state.lastBlock = true;
   }
-  state.bytesLeft -= int64_t(chunk);
+  if (!untilEnd) state.bytesLeft -= int64_t(chunk);
   const size_t carried = state.carriedByte == MacroReadState::kNoByte ? 0 : 1;
   block.resize(carried + chunk);
   if (carried) block[0] = char(state.carriedByte);
   state.carriedByte = MacroReadState::kNoByte;
-  input.Read(reinterpret_cast<uint8_t*>(block.data()) + carried, chunk);
+  const size_t got = input.Read(reinterpret_cast<uint8_t*>(block.data()) + carried, chunk);
+  if (untilEnd && got < chunk) {
+    block.resize(carried + got);
+    state.bytesLeft = 0;
+  }
 }
 
 }  // namespace
 
-void BytesInput::Read(uint8_t* bytes, size_t count) {
+size_t BytesInput::Read(uint8_t* bytes, size_t count) {
   size_t n = std::min(count, rest_.size());
   std::memcpy(bytes, rest_.data(), n);
   std::memset(bytes + n, 0, count - n);
   rest_.remove_prefix(n);
+  return n;
 }
 
 bool IsMacro(std::string_view firstBlock) {
@@ -106,7 +116,11 @@ bool IsMacro(std::string_view firstBlock) {
 void ReadFirstBlock(MacroReadState& state, MacroInput& input, int64_t length, std::string& block) {
   state.bytesLeft = length;
   block.resize(size_t(std::min<int64_t>(length, int64_t(kMacroBlockSize))));
-  input.Read(reinterpret_cast<uint8_t*>(block.data()), block.size());
+  const size_t got = input.Read(reinterpret_cast<uint8_t*>(block.data()), block.size());
+  if (length == MacroReadState::kUntilEnd && got < block.size()) {
+    block.resize(got);
+    state.bytesLeft = int64_t(got);
+  }
 }
 
 std::string DescriptionLine(std::string_view first, OutputMode mode, Spelling spelling) {

@@ -15,8 +15,9 @@ constexpr size_t kMacroBlockSize = 4096;
 class MacroInput {
  public:
   virtual ~MacroInput() = default;
-  // Fills count bytes (zeros past the end, the failure recorded).
-  virtual void Read(uint8_t* bytes, size_t count) = 0;
+  // Fills count bytes (zeros past the end, the failure recorded); the bytes
+  // the file had for it.
+  virtual size_t Read(uint8_t* bytes, size_t count) = 0;
   virtual void Close() = 0;
 };
 
@@ -24,7 +25,7 @@ class MacroInput {
 class BytesInput : public MacroInput {
  public:
   explicit BytesInput(std::string_view bytes) : rest_(bytes) {}
-  void Read(uint8_t* bytes, size_t count) override;
+  size_t Read(uint8_t* bytes, size_t count) override;
   void Close() override { rest_ = {}; }
 
  private:
@@ -39,13 +40,17 @@ struct MacroReadState {
   int carriedByte = kNoByte;
 
   static constexpr int kNoByte = -1;
+  // A length not known before the end: the file is read until a read
+  // comes back short.
+  static constexpr int64_t kUntilEnd = INT64_MAX;
 };
 
 // The macro test on a first block: signature and file type.
 bool IsMacro(std::string_view firstBlock);
 
 // Takes the first block of a file just opened: its length into bytesLeft,
-// min(4096, length) bytes into block.
+// min(4096, length) bytes into block. With kUntilEnd, a first block that
+// comes back short is the whole file, and its length is known.
 void ReadFirstBlock(MacroReadState& state, MacroInput& input, int64_t length, std::string& block);
 
 // The "{DESCRIPTION}" line of a first block, or "" when it has none.

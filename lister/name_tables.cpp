@@ -2,44 +2,34 @@
 
 #include <algorithm>
 
+#include "macro/names.h"
+
 namespace lister {
 namespace {
 
-// Written with plain blanks for the reader; stored with hard spaces.
-constexpr std::string_view kCommandTexts[kCommandNameCount] = {
-    "{INVALID}", "{ASSIGN}", "{BELL}", "{BREAK}", "{CALL}", "{CANCEL OFF}", "{CANCEL ON}",
-    "{CASE}", "{CASE CALL}", "{CHAIN}", "{CHAR}", "{;}", "{DISPLAY OFF}", "{DISPLAY ON}",
-    "{ELSE}", "{END FOR}", "{END IF}", "{END WHILE}", "{FOR}", "{FOR EACH}", "{GO}", "{IF}",
-    "{LABEL}", "{LOOK}", "{NEST}", "{NEXT}", "{SHELL MACRO}", "{ON CANCEL}", "{ON ERROR}",
-    "{ON NOT FOUND}", "{PAUSE}", "{PROMPT}", "{QUIT}", "{RESTART}", "{RETURN}",
-    "{RETURN CANCEL}", "{RETURN ERROR}", "{RETURN NOT FND}", "{SPEED}", "{STEP ON}", "{TEXT}",
-    "{STATE}", "{WAIT}", "{WHILE}", "{Macro Commands}", "{STEP OFF}", "{ORIGINAL KEY}",
-    "{IF EXISTS}", "{MENU OFF}", "{MENU ON}", "{STATUS PROMPT}", "{INPUT}", "{VARIABLE}",
-    "{SYSTEM}", "{MID}", "{NTOK}", "{KTON}", "{LEN}", "{~}", "{PAUSE KEY}", "{MACRO CMD 60}",
-    "{OTHERWISE}", "{SHELL ASSIGN}", "{SHELL VARIABLE}",
-};
+// The listed names of a class by low byte, and the openings of the
+// numbered forms by Prefix, all from the catalogue.
+template <size_t count>
+constexpr std::array<std::string_view, count> ListedNames(uint8_t wordClass) {
+  std::array<std::string_view, count> names{};
+  for (const macro::CatalogueName& n : macro::kNameCatalogue)
+    if (macro::IsListed(n) && macro::HighByte(n.word) == wordClass) {
+      if (macro::LowByte(n.word) >= count || !names[macro::LowByte(n.word)].empty())
+        throw "a listed word out of the table or with two names";
+      if (n.name.size() > sizeof(LengthPrefixed::text)) throw "a name too long to store";
+      names[macro::LowByte(n.word)] = n.name;
+    }
+  for (std::string_view name : names)
+    if (name.empty()) throw "a word of the table without a name";
+  return names;
+}
 
-constexpr std::string_view kKeyTexts[kKeyNameCount] = {
-    "{Compose}", "{^A}", "{^B}", "{^C}", "{^D}", "{^E}", "{^F}", "{^G}", "{Home}", "{Tab}",
-    "{Enter}", "{Del to EOL}", "{Del to EOP}", "{^M}", "{^N}", "{^O}", "{^P}", "{^Q}", "{^R}",
-    "{^S}", "{^T}", "{^U}", "{^V}", "{Up}", "{Right}", "{Left}", "{Down}", "{Esc}", "{^\\}",
-    "{^]}", "{Keyboard}", "{^_}", "{Cancel}", "{Search}", "{Help}", "{Indent}", "{List}",
-    "{Bold}", "{Exit}", "{Underline}", "{End Field}", "{Save}", "{F11}", "{F12}", "{Setup}",
-    "{Search Left}", "{Switch}", "{L/R Indent}", "{Date/Outline}", "{Center}", "{Print}",
-    "{Format}", "{Merge Codes}", "{Retrieve}", "{Shft F11}", "{Shft F12}", "{Thesaurus}",
-    "{Replace}", "{Reveal Codes}", "{Block}", "{Mark Text}", "{Flush Right}",
-    "{Columns/Tables}", "{Style}", "{Graphics}", "{Macro}", "{Alt F11}", "{ALT F12}",
-    "{Shell}", "{Spell}", "{Screen}", "{Move}", "{Text In/Out}", "{Tab Align}", "{Footnote}",
-    "{Font}", "{Merge/Sort}", "{Macro Define}", "{Ctrl F11}", "{Ctrl F12}", "{Backspace}",
-    "{Del}", "{Del Word}", "{Word Right}", "{Word Left}", "{End}", "{Home-Home-Left}",
-    "{INVALID}", "{Goto}", "{Page Up}", "{Page Down}", "{Screen Down}", "{Screen Up}",
-    "{Typeover}", "{Left Mar Rel}", "{HPg}", "{SHy}", "{-}", "{ }", "{Para Up}",
-    "{Para Down}", "{Item Left}", "{Item Right}", "{Item Up}", "{Item Down}", "{Alt Home}",
-    "{Del Word (Row)}", "{Menu Bar}", "{Block Append}", "{Block Move}", "{Block Copy}",
-};
+constexpr auto kCommandTexts = ListedNames<kCommandNameCount>(macro::kCommandClass);
+constexpr auto kKeyTexts = ListedNames<kKeyNameCount>(macro::kKeyClass);
 
 constexpr std::string_view kPrefixTexts[kPrefixCount] = {
-    "{MACRO CMD ", "{KEY CMD ", "{KEY MACRO ", "{VAR ", "{ALT ",
+    macro::kMacroCommandOpening, macro::kKeyCommandOpening, macro::kKeyMacroOpening,
+    macro::kVariableOpening,     macro::kAltOpening,
 };
 // A numbered form, prefix + up to three digits + "}", fits a stored text.
 static_assert(std::ranges::all_of(kPrefixTexts, [](std::string_view prefix) {
@@ -49,7 +39,7 @@ static_assert(std::ranges::all_of(kPrefixTexts, [](std::string_view prefix) {
 // The one name whose blank is the key it stands for, not a hard space.
 constexpr int kSpaceKey = 98;
 
-LengthPrefixed Stored(std::string_view text, bool hardSpaces) {
+constexpr LengthPrefixed Stored(std::string_view text, bool hardSpaces) {
   LengthPrefixed name;
   name.length = uint8_t(text.size());
   for (size_t i = 0; i < text.size(); ++i)
@@ -57,15 +47,17 @@ LengthPrefixed Stored(std::string_view text, bool hardSpaces) {
   return name;
 }
 
-}  // namespace
-
-NameTables DefaultNameTables() {
+constexpr NameTables kDefaultTables = [] {
   NameTables t;
   for (int i = 0; i < kCommandNameCount; ++i) t.commandNames[i] = Stored(kCommandTexts[i], true);
   for (int i = 0; i < kKeyNameCount; ++i) t.keyNames[i] = Stored(kKeyTexts[i], i != kSpaceKey);
   for (int i = 0; i < kPrefixCount; ++i) t.prefixes[i] = Stored(kPrefixTexts[i], true);
   return t;
-}
+}();
+
+}  // namespace
+
+NameTables DefaultNameTables() { return kDefaultTables; }
 
 void UseBlanks(NameTables& tables) {
   auto blank = [](LengthPrefixed& name) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "macro/names.h"
+
 namespace lister {
 
 // A stored name: its length, then its bytes (at most 16).
@@ -16,8 +18,9 @@ struct LengthPrefixed {
 // The hard space that stands for every blank inside a name or prefix.
 constexpr uint8_t kHardSpace = 0xA0;
 
-constexpr int kCommandNameCount = 64;   // 0xFC00 - 0xFC3F
-constexpr int kKeyNameCount = 111;      // 0x8000 - 0x806E
+// The words listed by name: 0xFC00 - 0xFC3F and 0x8000 - 0x806E.
+constexpr int kCommandNameCount = int(macro::CountListed(macro::kCommandClass));
+constexpr int kKeyNameCount = int(macro::CountListed(macro::kKeyClass));
 
 // The opening texts of the numeric forms.
 enum Prefix { kMacroCmd, kKeyCmd, kKeyMacro, kVar, kAlt, kPrefixCount };

@@ -1,5 +1,5 @@
 #pragma once
-// macro/: the WordPerfect 5.x macro format: words, header, signature, file type, character maps.
+// macro/: the WordPerfect 5.x macro format: words, names, header, signature, file type, char maps.
 // May use: the C++ standard library only.
 #include <cstdint>
 

@@ -19,19 +19,23 @@ namespace platform {
 //   stream repeats) ends the program at once.
 // - A fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) ends
 //   it at once.
-// Ending at once restores the terminal kept by KeepTerminal first, then
-// takes the signal's earlier action.
+// Ending at once removes the temporary file of the moment (see
+// MarkPendingRemoval) and restores the terminal kept by KeepTerminal first,
+// then takes the signal's earlier action.
 //
-// The Unix interface (kUnix): every other signal keeps its action, until the
-// first temporary output file is marked (MarkPendingRemoval); from then on
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT remove the file marked at the moment
-// and end the process by the same signal.
+// The Unix interface (kUnix): every other signal keeps its action until the
+// first temporary output file is marked; from then on every signal that
+// would end the process (the faults and the requests above) ends it at once.
+//
+// Both: a signal that was ignored when the program started (nohup, a
+// background job) stays ignored.
 enum class SignalInterface { kDos, kUnix };
 void InstallSignalHandling(SignalInterface interface = SignalInterface::kDos);
 
-// The Unix interface's temporary file of the moment (empty: none), removed
-// when a signal ends the program before it is renamed or removed.
-void MarkPendingRemoval(const std::string& path);
+// The temporary file of the moment, by its name in the open directory
+// folder (folder -1 or an empty name: none), removed when a signal ends the
+// program before the file is renamed or removed.
+void MarkPendingRemoval(int folder, const std::string& name);
 
 bool EndRequested();
 // Throws ProgramEnd when a signal has asked the program to end.

@@ -2,6 +2,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <limits.h>
 
 #include <algorithm>
@@ -40,7 +41,19 @@ void RestoreTerminal() {
   tcsetattr(terminalFd, TCSADRAIN, &terminalSettings);
 }
 
+// The temporary file of the moment, by its name in the folder held open
+// (a path could lead elsewhere once the folder is renamed).
+int pendingFolder = -1;
+char pendingName[NAME_MAX + 1];
+volatile sig_atomic_t removalPending = 0;
+
+void RemovePendingFile() {
+  if (removalPending) unlinkat(pendingFolder, pendingName, 0);
+  removalPending = 0;
+}
+
 extern "C" void EndAtOnce(int signal) {
+  RemovePendingFile();
   RestoreTerminal();
   sigaction(signal, &earlier[signal], nullptr);
   sigset_t only;
@@ -70,27 +83,31 @@ void Handle(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
-// The Unix interface's named temporary file of the moment.
-char pendingRemoval[PATH_MAX];
-volatile sig_atomic_t removalPending = 0;
+bool unixInterface = false;
 
-void RemovePendingFile(int signal) {
-  if (removalPending) unlink(pendingRemoval);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+// Every signal whose default action ends the process, faults included.
+template <typename Each>
+void ForEachEndingSignal(Each each) {
+  for (int s : kFaults) each(s, true);
+  for (int s : kEndRequests) each(s, false);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) each(s, false);
 }
 
 }  // namespace
 
-void MarkPendingRemoval(const std::string& path) {
+void MarkPendingRemoval(int folder, const std::string& name) {
+  // The Unix interface keeps every signal's action until the first
+  // temporary file exists; from then on each one that ends the process
+  // removes it first.
   static const bool installed = [] {
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, RemovePendingFile);
+    if (unixInterface) ForEachEndingSignal([](int s, bool) { Handle(s, EndAtOnce); });
     return true;
   }();
   (void)installed;
   removalPending = 0;
-  if (path.empty() || path.size() >= sizeof pendingRemoval) return;
-  std::memcpy(pendingRemoval, path.c_str(), path.size() + 1);
+  if (folder < 0 || name.empty() || name.size() >= sizeof pendingName) return;
+  std::memcpy(pendingName, name.c_str(), name.size() + 1);
+  pendingFolder = folder;
   removalPending = 1;
 }
 
@@ -98,10 +115,9 @@ void InstallSignalHandling(SignalInterface interface) {
   // A file-size limit makes the write fail, which is reported, rather than
   // ending the program halfway.
   signal(SIGXFSZ, SIG_IGN);
-  if (interface == SignalInterface::kUnix) return;
-  for (int s : kFaults) Handle(s, EndAtOnce);
-  for (int s : kEndRequests) Handle(s, AskToEnd);
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Handle(s, AskToEnd);
+  unixInterface = interface == SignalInterface::kUnix;
+  if (unixInterface) return;
+  ForEachEndingSignal([](int s, bool fault) { Handle(s, fault ? EndAtOnce : AskToEnd); });
 }
 
 bool EndRequested() { return endRequested != 0; }

@@ -7,9 +7,7 @@
 
 #include "text/cp437.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "text/vector_loops.h"
 
 namespace platform {
 namespace {
@@ -67,7 +65,7 @@ const std::array<Utf8Of, 256> kUtf8OfByte = MakeUtf8Table();
 // byte. o has room for sixteen bytes more than it takes.
 void CopyPlain(const char*& p, const char* end, char*& o, bool anyByte, uint8_t stop1,
                uint8_t stop2) {
-#if defined(__SSE2__)
+#if defined(KL_SSE2)
   const __m128i s1 = _mm_set1_epi8(char(stop1)), s2 = _mm_set1_epi8(char(stop2));
   while (end - p >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -118,7 +116,7 @@ void CountText(std::string_view piece, TextCounts& counts) {
   const char* p = piece.data();
   const char* const end = p + piece.size();
   bool crBefore = counts.crLast;
-#if defined(__SSE2__)
+#if defined(KL_SSE2)
   // Byte lanes count up to 255 blocks, then are summed.
   const __m128i lf = _mm_set1_epi8(kLf), cr = _mm_set1_epi8(kCr), zero = _mm_setzero_si128();
   auto sum = [&](__m128i lanes) {
@@ -225,7 +223,7 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
   };
   if (p != end && *p == kLf) lineEnd(afterCr_);  // from here on an LF has a byte before it
   bool stopped = false;
-#if defined(__SSE2__)
+#if defined(KL_SSE2)
   // Block after block of sixteen bytes, where each lies never waiting on the
   // one before: its LFs and bytes from 0x80 up found by its mask, and the
   // bytes behind each of them stored again where they now go. A glyph may

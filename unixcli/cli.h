@@ -1,6 +1,6 @@
 #pragma once
 // unixcli/: the Unix interface of both programs: GNU options, host files, diagnostics, statuses.
-// May use: compiler/, lister/, macro/, text/ and posix/; never dos/.
+// May use: compiler/, lister/, checker/, macro/, text/ and posix/; never dos/.
 #include <optional>
 #include <ostream>
 #include <string>

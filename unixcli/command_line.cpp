@@ -24,14 +24,23 @@ bool SetEncoding(Options& o, const std::string& value) {
   return true;
 }
 
+bool SetWarnings(Options& o, const std::string& value) {
+  if (value == "report") o.warnings = WarningMode::kReport;
+  else if (value == "error") o.warnings = WarningMode::kError;
+  else if (value == "none") o.warnings = WarningMode::kNone;
+  else return false;
+  return true;
+}
+
 const OptionSpec kOptions[] = {
     {'o', "output", true, kBoth, [](Options& o, const std::string& v) { o.output = v; return true; }},
     {'d', "directory", true, kBoth,
      [](Options& o, const std::string& v) { o.directory = v; return true; }},
-    {'n', "check", false, kKl, [](Options& o, const std::string&) { return o.check = true; }},
+    {'n', "check", false, kBoth, [](Options& o, const std::string&) { return o.check = true; }},
     {'w', "document", false, kUnl, [](Options& o, const std::string&) { return o.document = true; }},
     {0, "crlf", false, kUnl, [](Options& o, const std::string&) { return o.crlf = true; }},
     {0, "encoding", true, kBoth, SetEncoding},
+    {0, "warnings", true, kBoth, SetWarnings},
     {0, "help", false, kBoth, [](Options& o, const std::string&) { return o.help = true; }},
     {0, "version", false, kBoth, [](Options& o, const std::string&) { return o.version = true; }},
 };
@@ -142,15 +151,18 @@ std::string UsageText(Program program) {
            "  -o, --output=FILE      write the macro of the one SOURCE to FILE (- for\n"
            "                         standard output)\n"
            "  -d, --directory=DIR    write every macro into DIR\n"
-           "  -n, --check            compile and report, write nothing\n"
+           "  -n, --check            compile, check and report, write nothing\n"
            "      --encoding=ENC     read text as auto (UTF-8 when it is valid UTF-8,\n"
            "                         else code page 437), utf-8 or cp437\n"
+           "      --warnings=WHAT    report (the default), error (a warning fails the\n"
+           "                         source: exit status 1, no macro), or none\n"
            "      --help             show this text and end\n"
            "      --version          show the version and end\n"
            "\n"
            "SOURCE - is standard input; its macro goes to standard output unless -o\n"
            "says otherwise. LF and CR LF end lines; one line end at the very end of\n"
-           "the text is not compiled. Unknown codes are warnings (FILE:LINE:COLUMN).\n"
+           "the text is not compiled. Unknown codes, and what the macro language\n"
+           "check finds, are warnings (FILE:LINE:COLUMN).\n"
            "Exit status: 0 all converted, 1 a source not converted, 2 bad usage.\n"
            "DOS command line (no argument beginning with -): kl /HELP; the form: kl\n"
            "More in man kl.\n";
@@ -162,8 +174,12 @@ std::string UsageText(Program program) {
          "  -d, --directory=DIR    write each listing into DIR as NAME.txt\n"
          "  -w, --document         write a WordPerfect 5.x document instead of text\n"
          "                         (with -o, -d, or standard output not a terminal)\n"
+         "  -n, --check            check the macro language; write the listing only\n"
+         "                         with -o or -d (warnings at its LINE:COLUMN)\n"
          "      --encoding=ENC     write text as utf-8 (the default) or cp437\n"
          "      --crlf             end lines with CR LF instead of LF\n"
+         "      --warnings=WHAT    report (the default), error (a warning fails the\n"
+         "                         macro: exit status 1), or none\n"
          "      --help             show this text and end\n"
          "      --version          show the version and end\n"
          "\n"

@@ -12,13 +12,18 @@ enum class Program { kKeyloom, kUnloom };
 // UTF-8, code page 437 otherwise; UNL writes UTF-8), UTF-8, code page 437.
 enum class EncodingChoice { kAuto, kUtf8, kCp437 };
 
+// What warnings do: they are reported; they fail the file (exit status 1,
+// no output file written); they are not reported.
+enum class WarningMode { kReport, kError, kNone };
+
 // A GNU command line of KL or UNL, parsed.
 struct Options {
   std::vector<std::string> operands;  // sources or macros, "-" for standard input
   std::optional<std::string> output;  // -o, "-" for standard output
   std::optional<std::string> directory;  // -d
   EncodingChoice encoding = EncodingChoice::kAuto;
-  bool check = false;     // -n, KL
+  WarningMode warnings = WarningMode::kReport;  // --warnings
+  bool check = false;                           // -n: KL writes nothing; UNL checks the macro
   bool document = false;  // -w, UNL
   bool crlf = false;      // --crlf, UNL
   bool help = false;

@@ -42,15 +42,18 @@ TEST(CommandLine, BadUsageSaysWhy) {
       {Program::kKeyloom, {}, "no source given"},
       {Program::kUnloom, {"-w"}, "no macro given"},
       {Program::kKeyloom, {"--frob", "a"}, "unknown option '--frob'"},
-      {Program::kKeyloom, {"-w", "a"}, "unknown option '-w'"},     // UNL's alone
-      {Program::kUnloom, {"--check", "a"}, "unknown option '--check'"},
+      {Program::kKeyloom, {"-w", "a"}, "unknown option '-w'"},  // UNL's alone
+      {Program::kKeyloom, {"--crlf", "a"}, "unknown option '--crlf'"},
+      {Program::kUnloom, {"--warnings=all", "a"}, "'all' is no value for '--warnings'"},
       {Program::kKeyloom, {"a", "-o"}, "option '-o' needs a value"},
       {Program::kKeyloom, {"a", "--output"}, "option '--output' needs a value"},
       {Program::kKeyloom, {"--check=yes", "a"}, "option '--check' takes no value"},
       {Program::kKeyloom, {"--encoding=latin1", "a"}, "'latin1' is no value for '--encoding'"},
       {Program::kKeyloom, {"-o", "x", "-d", "y", "a"}, "-o and -d cannot go together"},
       {Program::kKeyloom, {"-o", "x", "a", "b"}, "-o takes one source; use -d for several"},
-      {Program::kUnloom, {"-w", "-o", "x", "a", "b"}, "-o with -w takes one macro; use -d for several"},
+      {Program::kUnloom,
+       {"-w", "-o", "x", "a", "b"},
+       "-o with -w takes one macro; use -d for several"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ParseCommandLine(c.program, c.args).error, c.error) << testing::PrintToString(c.args);

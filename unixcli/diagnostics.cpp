@@ -18,13 +18,27 @@ void Diagnostics::FailedAt(std::string_view file, int64_t line, int64_t column,
   status_ = std::max(status_, kNotConverted);
 }
 
+bool Diagnostics::Warning() {
+  ++warnings_;
+  if (warningMode_ == WarningMode::kError) status_ = std::max(status_, kNotConverted);
+  lastShown_ = warningMode_ != WarningMode::kNone;
+  return lastShown_;
+}
+
 void Diagnostics::WarnAt(std::string_view file, int64_t line, int64_t column,
                          std::string_view message) {
+  if (!Warning()) return;
   err_ << file << ':' << line << ':' << column << ": warning: " << message << '\n';
 }
 
 void Diagnostics::Warn(std::string_view file, std::string_view message) {
+  if (!Warning()) return;
   err_ << file << ": warning: " << message << '\n';
+}
+
+void Diagnostics::NoteAt(std::string_view file, int64_t line, int64_t column,
+                         std::string_view message) {
+  if (lastShown_) err_ << file << ':' << line << ':' << column << ": note: " << message << '\n';
 }
 
 void Diagnostics::Usage(std::string_view message) {

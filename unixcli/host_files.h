@@ -8,6 +8,7 @@
 #include <string>
 
 #include "posix/regular_files.h"
+#include "posix/replacement_file.h"
 
 namespace platform {
 
@@ -15,13 +16,20 @@ namespace platform {
 // Failures are kept as a message in the words of the system
 // ("No such file or directory").
 
-// A source read from its start, with a length known before the first read.
-// A regular file is read as it is. A pipe, and standard input that is not a
-// regular file, is first copied into an unnamed temporary file, so that it
-// can be read from the start again. The open never blocks: a named pipe
-// without a writer reads as empty; directories and devices are refused.
+// A source, read from its start or, for standard input that is a regular
+// file, from where it stands. A named source must be a regular file; a pipe
+// or a socket is welcome as standard input ("-") or as a descriptor the
+// shell handed over (/dev/fd/N, /dev/stdin). The open never blocks;
+// directories and devices are refused.
+//
+// A stream is read as it arrives and held nowhere: its length is not known
+// (kUnknownLength) and it seeks forwards only, or back into its first
+// kKeptStart bytes while nothing after them has been read.
 class HostSource {
  public:
+  static constexpr int64_t kUnknownLength = -1;
+  static constexpr size_t kKeptStart = 128 * 1024;
+
   HostSource() = default;
   ~HostSource() { Close(); }
   HostSource(const HostSource&) = delete;
@@ -30,32 +38,34 @@ class HostSource {
   // inputFd: the descriptor that stands for standard input ("-").
   bool Open(const std::string& path, int inputFd = 0);
   int64_t Length() const { return length_; }
+  bool IsStream() const { return stream_; }
   // Up to count bytes from the current position; fewer at the end or after
   // a failure (failure() tells it).
   size_t Read(char* buffer, size_t count);
+  // To offset bytes from the start.
   bool Seek(int64_t offset);
-  // The last two bytes of the file, when it has them.
-  bool ReadTail(uint8_t (&bytes)[2]);
   void Close();
-  // The file read, unless it is a copy of a stream.
+  // The file read, unless it is a stream.
   const std::optional<FileIdentity>& identity() const { return identity_; }
   const std::string& failure() const { return failure_; }
 
  private:
   bool Fail(const std::string& message);
-  bool Spool(int from);
 
   int fd_ = -1;
   bool ownsFd_ = false;
+  bool stream_ = false;
   int64_t length_ = 0;
+  int64_t start_ = 0;     // a file's offset where reading began
+  std::string kept_;      // a stream's first bytes
+  int64_t position_ = 0;  // a stream's bytes taken
+  int64_t fetched_ = 0;   // a stream's bytes read from it
   std::optional<FileIdentity> identity_;
   std::string failure_;
 };
 
-// Where an output goes. A file is written whole or not at all: the bytes
-// go into a new file in the destination's folder, which takes the
-// destination's name when Commit succeeds and is removed otherwise, so an
-// existing destination stays exactly as it was after any failure.
+// Where an output goes. A file is written whole or not at all, as a
+// ReplacementFile (links, shared folders and modes as it says).
 // Destinations that are not regular files are refused, standard output
 // aside; so is a destination that is the source itself.
 class HostOutput {
@@ -96,11 +106,7 @@ class HostOutput {
 
   Kind kind_ = Kind::kNone;
   int fd_ = -1;
-  std::string path_;      // the destination
-  std::string tempPath_;  // the named temporary file, when the folder cannot hold an unnamed one
-  std::string folder_;
-  mode_t mode_ = 0;
-  bool keepMode_ = false;  // an existing destination's permissions carry over
+  ReplacementFile file_;
   std::unique_ptr<uint8_t[]> gathered_;
   size_t held_ = 0;
   std::string failure_;

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 #include "posix/io.h"
 #include "posix/signals.h"
@@ -16,18 +16,7 @@
 namespace platform {
 namespace {
 
-constexpr size_t kCopyPiece = 64 * 1024;
 constexpr char kNotRegular[] = "not a regular file";
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A write that stores nothing is a full disk.
 bool WriteWhole(int fd, const uint8_t* bytes, size_t count, int& err) {
@@ -37,23 +26,16 @@ bool WriteWhole(int fd, const uint8_t* bytes, size_t count, int& err) {
   return false;
 }
 
-// A file without a name in folder, or -1 when the file system has none.
-int OpenUnnamed(const std::string& folder, mode_t mode) {
-  return open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-}
-
-std::string RandomSuffix() {
-  static std::mt19937_64 random{std::random_device{}()};
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string s;
-  for (int i = 0; i < 8; ++i) s += kLetters[random() % (sizeof kLetters - 1)];
-  return s;
-}
-
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// Names under which a pipe is welcome: a descriptor the shell handed over,
+// such as process substitution gives.
+bool NamesADescriptor(const std::string& path) {
+  for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    const std::string p = prefix;
+    if (path.size() > p.size() && path.compare(0, p.size(), p) == 0 &&
+        path.find_first_not_of("0123456789", p.size()) == std::string::npos)
+      return true;
+  }
+  return path == "/dev/stdin";
 }
 
 }  // namespace
@@ -86,66 +68,71 @@ bool HostSource::Open(const std::string& path, int inputFd) {
   fd_ = fd;
   struct stat st;
   if (fstat(fd, &st) != 0) return Fail(HostErrorText(errno));
-  if (S_ISREG(st.st_mode)) {
-    length_ = int64_t(st.st_size);
-    identity_ = FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)};
-    if (!standardInput) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return !standardInput || Seek(0);
-  }
   if (S_ISDIR(st.st_mode)) return Fail(HostErrorText(EISDIR));
-  if (!standardInput && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode)) return Fail(kNotRegular);
-  // A stream: from now on reads wait for the writer, as pipes do.
+  const bool stream = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+  if (!S_ISREG(st.st_mode) && !(stream && (standardInput || NamesADescriptor(path))))
+    return Fail(kNotRegular);
+  // From now on reads wait for a writer, as pipes do.
   if (!standardInput) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return Spool(fd);
-}
-
-// Copies the stream into an unnamed temporary file and reads that instead.
-bool HostSource::Spool(int from) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string folder = tmp && *tmp ? tmp : "/tmp";
-  int copy = OpenUnnamed(folder, 0600);
-  if (copy < 0) {
-    std::string name = folder + "/klspoolXXXXXX";
-    copy = mkostemp(name.data(), O_CLOEXEC);
-    if (copy < 0) return Fail(HostErrorText(errno));
-    unlink(name.c_str());
+  stream_ = stream;
+  kept_.clear();
+  position_ = fetched_ = 0;
+  if (stream) {
+    length_ = kUnknownLength;
+    identity_.reset();
+    return true;
   }
-  std::unique_ptr<uint8_t[]> piece(new uint8_t[kCopyPiece]);
-  length_ = 0;
-  int err = 0;
-  for (;;) {
-    const IoResult got = ReadAll(from, piece.get(), kCopyPiece);
-    if (got.err != 0) {
-      err = got.err;
-      break;
-    }
-    if (got.done == 0 || !WriteWhole(copy, piece.get(), got.done, err)) break;
-    length_ += int64_t(got.done);
-    if (got.done < kCopyPiece) break;
-  }
-  if (ownsFd_) close(from);
-  fd_ = copy;
-  ownsFd_ = true;
-  identity_.reset();
-  if (err != 0) return Fail(HostErrorText(err));
-  return Seek(0);
+  // Standard input is read from where it stands.
+  start_ = standardInput ? lseek(fd, 0, SEEK_CUR) : 0;
+  if (start_ < 0) return Fail(HostErrorText(errno));
+  length_ = std::max<int64_t>(int64_t(st.st_size) - start_, 0);
+  identity_ = IdentityOf(st);
+  return true;
 }
 
 size_t HostSource::Read(char* buffer, size_t count) {
   if (fd_ < 0) return 0;
-  const IoResult r = ReadAll(fd_, buffer, count);
+  if (!stream_) {
+    const IoResult r = ReadAll(fd_, buffer, count);
+    if (r.err != 0) Fail(HostErrorText(r.err));
+    return r.done;
+  }
+  // A stream: again from what is kept of its start, then onwards.
+  size_t done = 0;
+  if (position_ < int64_t(kept_.size())) {
+    done = std::min(count, kept_.size() - size_t(position_));
+    std::memcpy(buffer, kept_.data() + position_, done);
+    position_ += int64_t(done);
+  }
+  if (done == count) return done;
+  const IoResult r = ReadAll(fd_, buffer + done, count - done);
   if (r.err != 0) Fail(HostErrorText(r.err));
-  return r.done;
+  if (fetched_ == int64_t(kept_.size()) && kept_.size() < kKeptStart)
+    kept_.append(buffer + done, std::min(r.done, kKeptStart - kept_.size()));
+  fetched_ += int64_t(r.done);
+  position_ += int64_t(r.done);
+  return done + r.done;
 }
 
 bool HostSource::Seek(int64_t offset) {
-  if (fd_ < 0 || lseek(fd_, offset, SEEK_SET) < 0) return Fail(HostErrorText(errno));
+  if (fd_ < 0) return Fail(HostErrorText(EBADF));
+  if (!stream_) {
+    if (lseek(fd_, start_ + offset, SEEK_SET) < 0) return Fail(HostErrorText(errno));
+    return true;
+  }
+  if (offset < fetched_) {
+    // Back only into the start that is kept.
+    if (fetched_ > int64_t(kept_.size())) return Fail("a stream cannot be read again");
+    position_ = offset;
+    return true;
+  }
+  position_ = fetched_;
+  char skipped[4096];
+  while (position_ < offset) {
+    const size_t n = size_t(std::min<int64_t>(offset - position_, int64_t(sizeof skipped)));
+    if (Read(skipped, n) < n) return failure_.empty() || Fail(failure_);
+  }
   return true;
-}
-
-bool HostSource::ReadTail(uint8_t (&bytes)[2]) {
-  if (fd_ < 0 || length_ < 2) return false;
-  return pread(fd_, bytes, 2, length_ - 2) == 2;
 }
 
 // ---- HostOutput ------------------------------------------------------------
@@ -158,43 +145,25 @@ bool HostOutput::Fail(int err) {
 bool HostOutput::OpenFile(const std::string& given, const std::optional<FileIdentity>& source) {
   Abandon();
   failure_.clear();
-  path_ = given;
-  struct stat st;
-  if (lstat(given.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    // A link stays a link: its target is replaced.
-    char target[PATH_MAX];
-    if (realpath(given.c_str(), target) != nullptr) path_ = target;
-  }
-  keepMode_ = false;
-  if (stat(path_.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return Fail(EISDIR);
-    if (!S_ISREG(st.st_mode)) {
+  int err = file_.Resolve(given);
+  if (err == 0 && file_.existing()) {
+    const struct stat& st = *file_.existing();
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
       failure_ = kNotRegular;
       return false;
     }
-    if (source && *source == FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)}) {
+    if (source && *source == IdentityOf(st)) {
       failure_ = "is the source itself";
       return false;
     }
-    mode_ = st.st_mode & 07777;
-    keepMode_ = true;
-  } else if (errno != ENOENT) {
-    return Fail(errno);
   }
-  folder_ = FolderOf(path_);
-  const mode_t mode = keepMode_ ? mode_ : NewFileMode();
-  fd_ = OpenUnnamed(folder_, 0600);
-  if (fd_ < 0) {
-    tempPath_ = folder_ + "/." + BaseOf(path_) + "." + RandomSuffix();
-    MarkPendingRemoval(tempPath_);
-    fd_ = open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
-      tempPath_.clear();
-      MarkPendingRemoval({});
-      return Fail(errno);
-    }
+  if (err == 0) err = file_.Create();
+  if (err != 0) {
+    failure_ = file_.reason().empty() ? HostErrorText(err) : file_.reason();
+    file_.Abandon();
+    return false;
   }
-  fchmod(fd_, mode);
+  fd_ = file_.fd();
   kind_ = Kind::kFile;
   gathered_.reset(new uint8_t[kGather + kRoomSpare]);
   held_ = 0;
@@ -266,30 +235,14 @@ bool HostOutput::Commit() {
     kind_ = Kind::kNone;
     return true;
   }
-  bool ok = true;
-  if (tempPath_.empty()) {
-    // The unnamed file gets a name of its own, then the destination's.
-    std::string named = folder_ + "/." + BaseOf(path_) + "." + RandomSuffix();
-    std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    MarkPendingRemoval(named);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0)
-      ok = Fail(errno);
-    else
-      tempPath_ = named;
-  }
-  if (close(fd_) != 0 && ok) ok = Fail(errno);
   fd_ = -1;
-  if (ok && rename(tempPath_.c_str(), path_.c_str()) != 0) ok = Fail(errno);
-  if (ok) tempPath_.clear();
-  Abandon();
-  return ok;
+  kind_ = Kind::kNone;
+  const int err = file_.Commit();
+  return err == 0 || Fail(err);
 }
 
 void HostOutput::Abandon() {
-  if (kind_ == Kind::kFile && fd_ >= 0) close(fd_);
-  if (!tempPath_.empty()) unlink(tempPath_.c_str());
-  tempPath_.clear();
-  MarkPendingRemoval({});
+  if (kind_ == Kind::kFile) file_.Abandon();
   fd_ = -1;
   kind_ = Kind::kNone;
   held_ = 0;

@@ -1,9 +1,12 @@
 #include <algorithm>
 
+#include "checker/checker.h"
 #include "compiler/conversion.h"
 #include "compiler/source_positions.h"
+#include "unixcli/checking_io.h"
 #include "unixcli/cli.h"
 #include "unixcli/diagnostics.h"
+#include "unixcli/finding_report.h"
 #include "unixcli/output_names.h"
 #include "unixcli/output_target.h"
 #include "unixcli/source_text.h"
@@ -69,18 +72,27 @@ void CompileOne(const Options& options, const Streams& streams, const std::strin
     }
     if (!OpenTarget(macro, target, streams, source.identity()))
       return diagnostics.Failed(target.path, macro.failure());
-    const bool written = compiler::ConvertPair(state, io);
+    checker::Checker checker;
+    CheckingIo checked(io, checker);
+    const bool written = compiler::ConvertPair(state, checked);
     if (io.fault() != platform::TextDecoder::Fault::kNone) {
       macro.Abandon();
       if (io.fault() == platform::TextDecoder::Fault::kNotUtf8 &&
           encoding == EncodingChoice::kAuto) {
         encoding = EncodingChoice::kCp437;  // not UTF-8 after all
-        continue;
+        if (!source.IsStream() || source.Seek(0)) continue;
+        return diagnostics.FailedAt(name, io.faultPlace().line, io.faultPlace().column,
+                                    "not valid UTF-8, and a stream is read only once: "
+                                    "give --encoding=cp437");
       }
       return diagnostics.FailedAt(name, io.faultPlace().line, io.faultPlace().column,
                                   FaultText(io.fault()));
     }
+    const int64_t warningsBefore = diagnostics.warnings();
     ReportUnknownCodes(diagnostics, name, io);
+    checker.Finish();
+    ReportFindings(diagnostics, name, checker, io);
+    if (diagnostics.WarningsFail(warningsBefore)) return macro.Abandon();
     if (!written || !macro.Commit()) {
       macro.Abandon();
       return diagnostics.Failed(target.kind == OutputTarget::kFile ? target.path : "<stdout>",
@@ -97,6 +109,7 @@ int RunKeyloomCli(const std::vector<std::string>& args, const Streams& streams) 
   Options options;
   if (std::optional<int> answered = Answer(Program::kKeyloom, args, streams, diagnostics, options))
     return *answered;
+  diagnostics.SetWarningMode(options.warnings);
   const bool toStandardOutput =
       options.output ? *options.output == "-"
                      : std::find(options.operands.begin(), options.operands.end(), "-") !=

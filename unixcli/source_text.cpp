@@ -1,6 +1,7 @@
 #include "unixcli/source_text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "macro/header.h"
@@ -17,6 +18,8 @@ using platform::TextEncoding;
 constexpr size_t kPortion = 30 * 1024;
 constexpr size_t kPiece = 2 * kPortion;
 constexpr size_t kPortionRoom = 2 + TextDecoder::MaxOutput(kPortion);
+// The length of a stream, not known before its end: more than it can hold.
+constexpr int64_t kStreamBound = INT64_MAX / 4;
 
 }  // namespace
 
@@ -61,13 +64,19 @@ bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
   document_ =
       source_.Read(signature, 4) == 4 && std::string_view(signature, 4) == macro::kSignature;
   if (document_) {
-    length_ = source_.Length();
+    length_ = source_.IsStream() ? kStreamBound : source_.Length();
     return source_.Seek(0);
   }
   fault_ = TextDecoder::Fault::kNone;
   const bool decodes = choice != EncodingChoice::kCp437;
-  encoding_ = TextEncoding::kUtf8;
+  encoding_ = decodes || !source_.IsStream() ? TextEncoding::kUtf8 : TextEncoding::kCp437;
   way_ = Way::kDecode;
+  if (source_.IsStream()) {
+    // Read once, as it arrives, through the decoder: nothing is checked first.
+    length_ = kStreamBound;
+    Rewind();
+    return !failedReading();
+  }
   if (decodes && !checkFirst) {
     // The most it can decode to: an LF grows into CR LF, UTF-8 only shrinks.
     length_ = 2 * source_.Length();

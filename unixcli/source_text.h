@@ -36,7 +36,7 @@ class SourceText : public compiler::ConversionIo {
   // UTF-8 is not read here: it goes through the decoder on the assumption
   // that it decodes, and a fault shows while the core reads it (then its
   // output must be dropped and, for auto, the source compiled again as code
-  // page 437).
+  // page 437). A stream is never read here, whatever checkFirst says.
   bool Examine(EncodingChoice choice, bool checkFirst);
   platform::TextDecoder::Fault fault() const { return fault_; }
   platform::TextPosition faultPlace() const { return faultPlace_; }

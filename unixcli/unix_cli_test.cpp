@@ -16,6 +16,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_mount.h"
 #include "compiler/conversion.h"
+#include "tests/support/macro_round_trip.h"
 #include "tests/support/memory_io.h"
 #include "unixcli/cli.h"
 
@@ -266,12 +267,30 @@ TEST_F(UnixCli, TruncatedMacroIsListedWithAWarning) {
   EXPECT_EQ(Unl({"whole.wpm"}).err, "");
 }
 
-TEST_F(UnixCli, NamedPipeWithoutWriterDoesNotBlock) {
+// A named FIFO is refused at once, with or without a writer, and nothing
+// is written; a pipe the shell hands over as /dev/fd/N is read.
+TEST_F(UnixCli, NamedFifoIsRefusedAndAHandedOverPipeIsRead) {
   ASSERT_EQ(mkfifo("fifo.txt", 0644), 0);
-  Result r = Kl({"-n", "fifo.txt"});
-  EXPECT_EQ(r.status, 0) << r.err;  // an empty text
+  Result r = Kl({"--", "fifo.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kl: fifo.txt: not a regular file\n");
+  const int idleWriter = open("fifo.txt", O_RDWR | O_NONBLOCK);
+  ASSERT_GE(idleWriter, 0);
+  r = Kl({"--", "fifo.txt"});
+  close(idleWriter);
+  EXPECT_EQ(r.err, "kl: fifo.txt: not a regular file\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"fifo.txt"});
   Result out = Kl({"-o", "fifo.txt", "-"}, "x");
   EXPECT_EQ(out.err, "kl: fifo.txt: not a regular file\n");
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "Hi", 2), 2);
+  close(fds[1]);
+  r = Kl({"-o", "hi.wpm", "/dev/fd/" + std::to_string(fds[0])});
+  close(fds[0]);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadBytes("hi.wpm"), Compiled("Hi"));
 }
 
 TEST_F(UnixCli, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
@@ -314,6 +333,97 @@ TEST_F(UnixCli, FileSizeLimitLeavesTheOldFile) {
   EXPECT_EQ(r.err, "kl: big.wpm: File too large\n");
   EXPECT_EQ(ReadBytes("big.wpm"), "old macro");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"big.txt", "big.wpm"}));
+}
+
+// The macro language check: each seeded fault at its exact place, with its
+// note; lines and columns count characters of the UTF-8 text.
+TEST_F(UnixCli, MacroCheckWarnsAtThePlaceOfEachFault) {
+  struct Case {
+    std::string source;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"{IF}{VAR 1}=1\nHello{END IF}\n",
+       "s.txt:1:1: warning: argument 1 of {IF} (expr) is still open at the end of the macro; is "
+       "a \"~\" missing?\n"
+       "s.txt:2:6: warning: {END IF} inside argument 1 of {IF}; is a \"~\" missing before it?\n"
+       "s.txt:1:1: note: {IF} begins here\n"},
+      {"{DESCRIPTION}Caf\xC3\xA9~\n\t{WHILE}1~\n  na\xC3\xAFve{END FOR}\n",
+       "s.txt:2:2: warning: {WHILE} without {END WHILE}\n"
+       "s.txt:3:8: warning: {END FOR} where {WHILE} is open, which {END WHILE} closes\n"
+       "s.txt:2:2: note: {WHILE} opened here\n"},
+      {"{:}a comment\r\nover {IF} two lines~{ELSE}\r\n",
+       "s.txt:2:21: warning: {ELSE} outside an {IF} block\n"},
+      {"{GO}end~\n{LABEL}End~{LABEL}END~{CALL}there~\n",
+       "s.txt:2:12: warning: label \"END\" defined twice\n"
+       "s.txt:2:1: note: the first definition is here\n"
+       "s.txt:2:23: warning: label \"there\" is defined by no {LABEL}\n"},
+      {"x{IF}1~{;}until the end{END IF}\n",
+       "s.txt:1:2: warning: {IF} without {END IF}\n"
+       "s.txt:1:8: warning: {;} comment runs to the end of the macro; is its \"~\" missing?\n"},
+      {"{IF}1~{FOR EACH}v~a~b~~{IF EXISTS}v~{ELSE}{ELSE}{END IF}{END FOR}{END IF}\n",
+       "s.txt:1:43: warning: a second {ELSE} in one {IF EXISTS}\n"
+       "s.txt:1:37: note: the first {ELSE} is here\n"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("s.txt", c.source);
+    Result r = Kl({"-n", "s.txt"});
+    EXPECT_EQ(r.status, 0) << c.source;
+    EXPECT_EQ(r.err, c.err) << c.source;
+  }
+}
+
+TEST_F(UnixCli, MacroCheckLeavesTheMacroAsCompiled) {
+  const std::string faulty = "{IF}1~{GO}x~{END WHILE}{BOGUS}";
+  WriteBytes("s.txt", faulty);
+  Result r = Kl({"s.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("s.txt:1:7: warning: label \"x\" is defined by no {LABEL}"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadBytes("s.wpm"), testing_support::CompileText(faulty).macro);
+  EXPECT_EQ(Kl({"-n", "-"}, "{IF}1~ok{END IF}{LABEL}x~{GO}X~\n").err, "");
+}
+
+TEST_F(UnixCli, WarningsFailOrAreSilenced) {
+  WriteBytes("s.txt", "{WHILE}1~{BOGUS}");
+  Result failing = Kl({"--warnings=error", "s.txt"});
+  EXPECT_EQ(failing.status, 1);
+  EXPECT_EQ(failing.err, "s.txt:1:10: warning: unknown code {BOGUS}\n"
+                         "s.txt:1:1: warning: {WHILE} without {END WHILE}\n");
+  EXPECT_FALSE(fs::exists("s.wpm"));
+  Result silent = Kl({"--warnings=none", "s.txt"});
+  EXPECT_EQ(silent.status, 0);
+  EXPECT_EQ(silent.err, "");
+  EXPECT_TRUE(fs::exists("s.wpm"));
+  EXPECT_EQ(Unl({"--check", "--warnings=error", "s.wpm"}).status, 1);
+  EXPECT_EQ(Kl({"--warnings=loud", "s.txt"}).status, 2);
+}
+
+// unl --check points into the listing: each place there holds the command.
+TEST_F(UnixCli, UnlCheckGivesPlacesInTheListing) {
+  WriteBytes("m.wpm", Compiled("{DESCRIPTION}Checks~\nHi {VAR 1}\xC3\xA9{IF}1~\n\t{ELSE}{ELSE}x"));
+  Result checkOnly = Unl({"--check", "m.wpm"});
+  EXPECT_EQ(checkOnly.status, 0);
+  EXPECT_EQ(checkOnly.out, "");
+  EXPECT_EQ(checkOnly.err, "m.wpm:2:12: warning: {IF} without {END IF}\n"
+                           "m.wpm:3:8: warning: a second {ELSE} in one {IF}\n"
+                           "m.wpm:3:2: note: the first {ELSE} is here\n");
+  Result listed = Unl({"--check", "-o", "list.txt", "m.wpm", "m.wpm"});
+  const std::string listing = ReadBytes("list.txt");
+  std::vector<std::string> lines;
+  for (size_t at = 0; at <= listing.size();) {
+    const size_t end = std::min(listing.find('\n', at), listing.size());
+    lines.push_back(listing.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_GE(lines.size(), 6u) << listing;
+  // Columns count characters: "Hi {VAR 1}é" stands before the {IF}.
+  EXPECT_EQ(lines[1], "Hi {VAR 1}\xC3\xA9{IF}1~");
+  EXPECT_EQ(lines[2], "\t{ELSE}{ELSE}x");
+  EXPECT_NE(listed.err.find("list.txt:5:12: warning: {IF} without {END IF}\n"), std::string::npos)
+      << listed.err;
+  EXPECT_EQ(lines[4], lines[1]);
 }
 
 }  // namespace

@@ -6,8 +6,20 @@
 #include "dos/machine/directory_listings.h"
 #include "dos/machine/error_state.h"
 #include "posix/regular_files.h"
+#include "posix/replacement_file.h"
 
 namespace platform {
+
+// Failures a test puts between the files and the host: each call returns
+// the errno the operation then fails with, without reaching the host, or 0
+// to let it go ahead.
+class FileFaults {
+ public:
+  virtual ~FileFaults() = default;
+  virtual int Open(int slot, const std::string& hostPath, bool writes) = 0;
+  virtual int Read(int slot) = 0;
+  virtual int Write(int slot) = 0;
+};
 
 // The program's open files, by slot: 1 the source, 2 the destination,
 // 3 a file of the program's own. Every operation records its failure in the error state
@@ -15,7 +27,7 @@ namespace platform {
 // Only regular files are opened (anything else is refused with 5), and no
 // open waits. The files keep the listings of the host directories their
 // names were looked up in. When a signal has asked the program to end, the
-// next Read or Write removes the destination being written and ends the
+// next Read or Write drops the destination being written and ends the
 // program.
 class Files {
  public:
@@ -29,9 +41,12 @@ class Files {
   Files& operator=(const Files&) = delete;
 
   bool OpenRead(int slot, const std::string& dosName);
-  // Creates the file, or empties it when it exists, for writing. Refused
-  // for a read-only file, a file open in another slot, and a name with a
-  // wildcard.
+  // Opens a new file for writing that takes the name's place when the slot
+  // is closed (Close), and is dropped when all are (CloseAll) or the
+  // program ends first, so a failure leaves an existing file as it was (see
+  // ReplacementFile for links and modes). Where the folder takes no new
+  // file, an existing one is emptied and written in place. Refused for a
+  // read-only file, a file open in another slot, and a name with a wildcard.
   bool Create(int slot, const std::string& dosName);
   // Opens for reading and writing, creating the file when it is missing.
   bool OpenReadWrite(int slot, const std::string& dosName);
@@ -42,18 +57,24 @@ class Files {
   size_t Write(int slot, const void* buffer, size_t count);
   bool Seek(int slot, int64_t offset);
   int64_t Length(int slot);
-  void Close(int slot);
+  // Closes the slot; a file made by Create takes its name now. False when
+  // that failed (the error recorded).
+  bool Close(int slot);
+  // Closes every slot; files made by Create are dropped.
   void CloseAll();
   // Cuts the open file to length bytes.
   bool Truncate(int slot, int64_t length);
   // Removes the file of exactly this name; one that is not there is no
   // failure.
   bool Delete(const std::string& dosName);
-  // Removes the file the slot's last open created or emptied, if its name
-  // still holds that very regular file; false only when removing it failed.
+  // Removes the file the slot's last open emptied in place or made (not one
+  // made by Create and put in its place), if its name still holds that very
+  // regular file; false only when removing it failed.
   bool DeleteWritten(int slot);
   bool IsOpen(int slot) const { return Valid(slot) && fds_[slot] >= 0; }
   DirectoryListings& Listings() { return listings_; }
+  // Every open, read and write asks faults first (none: nullptr).
+  void InjectFaults(FileFaults* faults) { faults_ = faults; }
 
  private:
   static constexpr int kSlots = 4;
@@ -61,6 +82,10 @@ class Files {
   int Fd(int slot);
   void RecordErrno(int err);
   bool Open(int slot, const std::string& dosName, int flags);
+  // Create's new file beside the destination; -1 with errno when the
+  // folder takes none.
+  int OpenReplacement(int slot, const std::string& hostPath, bool& folderRefused);
+  void Abandon(int slot);
   bool IsOpenElsewhere(uint64_t device, uint64_t inode, int slot) const;
   void EndIfRequested();
   static void EndOnInterrupt(void* files);  // EndIfRequested, for a read or write interrupted
@@ -72,9 +97,12 @@ class Files {
   };
 
   ErrorState& error_;
+  FileFaults* faults_ = nullptr;
   DirectoryListings listings_;
   int fds_[kSlots] = {-1, -1, -1, -1};
   Written written_[kSlots];
+  ReplacementFile replacements_[kSlots];
+  std::string replacementNames_[kSlots];  // the host path each replacement will take
 };
 
 // The DOS error code for a host errno: 61 for no room and 71 for a device

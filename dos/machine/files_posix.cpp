@@ -115,10 +115,33 @@ bool Files::Open(int slot, const std::string& dosName, int flags) {
       return false;
     }
   }
+  if (const int fault = faults_ ? faults_->Open(slot, host, writes) : 0) {
+    RecordErrno(fault);
+    return false;
+  }
   // A new entry joins the kept listing of its directory (see Created).
   const bool creates = (flags & O_CREAT) && !exists;
   FileIdentity identity;
-  int fd = OpenRegularAt(folder, at, flags, exists ? &existing : nullptr, &identity);
+  int fd = -1;
+  if (flags & O_TRUNC) {
+    if (exists && !S_ISREG(existing.st_mode)) {
+      RecordErrno(S_ISDIR(existing.st_mode) ? EISDIR : EACCES);
+      return false;
+    }
+    bool folderRefused = false;
+    fd = OpenReplacement(slot, host, folderRefused);
+    // A folder that takes no new file: an existing file is emptied in place.
+    if (fd < 0 && !(exists && folderRefused)) {
+      const int err = errno;
+      RecordErrno(err == ENOENT && !ParentExists(host) ? ENOTDIR : err);
+      return false;
+    }
+    if (fd >= 0) {
+      fds_[slot] = fd;
+      return true;
+    }
+  }
+  fd = OpenRegularAt(folder, at, flags, exists ? &existing : nullptr, &identity);
   if (fd < 0) {
     int err = errno;
     if (err == ENOENT && !ParentExists(host)) err = ENOTDIR;  // DOS: path not found
@@ -143,14 +166,41 @@ bool Files::OpenReadWrite(int slot, const std::string& dosName) {
   return Open(slot, dosName, O_RDWR | O_CREAT);
 }
 
+// Create's new file; -1 with errno on failure, and folderRefused when the
+// destination was found but its folder takes no new file.
+int Files::OpenReplacement(int slot, const std::string& hostPath, bool& folderRefused) {
+  ReplacementFile& file = replacements_[slot];
+  folderRefused = false;
+  int err = file.Resolve(hostPath);
+  if (err == 0) {
+    err = file.Create();
+    folderRefused = err == EACCES || err == EPERM;
+  }
+  if (err != 0) {
+    file.Abandon();
+    errno = err;
+    return -1;
+  }
+  replacementNames_[slot] = hostPath;
+  return file.fd();
+}
+
+void Files::Abandon(int slot) {
+  if (replacements_[slot].fd() < 0) {
+    Close(slot);
+    DeleteWritten(slot);
+    return;
+  }
+  replacements_[slot].Abandon();
+  fds_[slot] = -1;
+  listings_.Forget(ParentOf(replacementNames_[slot]));
+}
+
 // Between two blocks: a conversion that a signal has asked to end leaves no
 // partial output behind.
 void Files::EndIfRequested() {
   if (!EndRequested()) return;
-  if (IsOpen(kDestination)) {
-    Close(kDestination);
-    DeleteWritten(kDestination);
-  }
+  if (IsOpen(kDestination)) Abandon(kDestination);
   throw ProgramEnd{};
 }
 
@@ -162,7 +212,8 @@ size_t Files::Read(int slot, void* buffer, size_t count) {
   auto* bytes = static_cast<unsigned char*>(buffer);
   size_t done = 0;
   if (fd >= 0) {
-    const IoResult r = ReadAll(fd, bytes, count, EndOnInterrupt, this);
+    const int fault = faults_ ? faults_->Read(slot) : 0;
+    const IoResult r = fault ? IoResult{0, fault} : ReadAll(fd, bytes, count, EndOnInterrupt, this);
     done = r.done;
     if (r.err != 0) {
       RecordErrno(r.err);
@@ -185,7 +236,9 @@ size_t Files::Write(int slot, const void* buffer, size_t count) {
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   size_t done = 0;
   if (fd >= 0) {
-    const IoResult r = WriteAll(fd, bytes, count, EndOnInterrupt, this);
+    const int fault = faults_ ? faults_->Write(slot) : 0;
+    const IoResult r =
+        fault ? IoResult{0, fault} : WriteAll(fd, bytes, count, EndOnInterrupt, this);
     done = r.done;
     if (r.err != 0) {
       // No room records 61; any other failure its own code.
@@ -218,14 +271,36 @@ int64_t Files::Length(int slot) {
   return S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0;
 }
 
-void Files::Close(int slot) {
-  if (!IsOpen(slot)) return;
-  if (close(fds_[slot]) != 0 && errno != EINTR) RecordErrno(errno);
+bool Files::Close(int slot) {
+  if (!IsOpen(slot)) return true;
+  const int fd = fds_[slot];
   fds_[slot] = -1;
+  if (replacements_[slot].fd() == fd) {
+    // The new name joins a kept listing that is current up to the moment.
+    const std::string& host = replacementNames_[slot];
+    const std::string parent = ParentOf(host);
+    const bool current = listings_.Current(parent) != nullptr;
+    const int err = replacements_[slot].Commit();
+    if (err == 0) {
+      listings_.Created(parent, host.substr(host.rfind('/') + 1), current);
+      return true;
+    }
+    listings_.Forget(parent);
+    RecordErrno(err);
+    return false;
+  }
+  if (close(fd) != 0 && errno != EINTR) {
+    RecordErrno(errno);
+    return false;
+  }
+  return true;
 }
 
 void Files::CloseAll() {
-  for (int slot = 1; slot < kSlots; ++slot) Close(slot);
+  for (int slot = 1; slot < kSlots; ++slot) {
+    if (replacements_[slot].fd() >= 0) Abandon(slot);
+    else Close(slot);
+  }
 }
 
 bool Files::Truncate(int slot, int64_t length) {

@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "dos/machine/dos_names.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/support/small_mount.h"
 
 namespace platform {
 namespace {
@@ -49,14 +49,58 @@ TEST(Files, ErrorNumbersOfFailedOpens) {
 }
 
 TEST(Files, ShortWriteToAFullDiskRecords61) {
-  testing_support::FullDisk disk;
-  if (!disk.Mounted()) GTEST_SKIP() << disk.Error();
+  ScratchDir dir;
+  testing_support::FullDiskOrFault disk("OUT.WPM");
   ErrorState error;
   Files files(error);
-  ASSERT_TRUE(files.Create(Files::kDestination, disk.DosName("OUT.WPM")));
+  disk.Serve(files);
+  ASSERT_TRUE(files.Create(Files::kDestination, disk.DosName()));
   char block[100] = {};
   EXPECT_LT(files.Write(Files::kDestination, block, sizeof block), sizeof block);
   EXPECT_EQ(error.Raw(), ErrorState::kShortWrite);
+}
+
+// A fault stands for the host's own failure: the same error numbers, and a
+// device failure returns as if the operation had finished.
+TEST(Files, FaultsAreAnsweredLikeTheHostsFailures) {
+  using testing_support::FileFault;
+  struct Case {
+    const char* what;
+    FileFault fault;
+    bool reads;    // 4 bytes from IN, else 4 bytes written to a new OUT
+    bool opened;
+    size_t moved;
+    uint16_t error;
+  } cases[] = {
+      {"read-only file system", {FileFault::kCreate, "OUT", EROFS}, false, false, 0,
+       ErrorState::kCritical},
+      {"disk full", {FileFault::kWrite, "OUT", ENOSPC}, false, true, 0, ErrorState::kShortWrite},
+      {"device failure on a write", {FileFault::kWrite, "OUT", EIO}, false, true, 4,
+       ErrorState::kCritical},
+      {"device failure on a read", {FileFault::kRead, "IN", EIO}, true, true, 4,
+       ErrorState::kCritical},
+      {"a fault of another file", {FileFault::kWrite, "OTHER", ENOSPC}, false, true, 4, 0},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    dir.Write("IN", "data");
+    ErrorState error;
+    Files files(error);
+    files.InjectFaults(&c.fault);
+    char bytes[4] = {'x', 'x', 'x', 'x'};
+    if (c.reads) {
+      ASSERT_TRUE(files.OpenRead(Files::kSource, "IN"));
+      EXPECT_EQ(files.Read(Files::kSource, bytes, 4), c.moved);
+      EXPECT_EQ(std::string(bytes, 4), std::string(4, '\0'));  // nothing read is made up
+    } else {
+      EXPECT_EQ(files.Create(Files::kDestination, "OUT"), c.opened);
+      if (c.opened) {
+        EXPECT_EQ(files.Write(Files::kDestination, bytes, 4), c.moved);
+      }
+    }
+    EXPECT_EQ(error.Raw(), c.error);
+  }
 }
 
 TEST(Files, FirstFailureWinsButShortReadsAndWritesOverride) {
@@ -193,59 +237,53 @@ TEST(Files, OnlyRegularFilesAreOpenedAndNoOpenWaits) {
   if (names.size() < 3) GTEST_SKIP() << "the device case: mknod needs root";
 }
 
-// The full-disk recovery removes the file that the slot's last open wrote
-// and nothing else: not a device or another file now under its name, not
-// the target of a link it was written through, not an earlier pair's output
-// when the last open failed.
-TEST(Files, DeleteWrittenRemovesOnlyTheFileTheSlotWrote) {
+// A destination is written beside its name and takes it when the slot is
+// closed: a conversion dropped by CloseAll (and the full-disk recovery's
+// DeleteWritten after it) leaves the name as it was, also through a link.
+TEST(Files, ADroppedDestinationLeavesTheNameAsItWas) {
   ScratchDir dir;
   const std::string at = dir.path() + "/";
   struct Case {
     const char* what;
-    std::function<void(Files&)> afterWriting;
-    std::vector<std::string> left;  // what is there afterwards
+    std::function<void()> before;
+    const char* name;    // written
+    const char* looked;  // where the bytes land
   } cases[] = {
-      {"the file itself", [](Files&) {}, {}},
-      {"another file put under its name",
-       [&](Files&) {
-         dir.Write("OTHER", "other");
-         std::filesystem::rename(at + "OTHER", at + "OUT.WPM");
+      {"a new name", [] {}, "OUT.WPM", "OUT.WPM"},
+      {"an old file", [&] { dir.Write("OUT.WPM", "old"); }, "OUT.WPM", "OUT.WPM"},
+      {"a link to an old file",
+       [&] {
+         dir.Write("REAL.WPM", "old");
+         std::filesystem::create_symlink(at + "REAL.WPM", at + "LINK.WPM");
        },
-       {"OUT.WPM"}},
-      {"a later open of the slot that failed",
-       [&](Files& files) {
-         dir.Write("RO.WPM", "read-only");
-         chmod((at + "RO.WPM").c_str(), 0444);
-         EXPECT_FALSE(files.Create(Files::kDestination, "RO.WPM"));
-       },
-       {"OUT.WPM", "RO.WPM"}},
+       "LINK.WPM", "REAL.WPM"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    c.before();
+    const bool existed = dir.Exists(c.looked);
     ErrorState error;
     Files files(error);
-    ASSERT_TRUE(files.Create(Files::kDestination, "OUT.WPM"));
+    ASSERT_TRUE(files.Create(Files::kDestination, c.name));
     files.Write(Files::kDestination, "half", 4);
     files.CloseAll();
-    c.afterWriting(files);
-    error.Clear();
     EXPECT_TRUE(files.DeleteWritten(Files::kDestination));
-    std::vector<std::string> left;
+    EXPECT_EQ(dir.Exists(c.looked), existed);
+    if (existed) {
+      EXPECT_EQ(dir.Read(c.looked), "old");
+    }
+    ASSERT_TRUE(files.Create(Files::kDestination, c.name));
+    files.Write(Files::kDestination, "new", 3);
+    EXPECT_TRUE(files.Close(Files::kDestination));
+    EXPECT_EQ(dir.Read(c.looked), "new");
+    if (c.name != c.looked) {
+      EXPECT_EQ(KindOf(at + c.name), mode_t(S_IFLNK));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
+              c.name != c.looked ? 2 : 1);  // no temporary file left
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-      left.push_back(e.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, c.left);
-    for (const std::string& name : left) std::filesystem::remove(at + name);
+      std::filesystem::remove(e.path());
   }
-  // Written through a link: the link is not the file, and stays.
-  dir.Write("REAL.WPM", "");
-  std::filesystem::create_symlink(at + "REAL.WPM", at + "LINK.WPM");
-  ErrorState error;
-  Files files(error);
-  ASSERT_TRUE(files.Create(Files::kDestination, "LINK.WPM"));
-  files.CloseAll();
-  EXPECT_TRUE(files.DeleteWritten(Files::kDestination));
-  EXPECT_EQ(KindOf(at + "LINK.WPM"), mode_t(S_IFLNK));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The real programs under a file-size limit (ulimit -f), without a
 // terminal: the write past the limit fails and is reported in a box, where
-// the kernel would otherwise have ended the process with SIGXFSZ.
+// the kernel would otherwise have ended the process with SIGXFSZ, and an
+// old output stays as it was.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -53,9 +54,12 @@ TEST(FileSizeLimit, TheFailedWriteIsReportedAndTheProgramEndsNormally) {
     const char* source;
     std::string bytes;
     const char* output;
+    std::string old;  // an output there before, or none
   } cases[] = {
-      {KL_BINARY, "BIG.TXT", std::string(25000, 'A'), "BIG.WPM"},
-      {UNL_BINARY, "BIG.WPM", MacroFile("", CharacterWords(std::string(30000, 'b'))), "BIG.TXT"},
+      {KL_BINARY, "BIG.TXT", std::string(25000, 'A'), "BIG.WPM",
+       MacroFile("", CharacterWords("old"))},
+      {UNL_BINARY, "BIG.WPM", MacroFile("", CharacterWords(std::string(30000, 'b'))), "BIG.TXT",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.binary);
@@ -63,12 +67,18 @@ TEST(FileSizeLimit, TheFailedWriteIsReportedAndTheProgramEndsNormally) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string folder = pattern;
     std::ofstream(folder + "/" + c.source, std::ios::binary) << c.bytes;
+    if (!c.old.empty()) std::ofstream(folder + "/" + c.output, std::ios::binary) << c.old;
     int status = RunLimited(c.binary, c.source, folder, kLimit);
     const std::string errors = Read(folder + "/stderr.txt");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n"
                                                                << errors;
     EXPECT_NE(errors.find("message: UNDEFINED ERROR."), std::string::npos) << errors;
-    EXPECT_EQ(fs::file_size(folder + "/" + c.output), kLimit);  // kept, as after any write error
+    // The output is as it was: the old one, or none; no part of the new one.
+    EXPECT_EQ(fs::exists(folder + "/" + c.output), !c.old.empty());
+    if (!c.old.empty()) {
+      EXPECT_EQ(Read(folder + "/" + c.output), c.old);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), c.old.empty() ? 2 : 3);
     fs::remove_all(folder);
   }
 }

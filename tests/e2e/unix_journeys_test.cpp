@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/e2e/shell.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/macro_image.h"
 #include "tests/support/macro_round_trip.h"
@@ -24,24 +25,6 @@ namespace fs = std::filesystem;
 
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
-
-struct Shell {
-  int status;
-  std::string output;  // standard output and error together
-};
-
-// Runs a command under sh with KL and UNL naming the binaries.
-Shell Sh(const std::string& command) {
-  std::string full = "KL='" KL_BINARY "' UNL='" UNL_BINARY "'; export KL UNL; (" + command +
-                     ") 2>&1";
-  FILE* pipe = popen(full.c_str(), "r");
-  Shell result{-1, ""};
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, n);
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
 
 class UnixJourney : public ::testing::Test {
  protected:
@@ -78,6 +61,31 @@ TEST_F(UnixJourney, MakeStopsOnAFailedCompile) {
   WriteBytes("bad.txt", "Price: 5 EUR\n");
   EXPECT_EQ(Sh("make -s").status, 0);
   EXPECT_TRUE(fs::exists("bad.wpm"));
+}
+
+// The issue's own example, then make with warnings as errors: the macro
+// whose {IF} has no {END IF} is not made until it is mended.
+TEST_F(UnixJourney, MacroCheckWarnsAndMakeStopsOnAWarning) {
+  Shell s = Sh("printf '{IF}{VAR 1}=1\\nHello{END IF}\\n{WHILE}1~x\\n' | $KL -n -");
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.output,
+            "<stdin>:1:1: warning: argument 1 of {IF} (expr) is still open at the end of the "
+            "macro; is a \"~\" missing?\n"
+            "<stdin>:2:6: warning: {END IF} inside argument 1 of {IF}; is a \"~\" missing before "
+            "it?\n"
+            "<stdin>:1:1: note: {IF} begins here\n");
+  WriteBytes("Makefile", "all: menu.wpm\n%.wpm: %.txt\n\t\"$$KL\" --warnings=error -o $@ $<\n");
+  WriteBytes("menu.txt", "{IF}{VAR 1}=1~Hello\n");
+  s = Sh("make -s");
+  EXPECT_NE(s.status, 0);
+  EXPECT_NE(s.output.find("menu.txt:1:1: warning: {IF} without {END IF}"), std::string::npos)
+      << s.output;
+  EXPECT_FALSE(fs::exists("menu.wpm"));
+  WriteBytes("menu.txt", "{IF}{VAR 1}=1~Hello{END IF}\n");
+  EXPECT_EQ(Sh("make -s").status, 0);
+  s = Sh("$UNL --check menu.wpm");
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.output, "");
 }
 
 TEST_F(UnixJourney, GitDiffShowsTheChangedListingLine) {

@@ -135,6 +135,7 @@ struct FormRig {
     files.Read(platform::Files::kSource, more.data(), more.size());
     bytes = "OUT:" + bytes + more;
     files.Write(platform::Files::kDestination, bytes.data(), bytes.size());
+    files.Close(platform::Files::kDestination);
     files.CloseAll();
     return true;
   }

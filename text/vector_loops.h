@@ -1,0 +1,8 @@
+#pragma once
+// KL_SSE2 is set where the vector loops of the text codecs, the scanner and
+// the renderer are built: on a target with SSE2, unless the build forces the
+// scalar paths (cmake -DKL_SCALAR=ON) so that tests can run those.
+#if defined(__SSE2__) && !defined(KL_SCALAR)
+#define KL_SSE2 1
+#include <emmintrin.h>
+#endif
