@@ -159,10 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InTree inTree(tree.root());
   try {
     common::CheckedName n = common::CheckName(fe, fileSpec);
-    if (n.error)
-      CheckRejected(n, fileSpec, boxes);
-    else
-      CheckAccepted(n, fileSpec, boxes);
+    if (n.error) CheckRejected(n, fileSpec, boxes);
+    else CheckAccepted(n, fileSpec, boxes);
     if (!n.error) {
       // An accepted name, checked again, is accepted as it stands.
       common::CheckedName again = common::CheckName(fe, n.fullName);

@@ -42,12 +42,13 @@ constexpr std::string_view kGenerated =
 
 // Brace codes for the targets that read macro source text.
 std::string BraceCodes() {
-  std::string dict = "# Every brace code name KL reads, the generic forms and the document signature.\n";
+  std::string dict =
+      "# Every brace code name KL reads, the generic forms and the document signature.\n";
   dict += kGenerated;
   for (const compiler::NamedCode& code : compiler::kNamedCodes) dict += Entry(code.name);
-  for (std::string_view form : {"{ALT ", "{KEY MACRO ", "{KEY CMD ", "{MACRO CMD ", "{VAR ",
-                                "{DESCRIPTION}", "{:}", "~", "{{", "}}", "{&H", ",", "\r\n",
-                                "\xFFWPC", "\x01\x0A\x00\x00"})
+  for (std::string_view form :
+       {"{ALT ", "{KEY MACRO ", "{KEY CMD ", "{MACRO CMD ", "{VAR ", "{DESCRIPTION}", "{:}", "~",
+        "{{", "}}", "{&H", ",", "\r\n", "\xFFWPC", "\x01\x0A\x00\x00"})
     dict += Entry(form);
   return dict;
 }

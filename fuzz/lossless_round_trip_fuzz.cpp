@@ -48,10 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   const std::string back = testing_support::CompileText(run.compiler, listing).macro;
   if (!testing_support::SameBody(back, macro)) std::abort();
-  if (!testing_support::MacroDescription(macro).starts_with(testing_support::MacroDescription(back)))
+  if (!testing_support::MacroDescription(macro).starts_with(
+          testing_support::MacroDescription(back)))
     std::abort();
-  if (!asDocument && lister::ListMacroBytes(run.utf8, macro).value() !=
-                         lister::EncodedAs(run.linuxText, listing))
+  if (!asDocument &&
+      lister::ListMacroBytes(run.utf8, macro).value() != lister::EncodedAs(run.linuxText, listing))
     std::abort();
   return 0;
 }
