@@ -66,6 +66,20 @@ void Record(CompilerState& state, ConversionIo& io, const Resolution& resolution
     io.RecordUnknownCode(*resolution.reportText, state.textOrigin + reportStart - 1);
 }
 
+// The comments the last scan found, as source offsets. The one a chunk left
+// open goes on in the next, behind the "{:}" the reader put in front of it.
+void NoteComments(CompilerState& state) {
+  CommentSearch& search = *state.commentSearch;
+  for (const ChunkComment& c : search.inChunk) {
+    const int64_t from = state.textOrigin + c.from - 1;
+    const int64_t to = c.to == 0 ? -1 : state.textOrigin + c.to - 1;
+    if (!search.spans.empty() && search.spans.back().to < 0 && c.from == 1)
+      search.spans.back().to = to;
+    else if (search.spans.size() < search.limit) search.spans.push_back({from, to});
+  }
+  search.inChunk.clear();
+}
+
 // How a scan of the current chunk ended.
 enum class ChunkEnd { kNextChunk, kSourceDone, kWriteFailed };
 
@@ -81,6 +95,7 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
     }
     const ScanResult result =
         ScanChunk(state.scanner, state.text, position, state.words, state.wordIndex);
+    if (state.commentSearch) NoteComments(state);
     if (state.placeSearch && state.wordIndex == kBodyCapacity)
       NotePlace(state, SkipSilentBytes(state.scanner, state.text, stepStart));
     switch (result) {
@@ -140,6 +155,7 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
   macro::BuildHeader(state.words);
   state.wordIndex = macro::kFirstBodyWord;
   state.carry.clear();
+  state.scanner.comments = state.commentSearch ? &state.commentSearch->inChunk : nullptr;
   bool descriptionPending = true;
   for (;;) {
     NextChunk(state.reader, state.scanner, io, state.text, state.endOfSource, state.openComment);

@@ -20,6 +20,19 @@ struct WordPlaceSearch {
   int64_t place = 0;             // the body place of the next word
 };
 
+// The "{:}" comments of a source, when asked for: where each "{" and its
+// "~" stand as source offsets (to -1 for one that runs to the end), in
+// order, at most limit of them.
+struct CommentSpan {
+  int64_t from;
+  int64_t to;
+};
+struct CommentSearch {
+  size_t limit = SIZE_MAX;
+  std::vector<CommentSpan> spans;
+  std::vector<ChunkComment> inChunk;  // found by the scan of the current chunk
+};
+
 // The compiler's state for one program run.
 struct CompilerState {
   macro::Word* words = nullptr;    // the word buffer of kWordBufferSize words: ownWords,
@@ -33,6 +46,7 @@ struct CompilerState {
   ScannerState scanner;
   ReaderState reader;
   WordPlaceSearch* placeSearch = nullptr;  // set only to find word places
+  CommentSearch* commentSearch = nullptr;  // set only to find comments
 };
 
 // Compiles the source that RecogniseSource has just examined (its first block

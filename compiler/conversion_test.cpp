@@ -198,5 +198,26 @@ TEST(Conversion, CorpusDocumentsComeOutAsText) {
   }
 }
 
+// Comments are found where the scan takes them: across a chunk's end, one
+// left open at the source's end, none where "{{" makes the "{" text.
+TEST(CommentSearch, FindsEveryCommentWhereItsBraceAndTildeStand) {
+  std::string source = "a{:}one~b{{:}c~{:}~";
+  std::vector<CommentSpan> expected = {{1, 7}, {15, 18}};
+  source += std::string(4000, 'x');
+  expected.push_back({int64_t(source.size()), int64_t(source.size() + 5003)});
+  source += "{:}" + std::string(5000, 'c') + "~y{:}open";
+  expected.push_back({int64_t(source.size() - 7), -1});
+  testing_support::MemoryIo io(source);
+  CompilerState state;
+  CommentSearch search;
+  state.commentSearch = &search;
+  ConvertSource(state, io);
+  ASSERT_EQ(search.spans.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(search.spans[i].from, expected[i].from) << i;
+    EXPECT_EQ(search.spans[i].to, expected[i].to) << i;
+  }
+}
+
 }  // namespace
 }  // namespace compiler

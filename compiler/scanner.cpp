@@ -250,6 +250,7 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
       }
       if (k == 1 && token[0] == ':') {
         const uint8_t* tilde = FindByte(t + i + 1, t + n, '~');
+        if (scanner.comments) scanner.comments->push_back({i + 1, tilde ? int(tilde - t) + 1 : 0});
         if (tilde == nullptr) {
           wordIndex = wi;
           return kOpenComment;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "macro/words.h"
 
@@ -24,10 +25,18 @@ constexpr int kMaxToken = 15;
 // Tokens are folded: a - z become A - Z, every other byte stays.
 constexpr uint8_t FoldLetter(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 'a' + 'A') : c; }
 
+// A "{:}" comment of a chunk: 1-based positions of its "{" and of the "~"
+// that ends it, 0 while the chunk ends before that.
+struct ChunkComment {
+  int from;
+  int to;
+};
+
 struct ScannerState {
   bool document = false;
   uint8_t token[kMaxToken + 1] = {};  // one byte more for the 16-byte copy
   int tokenLength = 0;
+  std::vector<ChunkComment>* comments = nullptr;  // when set, each comment scanned is noted
 };
 
 // Chooses the ASCII or the document variant for the following scans.

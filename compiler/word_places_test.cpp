@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "compiler/name_table.h"
 #include "macro/commands.h"
 #include "tests/support/memory_io.h"
@@ -41,11 +43,14 @@ TEST(WordPlaces, EveryWordIsFoundWhereItsTextBegins) {
             (std::vector<int64_t>{expected[7], expected[7], expected[4000]}));
 }
 
-// The command table spells every command as the compiler's names do.
+// KL reads every name of the command table as its command.
 TEST(WordPlaces, CommandTableNamesAreTheCompilersNames) {
   for (const macro::CommandInfo& command : macro::Commands()) {
     if (command.name.empty()) continue;
-    const std::string_view token = command.name.substr(1, command.name.size() - 2);
+    // KL reads names with a - z folded.
+    std::string token(command.name.substr(1, command.name.size() - 2));
+    for (char& c : token)
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     EXPECT_EQ(LookUpName(reinterpret_cast<const uint8_t*>(token.data()), token.size()),
               command.word)
         << command.name;

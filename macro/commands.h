@@ -47,7 +47,7 @@ enum class LabelRole : uint8_t {
 
 struct CommandInfo {
   Word word;
-  std::string_view name;  // as KL spells it: "{END IF}"; empty for 0xFC3C
+  std::string_view name;  // from the catalogue of names: "{END IF}"; empty for 0xFC3C
   ArgumentShape shape;
   uint8_t fixedArguments;
   BlockKind block;

@@ -43,6 +43,9 @@ const OptionSpec kOptions[] = {
     {0, "warnings", true, kBoth, SetWarnings},
     {0, "help", false, kBoth, [](Options& o, const std::string&) { return o.help = true; }},
     {0, "version", false, kBoth, [](Options& o, const std::string&) { return o.version = true; }},
+    {0, "lsp", false, kKl, [](Options& o, const std::string&) { return o.lsp = true; }},
+    // Editors' language clients add --stdio to the server's command.
+    {0, "stdio", false, kKl, [](Options& o, const std::string&) { return o.lsp = true; }},
 };
 
 unsigned Mask(Program program) { return program == Program::kKeyloom ? kKl : kUnl; }
@@ -121,6 +124,11 @@ Parsed ParseCommandLine(Program program, const std::vector<std::string>& args) {
     }
   }
   if (o.help || o.version) return parsed;
+  if (o.lsp) {
+    if (!o.operands.empty() || o.output || o.directory || o.check)
+      return fail("--lsp takes no sources and no other options");
+    return parsed;
+  }
   if (o.operands.empty())
     return fail(program == Program::kKeyloom ? "no source given" : "no macro given");
   if (o.output && o.directory) return fail("-o and -d cannot go together");
@@ -152,6 +160,8 @@ std::string UsageText(Program program) {
            "                         standard output)\n"
            "  -d, --directory=DIR    write every macro into DIR\n"
            "  -n, --check            compile, check and report, write nothing\n"
+           "      --lsp              run as a language server for editors on standard\n"
+           "                         input and output\n"
            "      --encoding=ENC     read text as auto (UTF-8 when it is valid UTF-8,\n"
            "                         else code page 437), utf-8 or cp437\n"
            "      --warnings=WHAT    report (the default), error (a warning fails the\n"

@@ -28,6 +28,7 @@ struct Options {
   bool crlf = false;      // --crlf, UNL
   bool help = false;
   bool version = false;
+  bool lsp = false;  // --lsp, KL: the language server on the standard streams
 };
 
 // The parse, or the reason it failed (one line, bad usage).

@@ -31,6 +31,10 @@ TEST(CommandLine, GnuConventions) {
 
   EXPECT_TRUE(ParseCommandLine(Program::kUnloom, {"--help"}).options.help);
   EXPECT_TRUE(ParseCommandLine(Program::kKeyloom, {"--vers"}).options.version);
+  // The language server takes no source; a client's --stdio changes nothing.
+  p = ParseCommandLine(Program::kKeyloom, {"--lsp", "--stdio"});
+  EXPECT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.lsp);
 }
 
 TEST(CommandLine, BadUsageSaysWhy) {
@@ -51,6 +55,9 @@ TEST(CommandLine, BadUsageSaysWhy) {
       {Program::kKeyloom, {"--encoding=latin1", "a"}, "'latin1' is no value for '--encoding'"},
       {Program::kKeyloom, {"-o", "x", "-d", "y", "a"}, "-o and -d cannot go together"},
       {Program::kKeyloom, {"-o", "x", "a", "b"}, "-o takes one source; use -d for several"},
+      {Program::kKeyloom, {"--lsp", "a"}, "--lsp takes no sources and no other options"},
+      {Program::kKeyloom, {"--lsp", "-n"}, "--lsp takes no sources and no other options"},
+      {Program::kUnloom, {"--lsp"}, "unknown option '--lsp'"},
       {Program::kUnloom,
        {"-w", "-o", "x", "a", "b"},
        "-o with -w takes one macro; use -d for several"},

@@ -7,6 +7,7 @@
 #include "unixcli/cli.h"
 #include "unixcli/diagnostics.h"
 #include "unixcli/finding_report.h"
+#include "unixcli/lsp/language_server.h"
 #include "unixcli/output_names.h"
 #include "unixcli/output_target.h"
 #include "unixcli/source_text.h"
@@ -109,6 +110,7 @@ int RunKeyloomCli(const std::vector<std::string>& args, const Streams& streams) 
   Options options;
   if (std::optional<int> answered = Answer(Program::kKeyloom, args, streams, diagnostics, options))
     return *answered;
+  if (options.lsp) return RunLanguageServer(streams.input, streams.output);
   diagnostics.SetWarningMode(options.warnings);
   const bool toStandardOutput =
       options.output ? *options.output == "-"
