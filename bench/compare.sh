@@ -6,7 +6,8 @@
 #   the least work that turns the bytes into words), iconv and cat;
 #   UNL (document and /A) on macros of the same sizes beside cat;
 #   KL on a wildcard batch of 10,000 small sources beside cp of the same files,
-#   once in the work folder and once four folders deeper.
+#   once in the work folder and once four folders deeper;
+#   kl -n on 10 MiB of unknown codes, with its warnings limited and not.
 # Times are wall-clock seconds from hyperfine, the best and the median of the
 # runs; ratios and targets use the best, the run least disturbed on a shared
 # machine. Peak memory is GNU time's maximum resident set size. The last
@@ -248,4 +249,18 @@ for s in "${UNIX_SIZES[@]}"; do
   target "kl -o ${SIZE_NAME[$s]}: Unix time / DOS time" \
          "$(ratio "${BEST[klux$s]}" "${BEST[kldos$s]}")" "<=" 1.10
 done
+
+# --- many unknown codes ---------------------------------------------------------
+# kl -n on 10 MiB made of the unknown code {X} only: a warning every three
+# bytes, the first 1,000 shown and the rest counted, and all of them shown.
+
+python3 -c 'import sys; sys.stdout.write("{X}" * (10 * 1024 * 1024 // 3))' > xcodes.txt
+measure "klx" true null "$KL -n xcodes.txt"
+measure "klxall" true null "$KL -n --max-warnings=0 xcodes.txt"
+header "kl -n on 10 MiB of unknown codes ($(("$KL" -n --max-warnings=0 xcodes.txt 2>&1 || true) | wc -l) warnings)" "kl 1 MiB listing"
+row "first 1,000 shown" klx klux1M
+row "all shown" klxall klux1M
+echo
+target "kl -n, all of 10 MiB of unknown codes: peak memory against kl -o 1 MiB (%)" \
+       "$(growth "${PEAK[klux1M]}" "${PEAK[klxall]}")" "<=" 10
 exit $FAILED

@@ -35,7 +35,9 @@ bool AltCharacterAllowed(int c) {
          (c >= 0x40 && c <= 0x5A) || (c >= 0x5E && c <= 0x7B) || (c >= 0x7D && c <= 0xFF);
 }
 
-std::string UnknownTokenReportText(const std::string& text, int p, int length) {
+// cut: the text ends before the code does, and the report leaves out the
+// code's last character.
+std::string UnknownTokenReportText(const std::string& text, int p, int length, bool& cut) {
   size_t wanted = length <= 14 ? size_t(length + 2) : 14;
   std::string s = text.substr(size_t(p - 1), wanted);
   for (size_t i = 1; i < s.size(); ++i) {
@@ -43,6 +45,7 @@ std::string UnknownTokenReportText(const std::string& text, int p, int length) {
     if (!EndsReportText(c)) continue;
     return c == '}' ? s : s.substr(0, i);
   }
+  cut = s.size() > size_t(length);
   return s.substr(0, size_t(length));
 }
 
@@ -117,7 +120,9 @@ Resolution ResolveBraceToken(const std::string& text, int p, std::string_view to
   const int length = int(token.size());
   if (auto form = ResolveGenericForm(text, p, token)) return {form->word, form->position, {}};
   if (At(text, p + 1) == '{') return {'{', p + 2, {}};
-  return {'{', p + 1, UnknownTokenReportText(text, p, length)};
+  bool cut = false;
+  std::string report = UnknownTokenReportText(text, p, length, cut);
+  return {'{', p + 1, std::move(report), cut};
 }
 
 Resolution ResolveClosingBrace(const std::string& text, int p) {

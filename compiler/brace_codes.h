@@ -20,6 +20,7 @@ struct Resolution {
   macro::Word word = 0;
   int position = 0;
   std::optional<std::string> reportText;
+  bool reportCut = false;  // the report text lacks the last character of a code open at the end
 };
 
 // The token (folded, without braces) behind the "{" at position p.

@@ -59,11 +59,63 @@ bool SearchDone(const CompilerState& state) {
   return state.placeSearch && state.placeSearch->found == state.placeSearch->wanted.size();
 }
 
-// reportStart: the 1-based position in the chunk where the report text begins.
-void Record(CompilerState& state, ConversionIo& io, const Resolution& resolution,
-            int reportStart) {
-  if (resolution.reportText)
-    io.RecordUnknownCode(*resolution.reportText, state.textOrigin + reportStart - 1);
+// Tells the lost text of the chunk that stands before offset.
+void TellLost(CompilerState& state, ConversionIo& io, int64_t offset) {
+  for (; state.lostTold < state.lost.size() && state.lost[state.lostTold].first < offset;
+       ++state.lostTold) {
+    const auto& [at, what] = state.lost[state.lostTold];
+    io.FoundLostText(what, state.lines.PlaceOf(state.text, state.textOrigin, at));
+  }
+}
+
+// The no-break spaces (0xFF) of the chunk's text from fresh on, outside the
+// description, become blanks.
+void BlankNoBreakSpaces(std::string& text, size_t fresh, const DescriptionSpan& description) {
+  for (size_t at = text.find('\xFF', fresh); at != std::string::npos;
+       at = text.find('\xFF', at + 1))
+    if (at < description.start || at >= description.start + description.length) text[at] = ' ';
+}
+
+// Finds what the chunk's text from fresh on, and its description, lose.
+void FindLost(CompilerState& state, size_t fresh, const DescriptionSpan& description) {
+  state.lost.clear();
+  state.lostTold = 0;
+  const std::string_view text(state.text);
+  const auto inDescription = [&](size_t at) {
+    return at >= description.start && at < description.start + description.length;
+  };
+  if (!state.reader.document)  // a document's text holds NULs of its own
+    for (size_t at = text.find('\0', fresh); at != std::string_view::npos;
+         at = text.find('\0', at + 1))
+      if (!inDescription(at))
+        state.lost.emplace_back(state.textOrigin + int64_t(at), LostText::kNulByte);
+  const size_t kept = std::min(description.length, size_t(macro::kMaxDescription));
+  for (size_t i = description.start; i < description.start + kept; ++i)
+    if (uint8_t(text[i]) < 0x20 && text[i] != '\t') {
+      state.lost.emplace_back(state.textOrigin + int64_t(i), LostText::kControlInDescription);
+      break;
+    }
+  if (description.length > kept)
+    state.lost.emplace_back(state.textOrigin + int64_t(description.start + kept),
+                            LostText::kDescriptionCut);
+  std::sort(state.lost.begin(), state.lost.end());
+}
+
+// reportStart: the 1-based position in the chunk where the report text
+// begins; codeStart: where the code stands.
+void Record(CompilerState& state, ConversionIo& io, const Resolution& resolution, int reportStart,
+            int codeStart) {
+  if (!resolution.reportText) return;
+  const std::string& report = *resolution.reportText;
+  UnknownCodeFound found{report, state.textOrigin + reportStart - 1, report, {}};
+  if (resolution.reportCut)
+    found.code = std::string_view(state.text).substr(size_t(reportStart - 1), report.size() + 1);
+  if (state.countLines) {
+    const int64_t at = state.textOrigin + codeStart - 1;
+    TellLost(state, io, at);
+    found.place = state.lines.PlaceOf(state.text, state.textOrigin, at);
+  }
+  io.FoundUnknownCode(found);
 }
 
 // The comments the last scan found, as source offsets. The one a chunk left
@@ -106,7 +158,7 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
           return ChunkEnd::kNextChunk;
         }
         Resolution resolution = ResolveBraceToken(state.text, position, token);
-        Record(state, io, resolution, position);
+        Record(state, io, resolution, position, position);
         Store(state, resolution.word);
         if (state.placeSearch) NotePlace(state, position);
         position = resolution.position;
@@ -116,7 +168,8 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
         // The report text of a stray "}" ends with it.
         Resolution resolution = ResolveClosingBrace(state.text, position);
         Record(state, io, resolution,
-               position + 1 - int(resolution.reportText ? resolution.reportText->size() : 0));
+               position + 1 - int(resolution.reportText ? resolution.reportText->size() : 0),
+               position);
         Store(state, resolution.word);
         if (state.placeSearch) NotePlace(state, position);
         position = resolution.position;
@@ -157,21 +210,38 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
   state.carry.clear();
   state.scanner.comments = state.commentSearch ? &state.commentSearch->inChunk : nullptr;
   bool descriptionPending = true;
+  state.lines = LineCounter();
   for (;;) {
     NextChunk(state.reader, state.scanner, io, state.text, state.endOfSource, state.openComment);
     state.textOrigin = state.reader.textOrigin;
+    const size_t fresh = state.carry.size();  // the carried bytes were looked at before
     if (!state.carry.empty()) {
       state.text.insert(0, state.carry);
       state.textOrigin -= int64_t(state.carry.size());
       state.carry.clear();
     }
+    DescriptionSpan span;
     if (descriptionPending) {
-      std::string description = TakeDescription(state.text, state.reader.document);
+      const std::string before = state.countLines ? state.text : std::string();
+      std::string description = TakeDescription(state.text, state.reader.document, &span);
+      // The description's line is blanked out in place; its line end counts.
+      for (size_t i = 0; i < before.size(); ++i)
+        if (before[i] == '\n' && state.text[i] != '\n')
+          state.lines.KeepLineEnd(state.textOrigin + int64_t(i));
       if (!description.empty())
         state.wordIndex = macro::PlaceDescription(state.words, description);
       descriptionPending = false;
     }
+    if (state.noBreakSpaceIsBlank && !state.reader.document)
+      BlankNoBreakSpaces(state.text, fresh, span);
+    if (state.countLines) FindLost(state, fresh, span);
     ChunkEnd end = ScanStep(state, io);
+    if (state.countLines) {  // a carried token is counted with the next chunk
+      TellLost(state, io, INT64_MAX);
+      state.lines.CountAll(
+          std::string_view(state.text).substr(0, state.text.size() - state.carry.size()),
+          state.textOrigin);
+    }
     if (end == ChunkEnd::kWriteFailed) return false;
     if (end == ChunkEnd::kSourceDone) break;
   }

@@ -7,6 +7,7 @@
 #include "compiler/conversion_io.h"
 #include "compiler/reader.h"
 #include "compiler/scanner.h"
+#include "compiler/source_positions.h"
 #include "macro/words.h"
 
 namespace compiler {
@@ -45,6 +46,11 @@ struct CompilerState {
   int64_t textOrigin = 0;          // the source offset of text[0] (see ReaderState)
   ScannerState scanner;
   ReaderState reader;
+  bool countLines = false;  // unknown codes and lost text are found with their places
+  LineCounter lines;
+  std::vector<std::pair<int64_t, LostText>> lost;  // of the chunk, by source offset
+  size_t lostTold = 0;
+  bool noBreakSpaceIsBlank = false;        // in a text, 0xFF (which a macro cannot hold) is a blank
   WordPlaceSearch* placeSearch = nullptr;  // set only to find word places
   CommentSearch* commentSearch = nullptr;  // set only to find comments
 };

@@ -20,7 +20,7 @@ size_t FindKeyword(const std::string& text) {
 
 }  // namespace
 
-std::string TakeDescription(std::string& text, bool document) {
+std::string TakeDescription(std::string& text, bool document, DescriptionSpan* span) {
   const size_t at = FindKeyword(text);
   if (at == std::string::npos) return {};
   if (at > 0 && text[at - 1] == '{') return {};
@@ -42,8 +42,10 @@ std::string TakeDescription(std::string& text, bool document) {
   }
   text.replace(at + 1, kKeyword.size() - 1, ":}          ");
   std::string description;
-  if (t != std::string::npos && t > s)
+  if (t != std::string::npos && t > s) {
     description = text.substr(s, std::min(t - s, size_t(macro::kMaxDescription)));
+    if (span) *span = {s, t - s};
+  }
   // The line end behind the "~" belongs to the description line.
   if (endsWithTilde) {
     std::string_view lineEnd = document ? "\n" : "\r\n";

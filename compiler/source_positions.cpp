@@ -1,11 +1,60 @@
 #include "compiler/source_positions.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "compiler/reader.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace compiler {
+namespace {
+
+// The LFs of the bytes, sixteen at a time where it can.
+int64_t CountLineEnds(const char* p, const char* end) {
+  int64_t count = 0;
+#if defined(__SSE2__)
+  // Byte lanes count up to 255 blocks, then are summed.
+  const __m128i lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+  while (end - p >= 16) {
+    __m128i lanes = zero;
+    for (int n = 0; n < 255 && end - p >= 16; ++n, p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, lf));
+    }
+    const __m128i halves = _mm_sad_epu8(lanes, zero);
+    count += _mm_cvtsi128_si32(halves) + _mm_cvtsi128_si32(_mm_srli_si128(halves, 8));
+  }
+#endif
+  return count + std::count(p, end, '\n');
+}
+
+}  // namespace
+
+void LineCounter::CountTo(std::string_view text, int64_t origin, int64_t end) {
+  const int64_t from = std::max(counted_, origin);
+  if (end <= from) return;
+  const char* const first = text.data() + (from - origin);
+  const size_t length = size_t(end - from);
+  // Counted in one pass, the last found from the end in another.
+  if (const void* lf = memrchr(first, '\n', length)) {
+    line_ += CountLineEnds(first, first + length);
+    lineStart_ = origin + (static_cast<const char*>(lf) - text.data()) + 1;
+  }
+  if (keptLineEnd_ >= from && keptLineEnd_ < end) {
+    ++line_;
+    lineStart_ = std::max(lineStart_, keptLineEnd_ + 1);
+  }
+  counted_ = end;
+}
+
+LinePlace LineCounter::PlaceOf(std::string_view text, int64_t origin, int64_t offset) {
+  CountTo(text, origin, offset);
+  return {line_, offset - lineStart_ + 1};
+}
 
 std::vector<LinePlace> FindLinePlaces(ConversionIo& io, const std::vector<int64_t>& offsets) {
   std::vector<LinePlace> places;
@@ -14,29 +63,16 @@ std::vector<LinePlace> FindLinePlaces(ConversionIo& io, const std::vector<int64_
   std::string text;
   SourceKind kind = RecogniseSource(reader, io, text);
   if (kind != SourceKind::kAscii && kind != SourceKind::kDocument) return places;
-  int64_t line = 1, lineStart = 0;  // lineStart: the offset behind the last LF
+  LineCounter lines;
   bool endOfSource = false, openComment = false;
   size_t next = 0;
   while (next < offsets.size()) {
     NextChunk(reader, scanner, io, text, endOfSource, openComment);
     const int64_t origin = reader.textOrigin;
     const int64_t end = origin + int64_t(text.size());
-    int64_t counted = origin;
-    // Counts the line ends of this chunk up to the offset target.
-    auto countTo = [&](int64_t target) {
-      for (int64_t at = counted; at < target; ++at)
-        if (text[size_t(at - origin)] == '\n') {
-          ++line;
-          lineStart = at + 1;
-        }
-      counted = target;
-    };
-    while (next < offsets.size() && (offsets[next] < end || endOfSource)) {
-      countTo(std::min(offsets[next], end));
-      places.push_back({line, offsets[next] - lineStart + 1});
-      ++next;
-    }
-    countTo(end);
+    for (; next < offsets.size() && (offsets[next] < end || endOfSource); ++next)
+      places.push_back(lines.PlaceOf(text, origin, std::min(offsets[next], end)));
+    lines.CountAll(text, origin);
     if (endOfSource) break;
   }
   return places;

@@ -27,10 +27,12 @@ LinePlace PlaceIn(const std::string& text, size_t offset) {
 // line and column.
 TEST(SourcePositions, UnknownCodesAreFoundWhereTheyStand) {
   for (size_t at : {size_t(0), size_t(4090), size_t(4093), size_t(4095), size_t(8185)}) {
-    std::string source = std::string(at, 'x') + "{FOO}ab\r\n{:} open\r\ncomment~ {BAR} and a longer text}cd";
+    std::string source = "{DESCRIPTION}A line of its own~\r\n" + std::string(at, 'x') +
+                         "{FOO}ab\r\n{:} open\r\ncomment~ {BAR} and a longer text}cd";
     for (size_t i = 100; i < source.size() && i < at; i += 100) source.replace(i, 2, "\r\n");
     testing_support::MemoryIo io(source);
     CompilerState state;
+    state.countLines = true;
     ASSERT_EQ(ConvertSource(state, io), SourceKind::kAscii);
     const std::vector<std::string> texts = {"{FOO}", "{BAR}", " a longer text}"};
     ASSERT_EQ(io.unknownCodes, texts) << at;
@@ -43,6 +45,13 @@ TEST(SourcePositions, UnknownCodesAreFoundWhereTheyStand) {
       LinePlace want = PlaceIn(source, expected);
       EXPECT_EQ(places[i].line, want.line) << at << " " << texts[i];
       EXPECT_EQ(places[i].column, want.column) << at << " " << texts[i];
+      // Counted on the way: a stray "}" stands where it is, past its text.
+      const LinePlace found = io.unknownPlaces[i];
+      const LinePlace code = PlaceIn(source, texts[i].back() == '}' && texts[i][0] != '{'
+                                                 ? expected + texts[i].size() - 1
+                                                 : expected);
+      EXPECT_EQ(found.line, code.line) << at << " " << texts[i];
+      EXPECT_EQ(found.column, code.column) << at << " " << texts[i];
     }
   }
 }

@@ -4,9 +4,11 @@
 #include "dos/file_form.h"
 #include "dos/front_end.h"
 #include "dos/help.h"
+#include "dos/machine/files.h"
 #include "dos/name_check.h"
 #include "dos/selection_states.h"
 #include "dos/terminal/keyboard.h"
+#include "macro/header.h"
 #include "text/dos_text.h"
 
 namespace common {
@@ -17,6 +19,18 @@ namespace key = platform::key;
 
 std::string OutputName(FrontEnd& fe, const std::string& name) {
   return DefaultOutputName(name, fe.texts.outputExtension);
+}
+
+// An existing file that is not of the kind the program writes: a source,
+// say, that a shell's wildcard put where the destination goes.
+bool IsForeignFile(FrontEnd& fe, const std::string& name) {
+  const uint16_t type = fe.hooks.OutputFileType(fe);
+  if (type == 0) return false;
+  const std::string start =
+      platform::FileStart(name, macro::kFileTypeOffset + 2, fe.machine.files.Listings());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(start.data());
+  return !start.starts_with(macro::kSignature) ||
+         macro::Read16(bytes, start.size(), macro::kFileTypeOffset) != type;
 }
 
 State Entry(SelectionCall& call) {
@@ -130,8 +144,16 @@ State OverwriteQuestion(SelectionCall& call) {
     int length = int(name.size());
     std::string question =
         "Press ^ENTER^ to select " + name + std::string(fe.texts.overwriteQuestionTail);
-    if (Ask(fe, question, length < 43 ? length + 32 : length + 4) == key::kEnter)
+    const int width = length < 43 ? length + 32 : length + 4;
+    // Names from a shell's command line: without a person to answer, the
+    // question is answered as Esc would be, and nothing is replaced.
+    if (fe.options.namesFromCommandLine && !fe.machine.presenter.IsTerminal()) {
+      fe.box.messageText = question;
+      fe.box.boxWidth = width;
+      ShowBox(fe);
+    } else if (Ask(fe, question, width) == key::kEnter) {
       return State::kAccept;
+    }
   }
   sel.lastOfferedName = name;
   int k = EditLoop(fe, sel.destinationName, kNameWidth, kNameRow, kNameColumn,
@@ -176,6 +198,8 @@ State NameCheck(SelectionCall& call) {
   if (FileExists(fe, sel.destinationName) && sel.destinationName != sel.lastOfferedName) {
     if (options.verifyBeforeOverwrite) return State::kNamePrompt;
     if (!options.namesFromCommandLine) return State::kOverwriteQuestion;
+    // Through the name prompt, which the command-line names have not shown.
+    if (IsForeignFile(fe, sel.destinationName)) return State::kNamePrompt;
   }
   return State::kAccept;
 }

@@ -55,6 +55,9 @@ class ProgramHooks {
   virtual SourceVerdict ExamineSource(FrontEnd& fe, std::string& text) = 0;
   // ReportError has closed every file.
   virtual void AfterFilesClosed(FrontEnd&) {}
+  // The word at macro::kFileTypeOffset of what the program writes
+  // (macro::kMacroFileType, macro::kDocumentFileType), or 0 for plain text.
+  virtual uint16_t OutputFileType(FrontEnd&) { return 0; }
 };
 
 // The front end's state for one program run.

@@ -11,9 +11,10 @@ namespace common {
 const char* const kMakersNotice = "Keyloom and Unloom, free software";
 const char* const kFirstContact = "Linux edition";
 
-void ShowHelp(FrontEnd& fe) {
+void ShowHelp(FrontEnd& fe, std::string_view note) {
   std::ostream& out = fe.machine.standardOutput;
   for (std::string_view line : fe.texts.usage) out << line << "\r\n";
+  if (!note.empty()) out << note << "\r\n";
   out.flush();
   throw platform::ProgramEnd{};
 }

@@ -1,11 +1,12 @@
 #pragma once
+#include <string_view>
 
 namespace common {
 
 struct FrontEnd;
 
 // Prints the usage text on standard output and ends the program.
-[[noreturn]] void ShowHelp(FrontEnd& fe);
+[[noreturn]] void ShowHelp(FrontEnd& fe, std::string_view note = {});
 // Asks whether to quit: ends the program, or returns when the user declines.
 void ConfirmQuit(FrontEnd& fe);
 // Draws the farewell screen (without " FINISHED! " when finished is false).

@@ -4,6 +4,7 @@
 #include "dos/keyloom_driver.h"
 #include "dos/keyloom_file_io.h"
 #include "dos/program.h"
+#include "macro/header.h"
 
 namespace programs {
 namespace {
@@ -26,6 +27,8 @@ class Keyloom : public Program {
     return common::JudgeSource(fe, FindingOf(compiler::RecogniseSource(state_.reader, io, text)),
                                "document");
   }
+
+  uint16_t OutputFileType(common::FrontEnd&) override { return macro::kMacroFileType; }
 
   // Later unknown codes are still appended to the report; a pair converted
   // again after a full disk writes its codes anew.

@@ -84,6 +84,26 @@ TEST_F(KeyloomRun, CleanSourceWithDestinationAndNoReport) {
   EXPECT_NE(screenRow12_.find(" FINISHED! "), std::string::npos);
 }
 
+// A command-line destination that holds no macro (a source a shell put
+// there) is asked about; with nobody to answer, it is kept. A macro there is
+// replaced as before.
+TEST_F(KeyloomRun, ACommandLineDestinationThatIsNoMacroIsKept) {
+  Write("a.txt", "A");
+  Write("b.txt", "B, a source");
+  Run("/N " + dosDir_ + "A.TXT " + dosDir_ + "B.TXT");
+  EXPECT_EQ(Read("b.txt"), "B, a source");
+  ASSERT_FALSE(presenter_.boxes.empty());
+  EXPECT_EQ(presenter_.boxes.front(), "Press ^ENTER^ to select " + dosDir_ +
+                                          "B.TXT as your new macro file.  Be aware, however, that "
+                                          "the present contents of the macro will be overwritten.  "
+                                          "Press any other key to edit the file name.");
+  Write("b.wpm", MacroImage("", {'o', 'l', 'd'}));
+  presenter_.boxes.clear();
+  Run("/N " + dosDir_ + "A.TXT " + dosDir_ + "B.WPM");
+  EXPECT_EQ(Read("b.wpm"), MacroImage("", {'A'}));
+  EXPECT_TRUE(presenter_.boxes.empty());
+}
+
 TEST_F(KeyloomRun, NoReportStillCountsInTheSummary) {
   Write("a.txt", "{A1}{B2}");
   Run("/n " + dosDir_ + "A.TXT");

@@ -37,6 +37,8 @@ const common::ProgramTexts kKeyloomTexts = {
             "  /N - No error file.",
             "Linux command line (any argument beginning with -): kl --help",
         },
+    .tooManyNames = "More than two names: the shell may have expanded a wildcard. Quote it "
+                    "(kl '*.TXT') or use kl -- FILE...",
     .farewellMessage = "Thanks for trying the Keyloom.  ****** Please come back again. ******",
     .farewellBoxWidth = 37,
     .goodbyeColumn = 24,

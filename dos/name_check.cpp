@@ -37,7 +37,6 @@ std::string WithBackslash(const std::string& dir) {
 // gives fileSpec back unchanged.
 CheckedName Reject(FrontEnd& fe, const std::string& fileSpec, const std::string& message, int width) {
   fe.box.messageText = message;
-  fe.box.boxRow = 9;
   fe.box.boxWidth = width;
   if (AskBox(fe) == platform::key::kEsc) ConfirmQuit(fe);
   CheckedName rejected;
@@ -78,6 +77,7 @@ CheckedName CheckName(FrontEnd& fe, const std::string& fileSpec) {
   const std::string sorry(kApology);
   const std::string revise = std::string(fe.texts.keyHintPrefix) + "revise your entry.";
   CheckedName name;
+  fe.box.boxRow = 9;
 
   // The drive.
   std::string rest = fileSpec;

@@ -99,7 +99,9 @@ TEST_F(CheckNameTest, AcceptsAndSplits) {
       {"\\TMP\\*.*", "\\TMP\\", "*.*"},
   };
   for (const Accepted& c : cases) {
+    fe.box.boxRow = 10;  // as a declined quit leaves it
     CheckedName n = Check(c.fileSpec);
+    EXPECT_EQ(fe.box.boxRow, 9) << c.fileSpec << ": set even when the name is taken";
     std::string dir = Expand(c.directory);
     EXPECT_FALSE(n.error) << c.fileSpec;
     EXPECT_EQ(n.drive, "C:") << c.fileSpec;

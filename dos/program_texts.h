@@ -19,6 +19,7 @@ struct ProgramTexts {
   std::string_view outputExtension{};     // ".WPM" in KL, ".TXT" in UNL
   std::string_view sourceExtension{};     // added to a source without one: "" / ".WPM"
   std::vector<std::string_view> usage{};  // the usage lines, without line ends
+  std::string_view tooManyNames{};        // after the usage when more than two names are given
   // Farewell.
   std::string_view farewellMessage{};     // the quit-confirmation farewell box
   int farewellBoxWidth{};

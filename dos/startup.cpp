@@ -38,6 +38,7 @@ void ParseCommandLine(FrontEnd& fe, const std::string& text) {
   if (text.find("/HELP") != std::string::npos) ShowHelp(fe);
   bool monochrome = !fe.machine.presenter.HasColours();
   RunOptions& o = fe.options;
+  int names = 0;
   size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -56,6 +57,10 @@ void ParseCommandLine(FrontEnd& fe, const std::string& text) {
         else if (c == fe.texts.programOption && c == 'N') o.noReport = true;
         else if (c == fe.texts.programOption && c == 'A') o.asciiOutput = true;
       }
+    } else if (++names > 2) {
+      // A shell expands a wildcard into many names; none of them is taken
+      // for a destination.
+      ShowHelp(fe, fe.texts.tooManyNames);
     } else if (o.sourceName.empty()) {
       o.sourceName = word;
       o.namesFromCommandLine = true;

@@ -20,6 +20,7 @@ const ProgramTexts kKeyloomLike = {.productName = "Keyloom",
                                    .memoryNeeded = 10000,
                                    .bannerColumn = 25,
                                    .usage = {"", "usage line"},
+                                   .tooManyNames = "too many names",
                                    .farewellMessage = "Bye now.",
                                    .farewellBoxWidth = 37};
 
@@ -38,7 +39,7 @@ TEST_F(StartUpTest, CommandLines) {
     bool pause, verify, noReport, monochrome;
   } cases[] = {
       {"", "", "", false, false, false, false},
-      {"/P /V A.TXT B.WPM C.WPM", "A.TXT", "C.WPM", true, true, false, false},
+      {"/P /V A.TXT B.WPM", "A.TXT", "B.WPM", true, true, false, false},
       {"/PVN", "", "", true, true, true, false},
       {"/X / X.TXT", "X.TXT", "", false, false, false, false},
       {"A.TXT/P", "A.TXT/P", "", false, false, false, false},
@@ -66,6 +67,16 @@ TEST_F(StartUpTest, HelpAndQuestionMarkShowTheUsageText) {
     FrontEnd f(m.machine, kKeyloomLike, hooks);
     EXPECT_THROW(ParseCommandLine(f, line), platform::ProgramEnd) << line;
     EXPECT_EQ(m.out.str(), "\r\nusage line\r\n") << line;
+  }
+}
+
+// Three names are what a shell makes of a wildcard: none of them is taken.
+TEST_F(StartUpTest, MoreThanTwoNamesShowTheUsageAndANote) {
+  for (const char* line : {"A.TXT B.TXT C.TXT", "/V A.TXT B.TXT C.TXT D.TXT"}) {
+    testing_support::TestMachine m;
+    FrontEnd f(m.machine, kKeyloomLike, hooks);
+    EXPECT_THROW(ParseCommandLine(f, line), platform::ProgramEnd) << line;
+    EXPECT_EQ(m.out.str(), "\r\nusage line\r\ntoo many names\r\n") << line;
   }
 }
 

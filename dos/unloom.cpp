@@ -2,6 +2,7 @@
 
 #include "dos/program.h"
 #include "dos/unloom_driver.h"
+#include "macro/header.h"
 
 namespace programs {
 namespace {
@@ -13,6 +14,10 @@ class Unloom : public Program {
   bool ReserveBuffers(common::FrontEnd&) override { return run_.ObtainBuffers(); }
   common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
     return lister::TestMacro(fe, run_, text);
+  }
+
+  uint16_t OutputFileType(common::FrontEnd& fe) override {
+    return fe.options.asciiOutput ? 0 : macro::kDocumentFileType;
   }
 
   void RunDriver(common::FrontEnd& fe) override {

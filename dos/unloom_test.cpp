@@ -63,6 +63,21 @@ TEST_F(UnloomRun, WritesADocumentBesideTheMacro) {
                                 "\xC0\x26\x01\xC0");
 }
 
+// The default document output over a hand-written source of the same base
+// name is asked about and kept; a document there is replaced.
+TEST_F(UnloomRun, ADefaultOutputThatIsNoDocumentIsKept) {
+  Put("two.wpm", kMacro);
+  Put("two.txt", "{:}my comments~A");
+  Run(Dos("TWO.WPM"));
+  EXPECT_EQ(Get("two.txt"), "{:}my comments~A");
+  EXPECT_FALSE(finished_);
+  Run(Dos("TWO.WPM") + " " + Dos("NEW.TXT"));
+  Run(Dos("TWO.WPM") + " " + Dos("NEW.TXT"));
+  EXPECT_TRUE(finished_);
+  Run("/A " + Dos("TWO.WPM"));  // a text output may replace a text
+  EXPECT_TRUE(Get("two.txt").starts_with("{DESCRIPTION}Two lines~"));
+}
+
 TEST_F(UnloomRun, WritesAsciiToTheNamedFile) {
   Put("TWO.WPM", kMacro);
   Run("/a " + Dos("TWO.WPM") + " " + Dos("list.asc"));

@@ -37,6 +37,8 @@ const common::ProgramTexts kUnloomTexts = {
             "  /M - Force monochrome display.",
             "Linux command line (any argument beginning with -): unl --help",
         },
+    .tooManyNames = "More than two names: the shell may have expanded a wildcard. Quote it "
+                    "(unl '*.WPM') or use unl -- FILE...",
     .farewellMessage = "Thanks for trying the Unloom.  ******* Please come back again. *******",
     .farewellBoxWidth = 39,
     .goodbyeColumn = 23,

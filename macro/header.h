@@ -13,6 +13,7 @@ namespace macro {
 constexpr std::string_view kSignature = "\xFFWPC";
 constexpr size_t kFileTypeOffset = 8;
 constexpr uint16_t kMacroFileType = 0x0101;  // product 1 (WordPerfect), file type 1 (macro)
+constexpr uint16_t kDocumentFileType = 0x0A01;  // product 1, file type 10 (document)
 
 // Layout of the macro file header.
 constexpr int kBodyPointerOffset = 4;

@@ -44,16 +44,22 @@ constexpr std::array<char16_t, 256> kGlyphs = {
 
 char32_t Cp437ToUnicode(uint8_t byte) { return kGlyphs[byte]; }
 
-std::string Cp437ToUtf8(uint8_t byte) {
-  char32_t c = kGlyphs[byte];
+std::string Cp437ToUtf8(uint8_t byte) { return Utf8OfCharacter(kGlyphs[byte]); }
+
+std::string Utf8OfCharacter(char32_t c) {
   std::string out;
   if (c < 0x80) {
     out += char(c);
   } else if (c < 0x800) {
     out += char(0xC0 | (c >> 6));
     out += char(0x80 | (c & 0x3F));
-  } else {
+  } else if (c < 0x10000) {
     out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
     out += char(0x80 | ((c >> 6) & 0x3F));
     out += char(0x80 | (c & 0x3F));
   }

@@ -10,6 +10,8 @@ namespace platform {
 char32_t Cp437ToUnicode(uint8_t byte);
 // The glyph of a byte, UTF-8 encoded.
 std::string Cp437ToUtf8(uint8_t byte);
+// A character, UTF-8 encoded.
+std::string Utf8OfCharacter(char32_t character);
 // The byte whose glyph is the given character, if there is one.
 std::optional<uint8_t> UnicodeToCp437(char32_t character);
 

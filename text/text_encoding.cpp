@@ -24,6 +24,18 @@ uint64_t BytesEqual(uint64_t w, uint8_t b) {
   return (x - kOnes) & ~x & kHighBits;
 }
 
+// Characters read as another code page 437 byte than their own glyph's:
+// WordPerfect's converters spell micro, phi and the bullet operator so.
+struct GlyphAlias {
+  char32_t character;
+  uint8_t byte;
+};
+constexpr GlyphAlias kGlyphAliases[] = {
+    {0x03BC, 0xE6},
+    {0x03D5, 0xED},
+    {0x22C5, 0xF9},
+};
+
 // The byte of every glyph beyond U+007F, by code point (0: none); every
 // code point of two UTF-8 bytes has its place.
 std::vector<uint8_t> MakeByteOfGlyph() {
@@ -33,6 +45,10 @@ std::vector<uint8_t> MakeByteOfGlyph() {
     if (glyph < 0x80) continue;
     if (table.size() <= glyph) table.resize(glyph + 1, 0);
     table[glyph] = uint8_t(byte);
+  }
+  for (const GlyphAlias& alias : kGlyphAliases) {
+    if (table.size() <= alias.character) table.resize(alias.character + 1, 0);
+    table[alias.character] = alias.byte;
   }
   return table;
 }
@@ -149,6 +165,8 @@ void CountText(std::string_view piece, TextCounts& counts) {
   counts.crLast = crBefore;
 }
 
+uint8_t ByteOfCharacter(char32_t c) { return c < kByteOfGlyph.size() ? kByteOfGlyph[c] : 0; }
+
 void AppendUtf8OfCp437(uint8_t byte, std::string& out) {
   out.append(kUtf8OfByte[byte].bytes, kUtf8OfByte[byte].length);
 }
@@ -177,8 +195,9 @@ char* TextDecoder::Character(char32_t c, char* o) {
 }
 
 char* TextDecoder::Glyph(char32_t c, char* o) {
-  const uint8_t byte = c < kByteOfGlyph.size() ? kByteOfGlyph[c] : 0;
+  const uint8_t byte = ByteOfCharacter(c);
   if (byte == 0) {
+    faultCharacter_ = c;
     Fail(Fault::kNotInCodePage);
     return nullptr;
   }

@@ -36,6 +36,8 @@ class TextDecoder {
   bool Finish();
 
   Fault fault() const { return fault_; }
+  // The character of a kNotInCodePage fault.
+  char32_t faultCharacter() const { return faultCharacter_; }
   // Of the fault, or of the next character.
   TextPosition position() const { return position_; }
 
@@ -52,6 +54,7 @@ class TextDecoder {
 
   TextEncoding encoding_;
   Fault fault_ = Fault::kNone;
+  char32_t faultCharacter_ = 0;
   TextPosition position_;
   bool afterCr_ = false;
   char32_t pending_ = 0;  // a UTF-8 sequence so far
@@ -85,6 +88,10 @@ struct TextCounts {
   bool crLast = false;        // the last piece ended with a CR
 };
 void CountText(std::string_view piece, TextCounts& counts);
+
+// The code page 437 byte that a UTF-8 text's character from U+0080 up is
+// read as, or 0 when there is none.
+uint8_t ByteOfCharacter(char32_t c);
 
 // A code page 437 byte in a text as UTF-8: control bytes as themselves,
 // every other byte as its glyph.

@@ -37,13 +37,15 @@ TEST(TextDecoder, LineEndsAndCharactersInAnyPieces) {
   } cases[] = {
       {"a\nb", "a\r\nb"},
       {"a\r\nb", "a\r\nb"},
-      {"a\rb", "a\rb"},            // a lone CR stays
+      {"a\rb", "a\rb"},  // a lone CR stays
       {"\n\n", "\r\n\r\n"},
-      {"Caf\xC3\xA9", "Caf\x82"},   // é
+      {"Caf\xC3\xA9", "Caf\x82"},                // é
       {"\xE2\x95\x94\xE2\x95\x90", "\xC9\xCD"},  // ╔═
       {"\xE2\x98\xBA\xE2\x8C\x82", "\x01\x7F"},  // ☺ and ⌂ by their glyphs
-      {"\x01\t\x7F", "\x01\t\x7F"},  // control characters stand for themselves
-      {"\xC2\xA0", "\xFF"},          // the no-break space
+      {"\x01\t\x7F", "\x01\t\x7F"},              // control characters stand for themselves
+      {"\xC2\xA0", "\xFF"},                      // the no-break space
+      // micro, phi and the bullet operator as WordPerfect's converters write them
+      {"\xCE\xBC\xCF\x95\xE2\x8B\x85", "\xE6\xED\xF9"},
   };
   for (const Case& c : cases)
     for (size_t piece : {size_t(1), size_t(2), size_t(1000)}) {

@@ -19,8 +19,11 @@ class CheckingIo : public compiler::ConversionIo {
   }
   uint8_t* MacroRoom(size_t count) override { return io_.MacroRoom(count); }
   bool FinishMacro() override { return io_.FinishMacro(); }
-  void RecordUnknownCode(std::string_view reportText, int64_t sourceOffset) override {
-    io_.RecordUnknownCode(reportText, sourceOffset);
+  void FoundUnknownCode(const compiler::UnknownCodeFound& found) override {
+    io_.FoundUnknownCode(found);
+  }
+  void FoundLostText(compiler::LostText what, compiler::LinePlace place) override {
+    io_.FoundLostText(what, place);
   }
 
  private:

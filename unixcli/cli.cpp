@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
 
 #include "unixcli/command_line.h"
 #include "unixcli/diagnostics.h"
+#include "unixcli/host_files.h"
 
 namespace unixcli {
 
@@ -18,8 +20,13 @@ std::optional<int> Answer(Program program, const std::vector<std::string>& args,
   }
   options = parsed.options;
   if (!options.help && !options.version) return std::nullopt;
+  errno = 0;
   streams.out << (options.help ? UsageText(program) : VersionText(program));
   streams.out.flush();
+  if (!streams.out) {
+    diagnostics.Failed("<stdout>", errno != 0 ? platform::HostErrorText(errno) : "write failed");
+    return diagnostics.status();
+  }
   return kAllConverted;
 }
 

@@ -1,6 +1,9 @@
 #include "unixcli/command_line.h"
 
 #include <string_view>
+#include <vector>
+
+#include "unixcli/host_files.h"
 
 namespace unixcli {
 namespace {
@@ -24,6 +27,14 @@ bool SetEncoding(Options& o, const std::string& value) {
   return true;
 }
 
+bool SetMaxWarnings(Options& o, const std::string& value) {
+  if (value.empty() || value.size() > 9 ||
+      value.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  o.maxWarnings = std::stoll(value);
+  return true;
+}
+
 bool SetWarnings(Options& o, const std::string& value) {
   if (value == "report") o.warnings = WarningMode::kReport;
   else if (value == "error") o.warnings = WarningMode::kError;
@@ -33,16 +44,25 @@ bool SetWarnings(Options& o, const std::string& value) {
 }
 
 const OptionSpec kOptions[] = {
-    {'o', "output", true, kBoth, [](Options& o, const std::string& v) { o.output = v; return true; }},
+    {'o', "output", true, kBoth,
+     [](Options& o, const std::string& v) {
+       o.output = v;
+       return true;
+     }},
     {'d', "directory", true, kBoth,
-     [](Options& o, const std::string& v) { o.directory = v; return true; }},
+     [](Options& o, const std::string& v) {
+       o.directory = v;
+       return true;
+     }},
     {'n', "check", false, kBoth, [](Options& o, const std::string&) { return o.check = true; }},
-    {'w', "document", false, kUnl, [](Options& o, const std::string&) { return o.document = true; }},
+    {'w', "document", false, kUnl,
+     [](Options& o, const std::string&) { return o.document = true; }},
     {0, "crlf", false, kUnl, [](Options& o, const std::string&) { return o.crlf = true; }},
     {0, "encoding", true, kBoth, SetEncoding},
     {0, "warnings", true, kBoth, SetWarnings},
-    {0, "help", false, kBoth, [](Options& o, const std::string&) { return o.help = true; }},
-    {0, "version", false, kBoth, [](Options& o, const std::string&) { return o.version = true; }},
+    {0, "max-warnings", true, kBoth, SetMaxWarnings},
+    {'h', "help", false, kBoth, [](Options& o, const std::string&) { return o.help = true; }},
+    {'V', "version", false, kBoth, [](Options& o, const std::string&) { return o.version = true; }},
     {0, "lsp", false, kKl, [](Options& o, const std::string&) { return o.lsp = true; }},
     // Editors' language clients add --stdio to the server's command.
     {0, "stdio", false, kKl, [](Options& o, const std::string&) { return o.lsp = true; }},
@@ -56,16 +76,22 @@ const OptionSpec* FindShort(Program program, char c) {
   return nullptr;
 }
 
-// A long name, or an unambiguous start of one.
-const OptionSpec* FindLong(Program program, std::string_view name) {
-  const OptionSpec* found = nullptr;
+// A long name, or an unambiguous start of one; else the reason it is none.
+const OptionSpec* FindLong(Program program, std::string_view name, std::string& error) {
+  std::vector<const OptionSpec*> found;
   for (const OptionSpec& spec : kOptions) {
     if (!(spec.programs & Mask(program)) || !spec.longName.starts_with(name)) continue;
     if (spec.longName == name) return &spec;
-    if (found) return nullptr;
-    found = &spec;
+    found.push_back(&spec);
   }
-  return found;
+  if (found.size() == 1) return found.front();
+  if (found.empty()) {
+    error = "unknown option '--" + std::string(name) + "'";
+  } else {
+    error = "option '--" + std::string(name) + "' is ambiguous; possibilities:";
+    for (const OptionSpec* spec : found) error += " '--" + std::string(spec->longName) + "'";
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -95,8 +121,9 @@ Parsed ParseCommandLine(Program program, const std::vector<std::string>& args) {
     if (arg[1] == '-') {
       const size_t equals = arg.find('=');
       const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-      const OptionSpec* spec = FindLong(program, name);
-      if (!spec) return fail("unknown option '--" + name + "'");
+      std::string error;
+      const OptionSpec* spec = FindLong(program, name, error);
+      if (!spec) return fail(error);
       std::string value;
       if (spec->takesValue) {
         if (equals != std::string::npos) value = arg.substr(equals + 1);
@@ -140,14 +167,21 @@ Parsed ParseCommandLine(Program program, const std::vector<std::string>& args) {
 }
 
 bool WantsUnixInterface(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (argv[i][0] == '-') return true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with('-')) return true;
+    // An absolute host path, which a DOS option word cannot be.
+    if (arg.size() > 1 && arg[0] == '/' && platform::HostPathExists(argv[i])) return true;
+  }
   return false;
 }
 
 std::string VersionText(Program program) {
   return std::string(ProgramName(program)) +
-         (program == Program::kKeyloom ? " (the Keyloom) 1.0\n" : " (the Unloom) 1.0\n");
+         (program == Program::kKeyloom ? " (the Keyloom) 1.0\n" : " (the Unloom) 1.0\n") +
+         "Copyright (C) 2026 the Keyloom and Unloom developers.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 std::string UsageText(Program program) {
@@ -166,8 +200,10 @@ std::string UsageText(Program program) {
            "                         else code page 437), utf-8 or cp437\n"
            "      --warnings=WHAT    report (the default), error (a warning fails the\n"
            "                         source: exit status 1, no macro), or none\n"
-           "      --help             show this text and end\n"
-           "      --version          show the version and end\n"
+           "      --max-warnings=N   show at most N messages at a place per source\n"
+           "                         (1000; 0 shows all)\n"
+           "  -h, --help             show this text and end\n"
+           "  -V, --version          show the version and end\n"
            "\n"
            "SOURCE - is standard input; its macro goes to standard output unless -o\n"
            "says otherwise. LF and CR LF end lines; one line end at the very end of\n"
@@ -183,15 +219,17 @@ std::string UsageText(Program program) {
          "  -o, --output=FILE      write the listing to FILE (- for standard output)\n"
          "  -d, --directory=DIR    write each listing into DIR as NAME.txt\n"
          "  -w, --document         write a WordPerfect 5.x document instead of text\n"
-         "                         (with -o, -d, or standard output not a terminal)\n"
+         "                         (never to a terminal)\n"
          "  -n, --check            check the macro language; write the listing only\n"
          "                         with -o or -d (warnings at its LINE:COLUMN)\n"
          "      --encoding=ENC     write text as utf-8 (the default) or cp437\n"
          "      --crlf             end lines with CR LF instead of LF\n"
          "      --warnings=WHAT    report (the default), error (a warning fails the\n"
          "                         macro: exit status 1), or none\n"
-         "      --help             show this text and end\n"
-         "      --version          show the version and end\n"
+         "      --max-warnings=N   show at most N messages at a place per macro\n"
+         "                         (1000; 0 shows all)\n"
+         "  -h, --help             show this text and end\n"
+         "  -V, --version          show the version and end\n"
          "\n"
          "MACRO - is standard input. Several macros are listed one after the other.\n"
          "Exit status: 0 all listed, 1 a macro not listed, 2 bad usage.\n"

@@ -30,7 +30,12 @@ TEST(CommandLine, GnuConventions) {
   EXPECT_EQ(p.options.encoding, EncodingChoice::kUtf8);
 
   EXPECT_TRUE(ParseCommandLine(Program::kUnloom, {"--help"}).options.help);
+  EXPECT_TRUE(ParseCommandLine(Program::kUnloom, {"-h"}).options.help);
   EXPECT_TRUE(ParseCommandLine(Program::kKeyloom, {"--vers"}).options.version);
+  EXPECT_TRUE(ParseCommandLine(Program::kKeyloom, {"-V"}).options.version);
+  EXPECT_EQ(ParseCommandLine(Program::kKeyloom, {"--d", "out", "a"}).options.directory, "out");
+  EXPECT_EQ(ParseCommandLine(Program::kKeyloom, {"--max-warnings=0", "a"}).options.maxWarnings, 0);
+  EXPECT_EQ(ParseCommandLine(Program::kKeyloom, {"a"}).options.maxWarnings, 1000);
   // The language server takes no source; a client's --stdio changes nothing.
   p = ParseCommandLine(Program::kKeyloom, {"--lsp", "--stdio"});
   EXPECT_EQ(p.error, "");
@@ -46,6 +51,10 @@ TEST(CommandLine, BadUsageSaysWhy) {
       {Program::kKeyloom, {}, "no source given"},
       {Program::kUnloom, {"-w"}, "no macro given"},
       {Program::kKeyloom, {"--frob", "a"}, "unknown option '--frob'"},
+      {Program::kUnloom,
+       {"--d", "x", "a"},
+       "option '--d' is ambiguous; possibilities: '--directory' '--document'"},
+      {Program::kKeyloom, {"--max-warnings=x", "a"}, "'x' is no value for '--max-warnings'"},
       {Program::kKeyloom, {"-w", "a"}, "unknown option '-w'"},  // UNL's alone
       {Program::kKeyloom, {"--crlf", "a"}, "unknown option '--crlf'"},
       {Program::kUnloom, {"--warnings=all", "a"}, "'all' is no value for '--warnings'"},

@@ -39,6 +39,8 @@ class HostSource {
   bool Open(const std::string& path, int inputFd = 0);
   int64_t Length() const { return length_; }
   bool IsStream() const { return stream_; }
+  // False for a stream read past the start it keeps: Seek(0) would fail.
+  bool CanReadAgain() const { return !stream_ || fetched_ <= int64_t(kept_.size()); }
   // Up to count bytes from the current position; fewer at the end or after
   // a failure (failure() tells it).
   size_t Read(char* buffer, size_t count);
@@ -111,6 +113,9 @@ class HostOutput {
   size_t held_ = 0;
   std::string failure_;
 };
+
+// True when the path names an existing file or folder (a link is followed).
+bool HostPathExists(const std::string& path);
 
 // The message for a host error number, as the system words it.
 std::string HostErrorText(int err);

@@ -40,6 +40,11 @@ bool NamesADescriptor(const std::string& path) {
 
 }  // namespace
 
+bool HostPathExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
 std::string HostErrorText(int err) { return std::strerror(err); }
 
 // ---- HostSource ------------------------------------------------------------

@@ -18,13 +18,14 @@ using platform::TextEncoding;
 constexpr size_t kPortion = 30 * 1024;
 constexpr size_t kPiece = 2 * kPortion;
 constexpr size_t kPortionRoom = 2 + TextDecoder::MaxOutput(kPortion);
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // The length of a stream, not known before its end: more than it can hold.
 constexpr int64_t kStreamBound = INT64_MAX / 4;
 
 }  // namespace
 
 void SourceText::Rewind() {
-  source_.Seek(0);
+  source_.Seek(start_);
   decoder_.emplace(encoding_);
   raw_.clear();
   taken_ = rawTaken_ = decodedEnd_ = held_ = 0;
@@ -61,14 +62,18 @@ bool SourceText::DecodedLength(int64_t& length) {
 bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
   char signature[4] = {};
   source_.Seek(0);
-  document_ =
-      source_.Read(signature, 4) == 4 && std::string_view(signature, 4) == macro::kSignature;
+  const std::string_view start(signature, source_.Read(signature, 4));
+  document_ = start == macro::kSignature;
+  start_ = 0;
   if (document_) {
     length_ = source_.IsStream() ? kStreamBound : source_.Length();
     return source_.Seek(0);
   }
   fault_ = TextDecoder::Fault::kNone;
   const bool decodes = choice != EncodingChoice::kCp437;
+  utf16_ = decodes && (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"));
+  if (utf16_) return false;
+  if (decodes && start.starts_with(kUtf8Mark)) start_ = int64_t(kUtf8Mark.size());
   encoding_ = decodes || !source_.IsStream() ? TextEncoding::kUtf8 : TextEncoding::kCp437;
   way_ = Way::kDecode;
   if (source_.IsStream()) {
@@ -79,7 +84,7 @@ bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
   }
   if (decodes && !checkFirst) {
     // The most it can decode to: an LF grows into CR LF, UTF-8 only shrinks.
-    length_ = 2 * source_.Length();
+    length_ = 2 * (source_.Length() - start_);
     Rewind();
     return !failedReading();
   }
@@ -93,11 +98,12 @@ bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
     }
     if (fault_ != TextDecoder::Fault::kNotUtf8 || choice != EncodingChoice::kAuto) return false;
     fault_ = TextDecoder::Fault::kNone;  // not UTF-8, so code page 437
+    fellBack_ = true;
     if (!Survey(false, high, loneLfs, endsWithLf)) return false;
   }
   encoding_ = TextEncoding::kCp437;
   way_ = loneLfs > 0 ? Way::kAddCr : Way::kAsIs;
-  length_ = source_.Length() + loneLfs;
+  length_ = source_.Length() - start_ + loneLfs;
   if (endsWithLf) length_ -= 2;  // the final line end, CR LF by now
   Rewind();
   return !failedReading();
@@ -106,6 +112,7 @@ bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
 void SourceText::NoteFault() {
   fault_ = decoder_->fault();
   faultPlace_ = decoder_->position();
+  faultCharacter_ = decoder_->faultCharacter();
 }
 
 char* SourceText::DecodedBuffer() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,12 +12,6 @@
 #include "unixcli/host_files.h"
 
 namespace unixcli {
-
-// An unknown code as the core recorded it.
-struct UnknownCode {
-  std::string text;
-  int64_t offset;
-};
 
 // A source as the compiler's core reads it, and the macro it writes. A
 // WordPerfect document goes across as it is; a text is decoded into code
@@ -37,9 +32,17 @@ class SourceText : public compiler::ConversionIo {
   // that it decodes, and a fault shows while the core reads it (then its
   // output must be dropped and, for auto, the source compiled again as code
   // page 437). A stream is never read here, whatever checkFirst says.
+  // A UTF-8 byte-order mark at the start is left out. A text that begins
+  // with a UTF-16 byte-order mark is refused (utf16() tells it).
   bool Examine(EncodingChoice choice, bool checkFirst);
+  bool utf16() const { return utf16_; }
+  // Examine found a byte that is not UTF-8 (at faultPlace()) and took the
+  // text as code page 437.
+  bool fellBack() const { return fellBack_; }
   platform::TextDecoder::Fault fault() const { return fault_; }
   platform::TextPosition faultPlace() const { return faultPlace_; }
+  // The character of a kNotInCodePage fault.
+  char32_t faultCharacter() const { return faultCharacter_; }
   bool failedReading() const { return !source_.failure().empty(); }
   // Back to the start, for reading the source again.
   void Rewind();
@@ -50,11 +53,16 @@ class SourceText : public compiler::ConversionIo {
   void CloseSource() override {}
   bool WriteMacro(const uint8_t* bytes, size_t count) override;
   uint8_t* MacroRoom(size_t count) override;
-  void RecordUnknownCode(std::string_view reportText, int64_t sourceOffset) override {
-    unknownCodes.push_back({std::string(reportText), sourceOffset});
+  void FoundUnknownCode(const compiler::UnknownCodeFound& found) override {
+    if (onUnknownCode) onUnknownCode(found);
   }
 
-  std::vector<UnknownCode> unknownCodes;
+  void FoundLostText(compiler::LostText what, compiler::LinePlace place) override {
+    if (onLostText) onLostText(what, place);
+  }
+
+  std::function<void(const compiler::UnknownCodeFound&)> onUnknownCode;
+  std::function<void(compiler::LostText, compiler::LinePlace)> onLostText;
 
  private:
   // How the text's bytes become the core's: as they are (plain or code page
@@ -78,11 +86,15 @@ class SourceText : public compiler::ConversionIo {
   platform::HostSource& source_;
   platform::HostOutput& macro_;
   bool document_ = false;
+  bool utf16_ = false;
+  bool fellBack_ = false;
+  int64_t start_ = 0;  // where the text begins: behind a byte-order mark
   Way way_ = Way::kAsIs;
   platform::TextEncoding encoding_ = platform::TextEncoding::kUtf8;
   std::optional<platform::TextDecoder> decoder_;
   platform::TextDecoder::Fault fault_ = platform::TextDecoder::Fault::kNone;
   platform::TextPosition faultPlace_;
+  char32_t faultCharacter_ = 0;
   int64_t length_ = 0;
   std::string raw_;            // a piece read
   size_t rawTaken_ = 0;        // of raw_, decoded

@@ -199,11 +199,14 @@ TEST_F(UnixCli, DiagnosticsAndExitStatuses) {
       {Kl({"codes.txt"}), 0,
        "codes.txt:2:3: warning: unknown code {FOO}\n"
        "codes.txt:2:13: warning: unknown code {b\xC3\xA9}\n"
-       "codes.txt:3:7: warning: unknown code  x}\n"},
-      {Kl({"-n", "bad.txt"}), 1, "bad.txt:2:9: error: a character that code page 437 lacks\n"},
+       "codes.txt:3:9: warning: unknown code  x}\n"},
+      {Kl({"-n", "bad.txt"}), 1,
+       "bad.txt:2:9: error: U+20AC '\xE2\x82\xAC' is not in code page 437\n"},
       {Kl({"--encoding=utf-8", "latin.txt"}), 1, "latin.txt:1:4: error: not valid UTF-8\n"},
-      {Kl({"latin.txt"}), 0, ""},
-      {Kl({"nosuch.txt", "latin.txt"}), 1, "kl: nosuch.txt: No such file or directory\n"},
+      {Kl({"latin.txt"}), 0, "latin.txt:1:4: warning: not UTF-8; read as code page 437\n"},
+      {Kl({"nosuch.txt", "latin.txt"}), 1,
+       "kl: nosuch.txt: No such file or directory\n"
+       "latin.txt:1:4: warning: not UTF-8; read as code page 437\n"},
       {Unl({"plain.wpm"}), 1, "unl: plain.wpm: not a WordPerfect 5.x macro\n"},
       {Unl({"nosuch.wpm"}), 1, "unl: nosuch.wpm: No such file or directory\n"},
       {Kl({"-o", "codes.txt", "codes.txt"}), 1, "kl: codes.txt: is the source itself\n"},
@@ -212,7 +215,8 @@ TEST_F(UnixCli, DiagnosticsAndExitStatuses) {
       {Kl({"/dev/zero"}), 1, "kl: /dev/zero: not a regular file\n"},
       {Kl({"--frob", "a.txt"}), 2, "kl: unknown option '--frob'; try 'kl --help'\n"},
       {Unl({}), 2, "unl: no macro given; try 'unl --help'\n"},
-      {Kl({"-o", "x.wpm", "a", "b"}), 2, "kl: -o takes one source; use -d for several; try 'kl --help'\n"},
+      {Kl({"-o", "x.wpm", "a", "b"}), 2,
+       "kl: -o takes one source; use -d for several; try 'kl --help'\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.result.status, c.status) << c.err;
@@ -223,7 +227,7 @@ TEST_F(UnixCli, DiagnosticsAndExitStatuses) {
   Result streamed = Kl({"-"}, "5\xE2\x82\xAC\n");
   EXPECT_EQ(streamed.status, 1);
   EXPECT_EQ(streamed.out, "");
-  EXPECT_EQ(streamed.err, "<stdin>:1:2: error: a character that code page 437 lacks\n");
+  EXPECT_EQ(streamed.err, "<stdin>:1:2: error: U+20AC '\xE2\x82\xAC' is not in code page 437\n");
   EXPECT_EQ(Kl({"-"}, ReadBytes("latin.txt")).out, ReadBytes("latin.wpm"));
   EXPECT_TRUE(fs::exists("codes.wpm") && fs::exists("latin.wpm"));
   EXPECT_EQ(ReadBytes("codes.txt").substr(0, 2), "ok");
@@ -237,6 +241,98 @@ TEST_F(UnixCli, DiagnosticsAndExitStatuses) {
   EXPECT_EQ(err.str(), "kl: a macro is not written to a terminal; give -o FILE; try 'kl --help'\n"
                        "unl: a document is not written to a terminal; give -o FILE or -d DIR; try "
                        "'unl --help'\n");
+}
+
+// Each message at the place it names, control characters shown, every
+// character that cannot be read named, and a limit to how many are shown.
+TEST_F(UnixCli, MessagesAtTheirPlaces) {
+  WriteBytes("stray.txt", "Dear Sir}\na{FOO");
+  WriteBytes("esc.txt", "{FOO\x1B[2J}\n");
+  WriteBytes("euro.txt", "5\xE2\x82\xAC and \xE2\x98\x83\nok \xE2\x84\xA2\n");
+  WriteBytes("mixed.txt", "\xE2\x82\xAC \xE9{FOO}\n");  // not UTF-8 after all
+  WriteBytes("bom.txt", "\xEF\xBB\xBF{FOO}\n");
+  WriteBytes("lost.txt", std::string("{DESCRIPTION}ab\x01"
+                                     "cd~x\0y\n{FOO}\xFFz\n",
+                                     31));
+  WriteBytes("long.txt", "{DESCRIPTION}A description longer than thirty-nine characters~\n{FOO}\n");
+  WriteBytes("utf16.txt", std::string("\xFF\xFEH\0i\0", 6));
+  WriteBytes(std::string("red\x1B[31m.txt"), "{X}");
+  std::string many;
+  for (int i = 0; i < 1003; ++i) many += "{X}";
+  WriteBytes("many.txt", many);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"-n", "stray.txt"},
+       0,
+       "stray.txt:1:9: warning: unknown code Dear Sir}\n"
+       "stray.txt:2:2: warning: unknown code {FOO\n"},
+      {{"-n", "esc.txt"}, 0, "esc.txt:1:1: warning: unknown code {FOO^[[2J}\n"},
+      {{"-n", "red\x1B[31m.txt"}, 0, "red^[[31m.txt:1:1: warning: unknown code {X}\n"},
+      {{"-n", "euro.txt"},
+       1,
+       "euro.txt:1:2: error: U+20AC '\xE2\x82\xAC' is not in code page 437\n"
+       "euro.txt:1:8: error: U+2603 '\xE2\x98\x83' is not in code page 437\n"
+       "euro.txt:2:4: error: U+2122 '\xE2\x84\xA2' is not in code page 437\n"},
+      {{"-n", "mixed.txt"},
+       0,
+       "mixed.txt:1:3: warning: not UTF-8; read as code page 437\n"
+       "mixed.txt:1:6: warning: unknown code {FOO}\n"},
+      {{"-n", "bom.txt"}, 0, "bom.txt:1:1: warning: unknown code {FOO}\n"},
+      {{"-n", "--encoding=cp437", "lost.txt"},
+       0,
+       "lost.txt:1:16: warning: a control character in the description: a listing shows it "
+       "only up to here\n"
+       "lost.txt:1:21: warning: a NUL byte, which a macro cannot hold, is dropped\n"
+       "lost.txt:2:1: warning: unknown code {FOO}\n"},
+      {{"-n", "long.txt"},
+       0,
+       "long.txt:1:53: warning: the description is cut here: it holds at most 39 characters\n"
+       "long.txt:2:1: warning: unknown code {FOO}\n"},
+      {{"-n", "utf16.txt"}, 1, "kl: utf16.txt: a UTF-16 text; save it as UTF-8\n"},
+      {{"-n", "--max-warnings=2", "many.txt", "stray.txt"},
+       0,
+       "many.txt:1:1: warning: unknown code {X}\n"
+       "many.txt:1:4: warning: unknown code {X}\n"
+       "many.txt: note: 1001 more messages not shown; --max-warnings=0 shows them all\n"
+       "stray.txt:1:9: warning: unknown code Dear Sir}\n"
+       "stray.txt:2:2: warning: unknown code {FOO\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = Kl(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.back();
+    EXPECT_EQ(r.err, c.err) << c.args.back();
+  }
+  // The default limit, and none.
+  Result limited = Kl({"-n", "many.txt"});
+  EXPECT_EQ(std::count(limited.err.begin(), limited.err.end(), '\n'), 1001);
+  EXPECT_TRUE(limited.err.ends_with("many.txt:1:2998: warning: unknown code {X}\n"
+                                    "many.txt: note: 3 more messages not shown; --max-warnings=0 "
+                                    "shows them all\n"));
+  Result all = Kl({"-n", "--max-warnings=0", "many.txt"});
+  EXPECT_EQ(std::count(all.err.begin(), all.err.end(), '\n'), 1003);
+  // A no-break space is a blank, in a code too, but kept in a description;
+  // what stands behind a byte-order mark is the text.
+  WriteBytes("a.txt", "{DESCRIPTION}a\xC2\xA0"
+                      "b~a b{VAR 1}");
+  WriteBytes("nbsp.txt", "\xEF\xBB\xBF{DESCRIPTION}a\xC2\xA0"
+                         "b~a\xC2\xA0"
+                         "b{VAR\xC2\xA0"
+                         "1}\n");
+  WriteBytes("cp437.txt", "{DESCRIPTION}a\xFF"
+                          "b~a\xFF"
+                          "b{VAR\xFF"
+                          "1}\n");
+  const std::string macro = Kl({"-o", "-", "a.txt"}).out;
+  EXPECT_EQ(Kl({"-o", "-", "nbsp.txt"}).out, macro);
+  EXPECT_EQ(Kl({"-o", "-", "--encoding=cp437", "cp437.txt"}).out, macro);
+  EXPECT_NE(macro.find("a\xFF"
+                       "b"),
+            std::string::npos);
+  WriteBytes("m.wpm", macro);
+  EXPECT_EQ(Kl({"-o", "-", "-"}, Unl({"m.wpm"}).out).out, macro);
 }
 
 TEST_F(UnixCli, TheSourceThroughALinkIsRefused) {

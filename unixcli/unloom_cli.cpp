@@ -228,8 +228,15 @@ int RunUnloomCli(const std::vector<std::string>& args, const Streams& streams) {
   Options options;
   if (std::optional<int> answered = Answer(Program::kUnloom, args, streams, diagnostics, options))
     return *answered;
+  diagnostics.SetPlaceLimit(options.maxWarnings);
   diagnostics.SetWarningMode(options.warnings);
-  if (options.document && !options.output && !options.directory && streams.outputIsTerminal) {
+  // Where TargetFor sends a listing to standard output.
+  const bool toStandardOutput = options.output ? *options.output == "-"
+                                : options.directory
+                                    ? std::find(options.operands.begin(), options.operands.end(),
+                                                "-") != options.operands.end()
+                                    : !options.check;
+  if (options.document && toStandardOutput && streams.outputIsTerminal) {
     diagnostics.Usage("a document is not written to a terminal; give -o FILE or -d DIR");
     return diagnostics.status();
   }

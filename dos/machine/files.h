@@ -105,6 +105,10 @@ class Files {
   std::string replacementNames_[kSlots];  // the host path each replacement will take
 };
 
+// The first count bytes (or fewer) of the regular file of a DOS name, read
+// without touching the error number; empty when it cannot be read.
+std::string FileStart(const std::string& dosName, size_t count, DirectoryListings& listings);
+
 // The DOS error code for a host errno: 61 for no room and 71 for a device
 // failure (both recorded as overrides), 31 (no message) for what DOS has no
 // code for.

@@ -337,4 +337,14 @@ bool Files::Delete(const std::string& dosName) {
   return true;
 }
 
+std::string FileStart(const std::string& dosName, size_t count, DirectoryListings& listings) {
+  const int fd = OpenRegularFile(HostPath(dosName, listings), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return {};
+  std::string start(count, '\0');
+  const ssize_t n = read(fd, start.data(), count);
+  close(fd);
+  start.resize(n > 0 ? size_t(n) : 0);
+  return start;
+}
+
 }  // namespace platform

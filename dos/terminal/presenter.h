@@ -16,6 +16,8 @@ class Presenter {
   virtual void Finish(const Screen&) {}
   // False for a terminal without colours: the monochrome adapter.
   virtual bool HasColours() const { return true; }
+  // True when a person sees the screen and answers at the keyboard.
+  virtual bool IsTerminal() const { return false; }
 };
 
 }  // namespace platform

@@ -73,6 +73,7 @@ constexpr int kShapeDefault = 0, kShapeBlock = 2, kShapeUnderline = 4;
 class TerminalPresenter : public Presenter {
  public:
   TerminalPresenter(TERMINAL* setup, int colours) : setup_(setup), colours_(colours) {}
+  bool IsTerminal() const override { return true; }
   ~TerminalPresenter() override {
     if (curses_) {
       ForgetTerminal();

@@ -114,15 +114,12 @@ function tokenize(grammar, lines) {
 }
 
 // "LINE:COLUMN" of each unknown code kl warns about in the text: where its
-// report starts, or for a "}" that closes nothing, where the "}" stands.
+// "{" stands, or for a "}" that closes nothing, where the "}" stands.
 function klUnknownCodes(text) {
   const run = spawnSync(klPath, ['-n', '-'], {input: text, encoding: 'utf8'});
   if (run.status !== 0) throw new Error(`kl failed: ${run.stderr}`);
-  const codes = run.stderr.matchAll(/:(\d+):(\d+): warning: unknown code (.*)/g);
-  return new Set([...codes].map(([, line, column, report]) => {
-    const at = report.startsWith('{') ? +column : +column + [...report].length - 1;
-    return `${line}:${at}`;
-  }));
+  const codes = run.stderr.matchAll(/:(\d+):(\d+): warning: unknown code /g);
+  return new Set([...codes].map(([, line, column]) => `${line}:${column}`));
 }
 
 // "LINE:COLUMN" of each token the grammar shows as unknown.

@@ -57,14 +57,13 @@ for [s:lines, s:checks] in s:cases
 endfor
 
 " "LINE:COLUMN" of each unknown code kl warns about in the file, as keys:
-" where its report starts, or for a "}" that closes nothing, where it stands.
+" where its "{" stands, or for a "}" that closes nothing, where the "}" stands.
 function! s:KlUnknownCodes(file) abort
   let unknown = {}
   for line in split(system(shellescape($KL) . ' -n -- ' . shellescape(a:file)), "\n")
-    let m = matchlist(line, ':\(\d\+\):\(\d\+\): warning: unknown code \(.*\)')
+    let m = matchlist(line, ':\(\d\+\):\(\d\+\): warning: unknown code ')
     if !empty(m)
-      let at = m[3][0] ==# '{' ? m[2] : m[2] + strchars(m[3]) - 1
-      let unknown[m[1] . ':' . at] = 1
+      let unknown[m[1] . ':' . m[2]] = 1
     endif
   endfor
   return unknown

@@ -222,5 +222,34 @@ TEST_F(FormJourney, EscAndTheQuitConfirmation) {
   EXPECT_FALSE(std::filesystem::exists(Path("HELLO.WPM")));
 }
 
+// Names a shell gave on the command line: a destination that holds no
+// macro is asked about before it is replaced (a key other than Enter goes
+// to the field); three names only show the usage.
+TEST_F(FormJourney, KlAsksBeforeItReplacesASourceNamedAsTheDestination) {
+  Write("a.txt", "A{ENTER}");
+  Write("b.txt", "B, a source");
+  tmux.Start(KL_BINARY, "a.txt b.txt");
+  ASSERT_TRUE(AwaitBox("Press ENTER to select " + DosDirectory() +
+                       "\\B.TXT as your new macro file.  Be aware, however, that the present "
+                       "contents of the macro will be overwritten.  Press any other key to edit "
+                       "the file name."));
+  tmux.SendText("x");
+  ASSERT_TRUE(Await("Enter the name of the new macro file."));
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(Await("Enter the name of the source file that will be converted into a macro."));
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(AwaitBox("Press ESC to Quit or any other key to continue."));
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitForExit(screen)) << screen.Dump();
+  EXPECT_EQ(Read("b.txt"), "B, a source");
+}
+
+TEST_F(FormJourney, KlWithThreeNamesShowsTheUsage) {
+  tmux.Start(KL_BINARY, "a.txt b.txt c.txt");
+  ASSERT_TRUE(Await("[exit 0]"));
+  EXPECT_TRUE(screen.Contains("More than two names: the shell may have expanded a wildcard."))
+      << screen.Dump();
+}
+
 }  // namespace
 }  // namespace e2e

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "tests/e2e/shell.h"
@@ -17,6 +18,7 @@
 #include "tests/support/macro_image.h"
 #include "tests/support/macro_round_trip.h"
 #include "tests/support/scratch_dir.h"
+#include "text/cp437.h"
 
 namespace e2e {
 namespace {
@@ -54,8 +56,9 @@ TEST_F(UnixJourney, MakeStopsOnAFailedCompile) {
   WriteBytes("bad.txt", "Price: 5\xE2\x82\xAC\n");
   Shell s = Sh("make -s");
   EXPECT_NE(s.status, 0);
-  EXPECT_NE(s.output.find("bad.txt:1:9: error: a character that code page 437 lacks"),
-            std::string::npos) << s.output;
+  EXPECT_NE(s.output.find("bad.txt:1:9: error: U+20AC '\xE2\x82\xAC' is not in code page 437"),
+            std::string::npos)
+      << s.output;
   EXPECT_TRUE(fs::exists("good.wpm"));
   EXPECT_FALSE(fs::exists("bad.wpm"));
   WriteBytes("bad.txt", "Price: 5 EUR\n");
@@ -88,16 +91,152 @@ TEST_F(UnixJourney, MacroCheckWarnsAndMakeStopsOnAWarning) {
   EXPECT_EQ(s.output, "");
 }
 
+// The recipe as README gives it, in a repository whose macros are named in
+// both cases.
 TEST_F(UnixJourney, GitDiffShowsTheChangedListingLine) {
+  const char* source = std::getenv("KL_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::string recipe;
+  std::istringstream readme(ReadBytes(std::string(source) + "/README.md"));
+  for (std::string line; std::getline(readme, line);)
+    if (line.find(">> .gitattributes") != std::string::npos) recipe = line;
+  ASSERT_NE(recipe, "") << "README gives no .gitattributes line";
   WriteBytes("m.txt", "{DESCRIPTION}Letter~\nDear Sir,{ENTER}\nYours{ENTER}\n");
-  Shell s = Sh("git init -q repo && cd repo && git config user.email t@t && git config user.name t && "
-               "echo '*.wpm diff=wpm' > .gitattributes && "
-               "git config diff.wpm.textconv \"$UNL --\" && "
-               "$KL -o m.wpm ../m.txt && git add . && git commit -qm one && "
-               "sed 's/Dear Sir/Dear Madam/' ../m.txt | $KL -o m.wpm - && git diff --no-color");
+  Shell s =
+      Sh("git init -q repo && cd repo && git config user.email t@t && git config user.name t && " +
+         recipe +
+         " && git config diff.wpm.textconv \"$UNL --\" && "
+         "$KL -o lower.wpm ../m.txt && $KL -o UPPER.WPM ../m.txt && git add . && "
+         "git commit -qm one && sed 's/Dear Sir/Dear Madam/' ../m.txt > ../n.txt && "
+         "$KL -o lower.wpm ../n.txt && $KL -o UPPER.WPM ../n.txt && git diff --no-color");
   ASSERT_EQ(s.status, 0) << s.output;
-  EXPECT_NE(s.output.find("\n-Dear Sir,{Enter}\n+Dear Madam,{Enter}\n"), std::string::npos)
-      << s.output;
+  for (const char* name : {"lower.wpm", "UPPER.WPM"}) {
+    const size_t at = s.output.find(std::string("+++ b/") + name);
+    ASSERT_NE(at, std::string::npos) << s.output;
+    const std::string diff = s.output.substr(at, s.output.find("diff --git", at) - at);
+    EXPECT_NE(diff.find("\n-Dear Sir,{Enter}\n+Dear Madam,{Enter}\n"), std::string::npos)
+        << name << ":\n"
+        << s.output;
+  }
+}
+
+// What a shell makes of the DOS command line: a hand-written source in the
+// place of UNL's default output is kept, a wildcard expanded into several
+// names converts nothing, and an absolute host path is the Unix interface's.
+TEST_F(UnixJourney, TheDosCommandLineFromAShellLosesNothing) {
+  WriteBytes("hello.txt", "{:}my notes~Hello{ENTER}\n");
+  WriteBytes("b.txt", "Bye\n");
+  WriteBytes("c.txt", "See\n");
+  Shell s = Sh("$KL -- hello.txt && $UNL hello.wpm < /dev/null > /dev/null 2>&1; cat hello.txt; "
+               "$KL hello.txt b.txt < /dev/null > /dev/null 2>&1; cat b.txt; "
+               "$KL *.txt < /dev/null | tail -n 1; ls; "
+               "rm hello.wpm && $KL \"$PWD/hello.txt\"; echo \"status $?\"; ls hello.wpm");
+  EXPECT_EQ(s.output,
+            "{:}my notes~Hello{ENTER}\nBye\n"
+            "More than two names: the shell may have expanded a wildcard. Quote it (kl '*.TXT') "
+            "or use kl -- FILE...\r\n"
+            "b.txt\nc.txt\nhello.txt\nhello.wpm\nstatus 0\nhello.wpm\n");
+}
+
+// cmake --install puts the completion files where bash and zsh look, and
+// bash completes the options of each program from them.
+TEST_F(UnixJourney, ShellCompletionIsInstalledAndCompletes) {
+  Shell s =
+      Sh("cmake --install '" BUILD_DIR "' --prefix \"$PWD/inst\" > /dev/null && cd inst/share && "
+         "ls bash-completion/completions && ls zsh/site-functions && "
+         "bash -c '. bash-completion/completions/kl; "
+         "COMP_WORDS=(kl --ver); COMP_CWORD=1; _kl_unl; echo \"${COMPREPLY[*]}\"; "
+         "COMP_WORDS=(unl --d); _kl_unl; echo \"${COMPREPLY[*]}\"; "
+         "COMP_WORDS=(kl --encoding \"\"); COMP_CWORD=2; _kl_unl; echo \"${COMPREPLY[*]}\"'");
+  EXPECT_EQ(s.output, "kl\nunl\n_kl_unl\n--version\n--directory --document\nauto utf-8 cp437\n");
+}
+
+// The man pages as mandoc reads them: no warning, a date it can parse.
+TEST_F(UnixJourney, ManPagesReadWithoutAWarning) {
+  const char* source = std::getenv("KL_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  Shell s = Sh(std::string("cd '") + source + "/man' && mandoc -T lint -W warning kl.1 unl.1");
+  EXPECT_EQ(s.status, 0) << s.output;
+  EXPECT_EQ(s.output, "");
+}
+
+// Through a pipe the places are counted as the text arrives; a stream read
+// past the start it keeps names its first fault, and is not read again.
+TEST_F(UnixJourney, MessagesOfAStreamReadOnce) {
+  Shell s =
+      Sh("printf '{DESCRIPTION}d~\\na{FOO}\\n' | $KL -n -; "
+         "printf '5\\342\\202\\254 \\351{FOO}\\n' | $KL -n -; "
+         "(head -c 200000 /dev/zero | tr '\\0' a; printf '\\n5\\342\\202\\254\\n') | $KL -n -; "
+         "(head -c 200000 /dev/zero | tr '\\0' a; printf '\\n5\\351\\n') | $KL -n -");
+  EXPECT_EQ(s.output, "<stdin>:2:2: warning: unknown code {FOO}\n"
+                      "<stdin>:1:4: warning: not UTF-8; read as code page 437\n"
+                      "<stdin>:1:7: warning: unknown code {FOO}\n"
+                      "<stdin>:2:2: error: U+20AC '\xE2\x82\xAC' is not in code page 437\n"
+                      "<stdin>:2:2: error: not valid UTF-8, and a stream is read only once: give "
+                      "--encoding=cp437\n");
+}
+
+// The checks for a terminal, in a terminal: script(1) gives the commands a
+// pseudo-terminal as standard output.
+TEST_F(UnixJourney, NothingBinaryIsWrittenToATerminal) {
+  WriteBytes("m.txt", "Hi{ENTER}\n");
+  ASSERT_EQ(Sh("$KL -o m.wpm m.txt").status, 0);
+  Shell s = Sh("script -qec '$UNL -w -o - m.wpm; echo \"status $?\"; "
+               "$UNL -w -d out - < m.wpm; echo \"status $?\"; "
+               "$KL - < m.txt; echo \"status $?\"' /dev/null");
+  EXPECT_EQ(
+      s.output,
+      "unl: a document is not written to a terminal; give -o FILE or -d DIR; try 'unl --help'\r\n"
+      "status 2\r\n"
+      "unl: a document is not written to a terminal; give -o FILE or -d DIR; try 'unl --help'\r\n"
+      "status 2\r\n"
+      "kl: a macro is not written to a terminal; give -o FILE; try 'kl --help'\r\n"
+      "status 2\r\n");
+}
+
+// A full device takes nothing: every output says so and fails.
+TEST_F(UnixJourney, AWriteErrorOnStandardOutputFails) {
+  WriteBytes("m.txt", "Hi{ENTER}\n");
+  ASSERT_EQ(Sh("$KL -o m.wpm m.txt").status, 0);
+  for (const char* command : {"$KL --help", "$KL -V", "$UNL --version", "$KL -o - m.txt",
+                              "$UNL -- m.wpm", "$UNL -w -o - m.wpm"}) {
+    Shell s = Sh(std::string(command) + " > /dev/full");
+    EXPECT_EQ(s.status, 1) << command;
+    EXPECT_NE(s.output.find("<stdout>: No space left on device"), std::string::npos)
+        << command << ": " << s.output;
+  }
+}
+
+// A listing document saved as text by LibreOffice and by wpd2text (the same
+// library) compiles back to the macro: every code page 437 character and
+// every name of more than one word.
+TEST_F(UnixJourney, AListingDocumentSavedAsTextCompilesBack) {
+  if (Sh("command -v soffice && command -v wpd2text").status != 0)
+    GTEST_SKIP() << "LibreOffice or wpd2text missing (tools/bootstrap installs them)";
+  std::vector<uint16_t> words;
+  for (int w = 1; w <= 0xFFFF; ++w) words.push_back(uint16_t(w));
+  WriteBytes("all.wpm", testing_support::MacroImage("", words));
+  // A line may not begin with a blank: LibreOffice drops it.
+  std::string characters = "x";
+  for (int b = 0x20; b <= 0xFE; ++b) {
+    if (b == 0x7F) continue;
+    characters += b == '{' ? "{{" : b == '}' ? "}}" : platform::Cp437ToUtf8(uint8_t(b));
+  }
+  for (int b = 1; b < 0x20; ++b) characters += "{" + std::to_string(b) + "}";
+  WriteBytes("chars.txt", "{DESCRIPTION}Every character~\n" + characters + "\n");
+  Shell s = Sh("$UNL -- all.wpm | grep -o '{[A-Za-z][^{}]* [^{}]*}' | grep -v '^{ALT }$' | sort -u"
+               " > names.txt && cat chars.txt names.txt > every.txt && wc -l < names.txt && "
+               "$KL -o every.wpm every.txt && $UNL -w -o every.wp every.wpm && "
+               "soffice -env:UserInstallation=file://$PWD/profile --headless "
+               "--convert-to txt:Text --outdir lo every.wp > /dev/null 2>&1 && "
+               "wpd2text every.wp > wpd.txt && "
+               "$KL -o lo.wpm lo/every.txt && $KL -o wpd.wpm wpd.txt && "
+               "cmp every.wpm lo.wpm && cmp every.wpm wpd.wpm");
+  EXPECT_EQ(s.status, 0) << s.output;
+  EXPECT_GT(std::stoi(s.output), 700) << s.output;
+  // The macro check has its say about a list of names; nothing is unknown.
+  EXPECT_EQ(s.output.find("unknown code"), std::string::npos) << s.output;
+  EXPECT_EQ(s.output.find("error:"), std::string::npos) << s.output;
 }
 
 // Listed and compiled back by the programs themselves, through pipes and

@@ -22,11 +22,16 @@ class MemoryIo : public compiler::ConversionIo {
     unknownCodes.emplace_back(reportText);
     unknownOffsets.push_back(sourceOffset);
   }
+  void FoundUnknownCode(const compiler::UnknownCodeFound& found) override {
+    unknownPlaces.push_back(found.place);
+    RecordUnknownCode(found.reportText, found.reportOffset);
+  }
 
   std::string macro;                      // the bytes written
   std::vector<size_t> writes;             // the size of each write
   std::vector<std::string> unknownCodes;  // the report texts recorded
   std::vector<int64_t> unknownOffsets;    // and where each begins
+  std::vector<compiler::LinePlace> unknownPlaces;  // where each code stands, when counted
   bool closed = false;
   size_t failWritesFrom = SIZE_MAX;       // a write that would pass this size fails
 
