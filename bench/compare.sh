@@ -3,10 +3,17 @@
 #   KL on ASCII sources of 1 KiB, 1 MiB and 64 MiB beside iconv and cat;
 #   KL on a 64 MiB letter (prose, a code every 244 bytes) and a 64 MiB dense
 #   source (a code every 11 bytes) beside the floor program (bench/floor.cpp:
-#   the least work that turns the bytes into words), iconv and cat;
-#   UNL (document and /A) on macros of the same sizes beside cat;
+#   KL's own reads and writes and no work between them), iconv and cat;
+#   UNL (document and /A) on macros of the same sizes beside cat, and all
+#   three forms of UNL on the macro made from the letter beside cat and the
+#   floor program with UNL /A's reads and writes;
 #   KL on a wildcard batch of 10,000 small sources beside cp of the same files,
 #   once in the work folder and once four folders deeper;
+#   the Unix interface beside the DOS one, and kl -o on UTF-8 text with a
+#   quarter of its characters beyond ASCII beside KL on the same text in
+#   code page 437;
+#   one tiny conversion a process, 1,000 processes in a loop, beside cp and
+#   true; the peak memory of a DOS batch of 100,000 sources;
 #   kl -n on 10 MiB of unknown codes, with its warnings limited and not.
 # Times are wall-clock seconds from hyperfine, the best and the median of the
 # runs; ratios and targets use the best, the run least disturbed on a shared
@@ -16,6 +23,8 @@
 # no report goes into the build folder. The batch sources have lower-case
 # names, so each one is found without regard to case.
 #   bench/compare.sh [folder holding kl, unl and floor] [runs]   (default: build/bin 10)
+# With KEEP=folder in the environment, the outputs of the conversions are
+# kept there, to be compared with those of another build.
 set -euo pipefail
 
 BIN=$(realpath "${1:-build/bin}")
@@ -24,6 +33,9 @@ KL=$BIN/kl
 UNL=$BIN/unl
 FLOOR=$BIN/floor
 BATCH_FILES=10000
+BIG_BATCH_FILES=100000
+LOOP_RUNS=1000
+KEEP=${KEEP:-}
 for tool in "$KL" "$UNL" "$FLOOR" /usr/bin/time "$(command -v hyperfine || true)" \
             "$(command -v iconv || true)" "$(command -v python3 || true)"; do
   [ -n "$tool" ] && [ -x "$tool" ] || {
@@ -32,6 +44,7 @@ for tool in "$KL" "$UNL" "$FLOOR" /usr/bin/time "$(command -v hyperfine || true)
   }
 done
 
+if [ -n "$KEEP" ]; then mkdir -p "$KEEP" && KEEP=$(realpath "$KEEP"); fi
 WORK=$(mktemp -d /tmp/klcmpXXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
@@ -85,6 +98,25 @@ done
 yes "$CODES" | head -c "${SIZE[64M]}" > SRCCODES.TXT || true
 yes "$LETTER_PROSE" | head -c "${SIZE[64M]}" > SRCLETTER.TXT || true
 yes "$DENSE" | head -c "${SIZE[64M]}" > SRCDENSE.TXT || true
+# The letter with a quarter of its characters accented letters, in code page
+# 437 with CR LF and in UTF-8 with LF.
+python3 - <<'PY'
+accented = bytes([0x82, 0x81, 0x84, 0x94, 0x8A, 0x85, 0xA0, 0x87, 0x9A, 0x8E])
+prose = (b"Thank you for your order of the twelfth. The goods left our warehouse today "
+         b"and should reach you soon, as agreed")
+line = bytes(accented[i // 4 % len(accented)] if i % 4 == 0 else c
+             for i, c in enumerate(prose)) + b" {ENTER}\r\n"
+text = line * (64 * 1024 * 1024 // len(line))
+open("SRCU25.TXT", "wb").write(text)
+open("srcu25.txt", "wb").write(text.decode("cp437").replace("\r\n", "\n").encode("utf-8"))
+PY
+"$KL" /N SRCLETTER.TXT MACLETTER.WPM </dev/null >/dev/null
+# UNL /A's bytes written for every 100 read from that macro, for the floor.
+"$UNL" /A MACLETTER.WPM LISTING.TXT </dev/null >/dev/null
+UNL_PERCENT=$((100 * $(stat -c %s LISTING.TXT) / $(stat -c %s MACLETTER.WPM)))
+printf 'Dear {VAR 1},{ENTER}\r\n' > TINY.TXT
+printf 'Dear {VAR 1},{ENTER}\n' > tiny.txt
+"$KL" /N TINY.TXT TINY.WPM </dev/null >/dev/null
 mkdir batch copy
 (cd batch && for i in $(seq -w 1 "$BATCH_FILES"); do printf '%s\n' "$LETTER" > "note$i.txt"; done)
 DEEP=deep1/deep2/deep3/deep4
@@ -95,12 +127,12 @@ cp -R batch "$DEEP/batch"
 
 declare -A MEDIAN BEST PEAK
 
-# measure KEY PREPARE OUTPUT COMMAND: the best and the median seconds of the
-# command over the runs after a warm-up (hyperfine, no shell between;
-# standard output to the file OUTPUT or to null), then the peak memory of one
-# more run.
+# measure KEY PREPARE OUTPUT COMMAND [PRODUCT]: the best and the median
+# seconds of the command over the runs after a warm-up (hyperfine, no shell
+# between; standard output to the file OUTPUT or to null), then the peak
+# memory of one more run, whose file PRODUCT is kept when KEEP is set.
 measure() {
-  local key=$1 prepare=$2 output=$3 command=$4
+  local key=$1 prepare=$2 output=$3 command=$4 product=${5:-}
   hyperfine -N --style none --warmup 1 --runs "$RUNS" --prepare "$prepare" --output "$output" \
             --export-csv times.csv --command-name "$key" "$command" >/dev/null 2>hyperfine.err ||
     { cat hyperfine.err >&2; exit 1; }
@@ -111,6 +143,7 @@ measure() {
   eval "set -- $command"
   /usr/bin/time -f %M -o peak.txt "$@" <"/dev/null" >"$output" 2>/dev/null
   PEAK[$key]=$(tail -n 1 peak.txt)
+  if [ -n "$KEEP" ] && [ -n "$product" ]; then cp "$product" "$KEEP/$key"; fi
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
@@ -125,16 +158,21 @@ header() {
 }
 
 for s in "${SIZES[@]}" CODES LETTER DENSE; do
-  measure "kl$s" "rm -f OUT.WPM" null "$KL /N SRC$s.TXT OUT.WPM"
+  measure "kl$s" "rm -f OUT.WPM" null "$KL /N SRC$s.TXT OUT.WPM" OUT.WPM
   measure "iconv$s" true null "iconv -f CP437 -t UTF-16LE -o OUT.U16 SRC$s.TXT"
   measure "cat$s" true ./OUT.CAT "cat SRC$s.TXT"
 done
 for s in LETTER DENSE; do
   measure "floor$s" "rm -f OUT.FLR" null "$FLOOR SRC$s.TXT OUT.FLR"
 done
+measure unlLETTER "rm -f OUT.TXT" null "$UNL MACLETTER.WPM OUT.TXT" OUT.TXT
+measure unlaLETTER "rm -f OUT.TXT" null "$UNL /A MACLETTER.WPM OUT.TXT" OUT.TXT
+measure unluxLETTER "rm -f ux.out" ./ux.out "$UNL -- MACLETTER.WPM" ux.out
+measure catmLETTER true ./OUT.CAT "cat MACLETTER.WPM"
+measure floormLETTER "rm -f OUT.FLR" null "$FLOOR MACLETTER.WPM OUT.FLR $UNL_PERCENT"
 for s in "${SIZES[@]}"; do
-  measure "unl$s" "rm -f OUT.TXT" null "$UNL MAC$s.WPM OUT.TXT"
-  measure "unla$s" "rm -f OUT.TXT" null "$UNL /A MAC$s.WPM OUT.TXT"
+  measure "unl$s" "rm -f OUT.TXT" null "$UNL MAC$s.WPM OUT.TXT" OUT.TXT
+  measure "unla$s" "rm -f OUT.TXT" null "$UNL /A MAC$s.WPM OUT.TXT" OUT.TXT
   measure "catm$s" true ./OUT.CAT "cat MAC$s.WPM"
 done
 measure cp "rm -rf copy" null "cp -R batch copy"
@@ -170,6 +208,12 @@ for s in "${SIZES[@]}"; do
   row "${SIZE_NAME[$s]}  UNL /A" "unla$s" "catm$s"
   row "${SIZE_NAME[$s]}  cat" "catm$s" "catm$s"
 done
+header "UNL on the macro of the 64 MiB letter" cat
+row "UNL document" unlLETTER catmLETTER
+row "UNL /A" unlaLETTER catmLETTER
+row "unl -- x.wpm > x.txt" unluxLETTER catmLETTER
+row "floor (UNL /A's reads and writes)" floormLETTER catmLETTER
+row "cat" catmLETTER catmLETTER
 header "Wildcard batch of $BATCH_FILES sources ($written macros written)" cp
 row "KL *.TXT" batch cp
 row "cp" cp cp
@@ -194,10 +238,13 @@ target_ratio "KL 64 MiB: iconv time / KL time" iconv64M kl64M ">=" 2
 target_ratio "KL 64 MiB codes only: iconv time / KL time" iconvCODES klCODES ">=" 2
 target_ratio "KL 64 MiB dense: KL time / iconv time" klDENSE iconvDENSE "<=" 0.6
 target_ratio "KL 64 MiB letter: KL time / iconv time" klLETTER iconvLETTER "<=" 0.25
-target_ratio "KL 64 MiB letter: KL time / floor time" klLETTER floorLETTER "<=" 1.15
+target_ratio "KL 64 MiB letter: KL time / floor time" klLETTER floorLETTER "<=" 1.3
 for s in "${SIZES[@]}"; do
   target_ratio "UNL document ${SIZE_NAME[$s]}: UNL time / cat time" "unl$s" "catm$s" "<=" 4
   target_ratio "UNL /A ${SIZE_NAME[$s]}: UNL time / cat time" "unla$s" "catm$s" "<=" 4
+done
+for k in unlLETTER unlaLETTER unluxLETTER; do
+  target_ratio "UNL on the letter's macro ($k): UNL time / cat time" "$k" catmLETTER "<=" 1.5
 done
 target_ratio "batch of $BATCH_FILES: KL time / cp time" batch cp "<=" 1.1
 target_ratio "batch four folders deeper: KL time / cp time" batchdeep cpdeep "<=" 1.1
@@ -229,10 +276,10 @@ for s in "${UNIX_SIZES[@]}"; do
 done
 sync
 for s in "${UNIX_SIZES[@]}"; do
-  measure "unlux$s" "rm -f ux$s.out" "./ux$s.out" "$UNL -- MAC$s.WPM"
-  measure "unldos$s" "rm -f OUT.TXT" null "$UNL /A MAC$s.WPM OUT.TXT"
-  measure "klux$s" "rm -f ux$s.wpm" null "$KL ux$s.txt -o ux$s.wpm"
-  measure "kldos$s" "rm -f OUT.WPM" null "$KL /N DOS$s.TXT OUT.WPM"
+  measure "unlux$s" "rm -f ux$s.out" "./ux$s.out" "$UNL -- MAC$s.WPM" "ux$s.out"
+  measure "unldos$s" "rm -f OUT.TXT" null "$UNL /A MAC$s.WPM OUT.TXT" OUT.TXT
+  measure "klux$s" "rm -f ux$s.wpm" null "$KL ux$s.txt -o ux$s.wpm" "ux$s.wpm"
+  measure "kldos$s" "rm -f OUT.WPM" null "$KL /N DOS$s.TXT OUT.WPM" OUT.WPM
 done
 
 header "The Unix interface beside the DOS one" DOS
@@ -263,4 +310,67 @@ row "all shown" klxall klux1M
 echo
 target "kl -n, all of 10 MiB of unknown codes: peak memory against kl -o 1 MiB (%)" \
        "$(growth "${PEAK[klux1M]}" "${PEAK[klxall]}")" "<=" 10
+
+# --- UTF-8 text, one conversion a process, the big batch -----------------------
+
+measure klu8 "rm -f u25.wpm" null "$KL -o u25.wpm srcu25.txt" u25.wpm
+measure klcp "rm -f OUT.WPM" null "$KL /N SRCU25.TXT OUT.WPM" OUT.WPM
+
+# loop KEY COMMAND: the command run LOOP_RUNS times by one shell, measured
+# as one command (three runs, a warm-up before).
+loop() {
+  local runs=$RUNS
+  RUNS=3
+  measure "$1" true null "bash -c 'for ((i = 0; i < $LOOP_RUNS; ++i)); do $2; done'"
+  RUNS=$runs
+}
+loop looptrue "/bin/true"
+loop loopcp "/bin/cp TINY.TXT T.CP"
+loop loopkldos "$KL /N TINY.TXT T.WPM </dev/null"
+loop loopklux "$KL -o t.wpm tiny.txt"
+loop loopunldos "$UNL /A TINY.WPM T.TXT </dev/null"
+loop loopunlux "$UNL -- TINY.WPM >t.txt"
+
+mkdir bigbatch
+python3 - "$BIG_BATCH_FILES" "$LETTER" <<'PY'
+import sys
+count, text = int(sys.argv[1]), sys.argv[2].encode() + b"\n"
+for i in range(1, count + 1):
+    open("bigbatch/note%06d.txt" % i, "wb").write(text)
+PY
+(cd bigbatch && /usr/bin/time -f %M -o ../peak.txt "$KL" /N '*.TXT' </dev/null >/dev/null 2>&1)
+bigPeak=$(tail -n 1 peak.txt)
+bigWritten=$(find bigbatch -name '*.WPM' | wc -l)
+rm -rf bigbatch
+
+header "kl -o on UTF-8 text, a quarter of its characters beyond ASCII" "KL /N"
+row "kl -o x.wpm x.txt (UTF-8, LF)" klu8 klcp
+row "KL /N X.TXT X.WPM (code page 437, CR LF)" klcp klcp
+
+# per LABEL KEY: the time of one process of the loop, in milliseconds.
+per() { awk -v t="${BEST[$2]}" -v n="$LOOP_RUNS" 'BEGIN { printf "%.3f", 1000 * t / n }'; }
+echo
+echo "One tiny conversion a process, $LOOP_RUNS processes by one shell"
+printf '  %-34s %10s %8s\n' "" "best ms" "x cp"
+for k in looptrue loopcp loopkldos loopklux loopunldos loopunlux; do
+  case $k in
+    looptrue) label=true ;; loopcp) label="cp X.TXT Y" ;;
+    loopkldos) label="KL /N X.TXT X.WPM" ;; loopklux) label="kl -o x.wpm x.txt" ;;
+    loopunldos) label="UNL /A X.WPM X.TXT" ;; loopunlux) label="unl -- x.wpm > x.txt" ;;
+  esac
+  printf '  %-34s %10s %8s\n' "$label" "$(per "$label" $k)" "$(ratio "${BEST[$k]}" "${BEST[loopcp]}")"
+done
+echo
+echo "DOS batch of $BIG_BATCH_FILES sources ($bigWritten macros written): peak $bigPeak KiB"
+
+echo
+target_ratio "kl -o UTF-8: kl -o time / KL /N time on code page 437" klu8 klcp "<=" 1.15
+for k in loopkldos loopklux loopunldos loopunlux; do
+  target_ratio "one tiny conversion ($k): time / cp time" $k loopcp "<=" 1
+done
+target "DOS batch of $BIG_BATCH_FILES: peak memory (KiB)" "$bigPeak" "<=" 8192
+if [ "$bigWritten" -ne "$BIG_BATCH_FILES" ]; then
+  echo "  the batch of $BIG_BATCH_FILES wrote $bigWritten macros"
+  FAILED=1
+fi
 exit $FAILED

@@ -41,6 +41,20 @@ bool BlockWordIsOutOfPlace(const Frame& frame, const CommandInfo& command) {
   return !(command.role == BlockRole::kMiddle && caseValue);
 }
 
+// Whether argument n (from 0) of the command names a label: the first one of
+// {LABEL}, {GO} and {CALL}; in a CASE list every second argument, the one after
+// a value (the expression before the list is none).
+bool NamesLabel(const CommandInfo& command, uint32_t n) {
+  switch (command.label) {
+    case LabelRole::kNone: return false;
+    case LabelRole::kDefines:
+    case LabelRole::kRefers: return n == 0;
+    case LabelRole::kRefersInList:
+      return n > command.fixedArguments && (n - command.fixedArguments) % 2 == 1;
+  }
+  return false;
+}
+
 struct OpenedBlock {
   const CommandInfo* opener;
   Place at;
@@ -73,6 +87,7 @@ struct Checker::State {
   bool stopped = false;
   bool finished = false;
   bool labelsComplete = true;
+  bool computedDefinition = false;  // a {LABEL} of a computed name was met
   bool usesComplete = true;
   std::vector<Frame> frames;
   std::vector<OpenedBlock> blocks;
@@ -175,7 +190,7 @@ void Checker::State::Command(const CommandInfo& command, Place at) {
                         " levels; the rest of the macro is not checked");
   if (command.shape == ArgumentShape::kText) Keep(outline.comments, CommentEntry{at});
   Frame frame{&command, at, 0, true, false, LabelName(limits.maxNameLength)};
-  frame.labelArgument = command.label != LabelRole::kNone;
+  frame.labelArgument = NamesLabel(command, 0);
   frame.opensBlock = outside && command.role == BlockRole::kOpens;
   frames.push_back(std::move(frame));
 }
@@ -266,10 +281,7 @@ void Checker::State::EndArgument() {
     return PopFrame();
   frame.empty = true;
   frame.name.Clear();
-  // In a CASE list every second argument, the one after a value, is a label.
-  frame.labelArgument = command.label == LabelRole::kRefersInList &&
-                        frame.argument > command.fixedArguments &&
-                        (frame.argument - command.fixedArguments) % 2 == 1;
+  frame.labelArgument = NamesLabel(command, frame.argument);
 }
 
 void Checker::State::PopFrame() {
@@ -288,7 +300,12 @@ void Checker::State::PopFrame() {
 }
 
 void Checker::State::Label(const Frame& frame) {
-  if (!frame.name.literal() || frame.name.key().empty()) return;
+  if (!frame.name.literal()) {
+    // A label of a computed name may be named anything a use names.
+    if (frame.command->label == LabelRole::kDefines) computedDefinition = true;
+    return;
+  }
+  if (frame.name.key().empty()) return;
   LabelEntry entry{frame.name.text(), frame.at};
   if (frame.command->label == LabelRole::kDefines) {
     Keep(outline.definitions, entry);
@@ -350,7 +367,7 @@ void Checker::State::FinishAll() {
         Report(FindingKind::kBlockOpen, block.at,
                std::string(block.opener->name) + " without " +
                    std::string(macro::CloserName(block.opener->block)));
-    if (labelsComplete)
+    if (labelsComplete && !computedDefinition)
       for (const auto& [key, use] : waiting)
         if (!definitions.count(key))
           if (!Full())

@@ -16,7 +16,7 @@ namespace checker {
 // A place in a macro: the index of a word among the words fed, counted from
 // the body's first word (0); a 0x0000 word is nothing, but takes a place.
 // Findings and outline entries point at command words (0xFCnn), which a
-// front end maps back to the source: compiler::FindWordOffsets gives the
+// front end maps back to the source: compiler::FindWordPlaces gives the
 // offset where a compiled word's text begins (and a listing compiles back
 // to the words it lists).
 using Place = int64_t;

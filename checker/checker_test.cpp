@@ -27,8 +27,8 @@ std::vector<Word> BodyOf(const std::string& source) {
 // Where a place's text begins in the source.
 int64_t OffsetOf(const std::string& source, Place place) {
   testing_support::MemoryIo io(source);
-  std::vector<int64_t> offsets = compiler::FindWordOffsets(io, {place});
-  return offsets.empty() ? -1 : offsets[0];
+  std::vector<compiler::WordPlace> found = compiler::FindWordPlaces(io, {place});
+  return found.empty() ? -1 : found[0].offset;
 }
 
 struct Expected {
@@ -122,6 +122,10 @@ TEST(CheckerTest, WellFormedMacrosGiveNoFinding) {
       "{CASE CALL}{VAR 1}~\r\n\ta~Sub~\r\n~{LABEL}sub~{RETURN}",
       "{CASE}{VAR 1}~1~a~{ELSE}~b~~{LABEL}a~{LABEL}b~",  // {ELSE} as the default, as real macros
                                                          // have it
+      "{CASE}x~a~lab~~{LABEL}lab~",                      // the expression is no label
+      "{LABEL}Gr\224\341e~{GO}GR\231\341E~",             // o and O umlaut in code page 437
+      "{LABEL}{VAR 1}~{GO}anywhere~",                    // a computed label may be named anything
+      "{CASE CALL}1~1~sub~{OTHERWISE}~sub~~{LABEL}sub~{RETURN}",
       "{FOR EACH}v~1~2~{VARIABLE}w~~~x{END FOR}",
       "{FOR}i~1~10~1~{IF}{VARIABLE}i~=5~{BREAK}{END IF}{NEXT}{END FOR}",
       "{;}a comment with {~} and {END IF} in it~",

@@ -18,9 +18,26 @@ char TextOf(Word w) {
   return '?';
 }
 
-Word Folded(Word w) { return (w >= 'a' && w <= 'z') ? Word(w - 'a' + 'A') : w; }
+Word Folded(Word w) {
+  if (w < 0x80) return Word(FoldedLabelCharacter(uint8_t(w)));
+  if (const uint8_t c = macro::HighCharacterFor(w))
+    return macro::HighCharacterWord(FoldedLabelCharacter(c));
+  return w;
+}
 
 }  // namespace
+
+uint8_t FoldedLabelCharacter(uint8_t c) {
+  // The lower-case letters of code page 437 that have an upper-case one there.
+  constexpr struct {
+    uint8_t lower, upper;
+  } kCasePairs[] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+                    {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
+  if (c >= 'a' && c <= 'z') return uint8_t(c - 'a' + 'A');
+  for (const auto& pair : kCasePairs)
+    if (pair.lower == c) return pair.upper;
+  return c;
+}
 
 void LabelName::Add(Word w) {
   if (w == macro::kTab || w == macro::kHardReturn || w == 0) return;

@@ -1,10 +1,15 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "macro/words.h"
 
 namespace checker {
+
+// A code page 437 character as label names are compared: its letters, the
+// accented ones too, in upper case.
+uint8_t FoldedLabelCharacter(uint8_t c);
 
 // A label name as its argument's words come: the words compared (letters
 // folded, layout left out, at most a bound of them) and the name as code

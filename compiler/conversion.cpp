@@ -48,15 +48,25 @@ void Store(CompilerState& state, Word word) { state.words[size_t(state.wordIndex
 // A word of the place search has been stored; its text begins at position.
 void NotePlace(CompilerState& state, int position) {
   WordPlaceSearch& search = *state.placeSearch;
-  while (search.found < search.wanted.size() && search.wanted[search.found] <= search.place) {
-    search.offsets.push_back(state.textOrigin + position - 1);
-    ++search.found;
+  while (search.found.size() < search.wanted.size() &&
+         search.wanted[search.found.size()] <= search.place) {
+    WordPlace& found = search.found.emplace_back();
+    found.offset = state.textOrigin + position - 1;
+    if (state.countLines)
+      found.line = state.lines.PlaceOf(state.text, state.textOrigin, found.offset);
   }
   ++search.place;
 }
 
 bool SearchDone(const CompilerState& state) {
-  return state.placeSearch && state.placeSearch->found == state.placeSearch->wanted.size();
+  return state.placeSearch && state.placeSearch->found.size() == state.placeSearch->wanted.size();
+}
+
+// The words the place search lets the next scan store: those before the
+// next wanted word, at full speed, or that word alone.
+int SearchStep(const WordPlaceSearch& search) {
+  const int64_t before = search.wanted[search.found.size()] - search.place;
+  return int(std::clamp<int64_t>(before, 1, kBodyCapacity));
 }
 
 // Tells the lost text of the chunk that stands before offset.
@@ -139,17 +149,23 @@ enum class ChunkEnd { kNextChunk, kSourceDone, kWriteFailed };
 ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
   int position = 1;
   for (;;) {
-    // The place search stores one word a step, at the buffer's last word.
+    // The place search stores the words of a step at the buffer's end.
     const int stepStart = position;
+    int stepFirst = 0;
     if (state.placeSearch) {
       if (SearchDone(state)) return ChunkEnd::kSourceDone;
-      state.wordIndex = kBodyCapacity - 1;
+      stepFirst = state.wordIndex = kBodyCapacity - SearchStep(*state.placeSearch);
     }
     const ScanResult result =
         ScanChunk(state.scanner, state.text, position, state.words, state.wordIndex);
     if (state.commentSearch) NoteComments(state);
-    if (state.placeSearch && state.wordIndex == kBodyCapacity)
-      NotePlace(state, SkipSilentBytes(state.scanner, state.text, stepStart));
+    if (state.placeSearch) {
+      if (stepFirst == kBodyCapacity - 1 && state.wordIndex == kBodyCapacity) {
+        NotePlace(state, SkipSilentBytes(state.scanner, state.text, stepStart));
+      } else {
+        state.placeSearch->place += state.wordIndex - stepFirst;  // none of them wanted
+      }
+    }
     switch (result) {
       case kBraceToken: {
         std::string_view token = LastToken(state.scanner);

@@ -12,12 +12,12 @@
 
 namespace compiler {
 
-// A search for the source offsets of body words: the compile then stores
-// one word a step and notes where each wanted word's text begins.
+// A search for the source offsets of body words: the compile runs at full
+// speed up to a wanted word, stores that one alone and notes where its text
+// begins (and, with countLines, its line and column).
 struct WordPlaceSearch {
   std::vector<int64_t> wanted;   // body places (0 = the body's first word), ascending
-  size_t found = 0;              // wanted places found so far
-  std::vector<int64_t> offsets;  // the source offset of each one found
+  std::vector<WordPlace> found;  // of the wanted places found so far; lines with countLines
   int64_t place = 0;             // the body place of the next word
 };
 

@@ -10,6 +10,15 @@ namespace compiler {
 struct LinePlace {
   int64_t line = 1;
   int64_t column = 1;
+  bool operator==(const LinePlace&) const = default;
+};
+
+// Where the text of a macro body's word begins: its source offset (as
+// RecordUnknownCode gives them) and its line and column.
+struct WordPlace {
+  int64_t offset = 0;
+  LinePlace line;
+  bool operator==(const WordPlace&) const = default;
 };
 
 // Source text that the macro does not keep as it stands.

@@ -22,9 +22,6 @@ constexpr Word kSkip = 0xFFFE;
 constexpr Word kSpecial = 0xFFFF;
 
 constexpr uint8_t kCtrlZ = 0x1A;
-// Shorter runs in front of another byte go byte by byte: that loop's end is
-// predicted, where a jump by the run's length waits for the mask.
-constexpr int kShortRun = 8;
 constexpr uint8_t kExtendedCharacter = 0xC0;
 
 using ByteTable = std::array<Word, 256>;
@@ -172,10 +169,9 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
     if (i >= n) return finish(kEndOfText, n);
     if (wi >= kBodyCapacity) return finish(kBufferFull, i);
 
-    // Ordinary bytes straight into the buffer, 16 at a time. When another
-    // byte comes after a long run, the run is already in place and that
-    // byte is taken here too if it stores one word (a tab, a high character,
-    // a CR LF line end); the rest go through the byte loop below.
+    // Ordinary bytes straight into the buffer, 16 at a time, the bytes of a
+    // block that store one word each put right behind; the rest go through
+    // the byte loop below.
     while (i + 16 <= n && wi + 16 <= kBodyCapacity) {
       const unsigned plain = WidenPlain16(t + i, words + wi);
       if (plain == 0xFFFF) {
@@ -196,14 +192,23 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
           continue;
         }
       }
-      if (run < kShortRun) break;
-      i += run;
-      wi += run;
-      const Word w = table[t[i]];
-      if (w < kSkip) {
-        words[wi++] = w;
-        ++i;
-      } else if (t[i] == '\r' && ascii && i + 1 < n && t[i + 1] == '\n') {
+      // The other bytes that store one word each (tabs, high characters)
+      // are put in their places; the block is taken up to the first byte
+      // that needs more, which a CR LF line end is taken at once.
+      int taken = 16;
+      for (unsigned others = ~plain & 0xFFFF; others != 0; others &= others - 1) {
+        const int at = std::countr_zero(others);
+        const Word w = table[t[i + at]];
+        if (w >= kSkip) {
+          taken = at;
+          break;
+        }
+        words[wi + at] = w;
+      }
+      i += taken;
+      wi += taken;
+      if (taken == 16) continue;
+      if (t[i] == '\r' && ascii && i + 1 < n && t[i + 1] == '\n') {
         words[wi++] = macro::kHardReturn;
         i += 2;
       } else {

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
-
-#include "compiler/reader.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -54,28 +51,6 @@ void LineCounter::CountTo(std::string_view text, int64_t origin, int64_t end) {
 LinePlace LineCounter::PlaceOf(std::string_view text, int64_t origin, int64_t offset) {
   CountTo(text, origin, offset);
   return {line_, offset - lineStart_ + 1};
-}
-
-std::vector<LinePlace> FindLinePlaces(ConversionIo& io, const std::vector<int64_t>& offsets) {
-  std::vector<LinePlace> places;
-  ReaderState reader;
-  ScannerState scanner;
-  std::string text;
-  SourceKind kind = RecogniseSource(reader, io, text);
-  if (kind != SourceKind::kAscii && kind != SourceKind::kDocument) return places;
-  LineCounter lines;
-  bool endOfSource = false, openComment = false;
-  size_t next = 0;
-  while (next < offsets.size()) {
-    NextChunk(reader, scanner, io, text, endOfSource, openComment);
-    const int64_t origin = reader.textOrigin;
-    const int64_t end = origin + int64_t(text.size());
-    for (; next < offsets.size() && (offsets[next] < end || endOfSource); ++next)
-      places.push_back(lines.PlaceOf(text, origin, std::min(offsets[next], end)));
-    lines.CountAll(text, origin);
-    if (endOfSource) break;
-  }
-  return places;
 }
 
 }  // namespace compiler

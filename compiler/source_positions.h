@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "compiler/conversion_io.h"
 
@@ -29,11 +28,5 @@ class LineCounter {
   int64_t lineStart_ = 0;  // the offset behind the last LF
   int64_t keptLineEnd_ = -1;
 };
-
-// The places of source offsets (as RecordUnknownCode gives them, in
-// ascending order), found by reading the source again from its start
-// through the reader, a chunk at a time. The io must deliver the source
-// from its start.
-std::vector<LinePlace> FindLinePlaces(ConversionIo& io, const std::vector<int64_t>& offsets);
 
 }  // namespace compiler

@@ -8,23 +8,9 @@
 namespace compiler {
 namespace {
 
-// The line and column of offset in text, counted directly.
-LinePlace PlaceIn(const std::string& text, size_t offset) {
-  LinePlace place;
-  for (size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') {
-      ++place.line;
-      place.column = 1;
-    } else {
-      ++place.column;
-    }
-  }
-  return place;
-}
-
 // Unknown codes anywhere, chunk boundaries and carried tokens included:
-// the core gives where each report text begins, and the replay finds its
-// line and column.
+// the core gives where each report text begins, and the line and column of
+// the code.
 TEST(SourcePositions, UnknownCodesAreFoundWhereTheyStand) {
   for (size_t at : {size_t(0), size_t(4090), size_t(4093), size_t(4095), size_t(8185)}) {
     std::string source = "{DESCRIPTION}A line of its own~\r\n" + std::string(at, 'x') +
@@ -36,20 +22,14 @@ TEST(SourcePositions, UnknownCodesAreFoundWhereTheyStand) {
     ASSERT_EQ(ConvertSource(state, io), SourceKind::kAscii);
     const std::vector<std::string> texts = {"{FOO}", "{BAR}", " a longer text}"};
     ASSERT_EQ(io.unknownCodes, texts) << at;
-    testing_support::MemoryIo again(source);
-    std::vector<LinePlace> places = FindLinePlaces(again, io.unknownOffsets);
-    ASSERT_EQ(places.size(), texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
       const size_t expected = source.find(texts[i], at);
       EXPECT_EQ(io.unknownOffsets[i], int64_t(expected)) << at << " " << texts[i];
-      LinePlace want = PlaceIn(source, expected);
-      EXPECT_EQ(places[i].line, want.line) << at << " " << texts[i];
-      EXPECT_EQ(places[i].column, want.column) << at << " " << texts[i];
       // Counted on the way: a stray "}" stands where it is, past its text.
       const LinePlace found = io.unknownPlaces[i];
-      const LinePlace code = PlaceIn(source, texts[i].back() == '}' && texts[i][0] != '{'
-                                                 ? expected + texts[i].size() - 1
-                                                 : expected);
+      const LinePlace code = testing_support::PlaceIn(
+          source,
+          texts[i].back() == '}' && texts[i][0] != '{' ? expected + texts[i].size() - 1 : expected);
       EXPECT_EQ(found.line, code.line) << at << " " << texts[i];
       EXPECT_EQ(found.column, code.column) << at << " " << texts[i];
     }

@@ -22,15 +22,17 @@ class SourceOnly : public ConversionIo {
 
 }  // namespace
 
-std::vector<int64_t> FindWordOffsets(ConversionIo& io, const std::vector<int64_t>& places) {
+std::vector<WordPlace> FindWordPlaces(ConversionIo& io, const std::vector<int64_t>& places,
+                                      bool withLines) {
   if (places.empty()) return {};
   WordPlaceSearch search;
   search.wanted = places;
   CompilerState state;
   state.placeSearch = &search;
+  state.countLines = withLines;
   SourceOnly source(io);
   ConvertSource(state, source);
-  return search.offsets;
+  return search.found;
 }
 
 }  // namespace compiler

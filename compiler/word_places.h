@@ -6,11 +6,13 @@
 
 namespace compiler {
 
-// The source offsets (as RecordUnknownCode gives them) where the texts of
-// body words begin: places counted from the body's first word, in ascending
-// order. Found by compiling the source again from its start, the macro and
-// the report thrown away; the io must deliver the source from its start.
-// A place behind the body's end gets no offset.
-std::vector<int64_t> FindWordOffsets(ConversionIo& io, const std::vector<int64_t>& places);
+// The places of body words, counted from the body's first word, in
+// ascending order. Found by compiling the source again from its start, the
+// macro and the report thrown away, in one reading that stops behind the
+// last word wanted; the io must deliver the source from its start. A place
+// behind the body's end is not found. Lines and columns are counted only
+// withLines (else each is 1:1).
+std::vector<WordPlace> FindWordPlaces(ConversionIo& io, const std::vector<int64_t>& places,
+                                      bool withLines = true);
 
 }  // namespace compiler

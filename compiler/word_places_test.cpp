@@ -33,14 +33,24 @@ TEST(WordPlaces, EveryWordIsFoundWhereItsTextBegins) {
     }
     if (round == 300) source += "{:}" + std::string(5000, 'c') + "~";
   }
+  std::vector<WordPlace> places;
+  for (int64_t offset : expected)
+    places.push_back({offset, testing_support::PlaceIn(source, size_t(offset))});
   testing_support::MemoryIo io(source);
-  std::vector<int64_t> all(expected.size() +
-                           1);  // one place behind the body's end, which gets none
+  std::vector<int64_t> all(places.size() + 1);  // one place behind the body's end, which gets none
   for (size_t i = 0; i < all.size(); ++i) all[i] = int64_t(i);
-  EXPECT_EQ(FindWordOffsets(io, all), expected);
+  EXPECT_EQ(FindWordPlaces(io, all), places);
   testing_support::MemoryIo again(source);
-  EXPECT_EQ(FindWordOffsets(again, {7, 7, 4000}),
-            (std::vector<int64_t>{expected[7], expected[7], expected[4000]}));
+  EXPECT_EQ(FindWordPlaces(again, {7, 7, 4000}), (std::vector{places[7], places[7], places[4000]}));
+  // A word wanted alone is reached at full speed over the words before it.
+  for (size_t wanted = 0; wanted < places.size(); wanted += 97) {
+    testing_support::MemoryIo alone(source);
+    const std::vector<WordPlace> found = FindWordPlaces(alone, {int64_t(wanted)});
+    ASSERT_EQ(found.size(), 1u) << wanted;
+    EXPECT_EQ(found[0].offset, places[wanted].offset) << wanted;
+    EXPECT_EQ(found[0].line.line, places[wanted].line.line) << wanted;
+    EXPECT_EQ(found[0].line.column, places[wanted].line.column) << wanted;
+  }
 }
 
 // KL reads every name of the command table as its command.

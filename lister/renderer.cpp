@@ -11,6 +11,7 @@
 #include "lister/lossless_spelling.h"
 #include "lister/text_builder.h"
 #include "macro/char_maps.h"
+#include "text/vector_loops.h"
 
 namespace lister {
 namespace {
@@ -45,6 +46,35 @@ static_assert(kFlushUnit + 2 * sizeof(Slot) <= kTextBufferSize);
 size_t WordsBeforeTheMark(const TextOutput& out, const uint8_t* word, const uint8_t* end) {
   const size_t toMark = kFlushUnit - out.fill;
   return std::min((toMark + sizeof(Slot) - 1) / sizeof(Slot), size_t(end - word) / 2);
+}
+
+// Plain characters, the words 0x0020 - 0x007A, are each listed as their own
+// byte in every mode and spelling; runs of them are narrowed a block of
+// kRunWords at a time.
+constexpr unsigned kRunWords = 16;
+constexpr macro::Word kFirstPlain = 0x20, kLastPlain = 0x7A;
+bool IsPlain(macro::Word w) { return unsigned(w - kFirstPlain) <= kLastPlain - kFirstPlain; }
+macro::Word WordAt(const uint8_t* word) { return macro::MakeWord(word[1], word[0]); }
+
+// Narrows the kRunWords words from word on to bytes at p, whatever they are
+// (the buffer has room for that behind any word), and returns how many
+// plain characters they begin with.
+unsigned NarrowPlainRun(const uint8_t* word, uint8_t* p) {
+#if defined(KL_SSE2)
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + 16));
+  // A word from 0x0100 up becomes 0x00 or 0xFF, neither of them plain; the
+  // signed compares hold since both bounds are below 0x80.
+  const __m128i bytes = _mm_packus_epi16(first, second);
+  const __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(kFirstPlain - 1)),
+                                      _mm_cmplt_epi8(bytes, _mm_set1_epi8(kLastPlain + 1)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes);
+  return unsigned(__builtin_ctz(~unsigned(_mm_movemask_epi8(plain))));
+#else
+  unsigned run = 0;
+  for (; run < kRunWords && IsPlain(WordAt(word + 2 * run)); ++run) p[run] = word[2 * run];
+  return run;
+#endif
 }
 
 // A character word 0x00nn.
@@ -145,15 +175,6 @@ WordTexts::WordTexts(OutputMode mode, Spelling spelling, std::optional<LinuxText
   // calloc: pages of zeros that take memory only once written.
   table_.reset(static_cast<Table*>(std::calloc(1, sizeof(Table))));
   if (!table_) throw std::bad_alloc();
-  if (spelling == Spelling::kLossless) return;
-  auto addClass = [&](uint8_t hi) {
-    for (unsigned lo = 0; lo < 0x100; ++lo) {
-      const macro::Word w = macro::MakeWord(hi, uint8_t(lo));
-      Store(w, DosText(w));
-    }
-  };
-  for (unsigned hi = 0; hi < kCharacterWords >> 8; ++hi) addClass(uint8_t(hi));
-  for (uint8_t hi : kCodeClasses) addClass(hi);
 }
 
 void WordTexts::Free::operator()(Table* p) const { std::free(p); }
@@ -174,21 +195,29 @@ LengthPrefixed WordTexts::DosText(macro::Word w) const {
 bool WordTexts::MakeClass(uint8_t hi) const {
   if (classMade_[hi]) return false;
   classMade_[hi] = true;
+  if (!Listed(hi)) return true;
   const bool document = mode_ == OutputMode::kDocument;
   for (unsigned lo = 0; lo < 0x100; ++lo) {
     const macro::Word w = macro::MakeWord(hi, uint8_t(lo));
-    if (w == kCloseBrace) continue;
-    const LengthPrefixed text = LosslessText(w, DosText(w), document);
-    Store(w, linuxText_ ? Encoded(*linuxText_, text) : text);
+    if (spelling_ == Spelling::kDos) {
+      Store(w, DosText(w));
+    } else if (w != kCloseBrace) {
+      const LengthPrefixed text = LosslessText(w, DosText(w), document);
+      Store(w, linuxText_ ? Encoded(*linuxText_, text) : text);
+    }
   }
   return true;
 }
 
+bool WordTexts::Listed(uint8_t hi) const {
+  return spelling_ == Spelling::kLossless || hi < kCharacterWords >> 8 ||
+         std::find(std::begin(kCodeClasses), std::end(kCodeClasses), hi) != std::end(kCodeClasses);
+}
+
 LengthPrefixed WordTexts::operator[](macro::Word w) const {
-  if (spelling_ == Spelling::kLossless) {
-    if (w == kCloseBrace) return LosslessText(w, DosText(w), mode_ == OutputMode::kDocument);
-    MakeClass(macro::HighByte(w));
-  }
+  if (spelling_ == Spelling::kLossless && w == kCloseBrace)
+    return LosslessText(w, DosText(w), mode_ == OutputMode::kDocument);
+  MakeClass(macro::HighByte(w));
   LengthPrefixed text;
   text.length = table_->length[w];
   std::memcpy(text.text.data(), table_->text[w].bytes, sizeof(Slot));
@@ -246,9 +275,36 @@ void WriteDownLossless(TextOutput& out) {
   return texts.MakeClass(macro::HighByte(w)) ? nullptr : p;
 }
 
+// Whether a run of plain characters starts at word with room for a block
+// of them before stop; in the lossless loop, where the words it breaks off
+// at go two a turn, a run of two at least.
+bool RunStarts(const uint8_t* word, const uint8_t* stop) {
+  return IsPlain(WordAt(word)) && stop - word >= ptrdiff_t(2 * kRunWords);
+}
+bool RunOfTwoStarts(const uint8_t* word, const uint8_t* stop) {
+  return RunStarts(word, stop) && IsPlain(WordAt(word + 2));
+}
+
+// Narrows a run of plain characters a block at a time, as long as there is
+// room for a block before stop; word and p go past what it took.
+void NarrowRun(const uint8_t*& word, const uint8_t* stop, uint8_t*& p) {
+  unsigned run;
+  do {
+    run = NarrowPlainRun(word, p);
+    p += run;
+    word += 2 * run;
+  } while (run == kRunWords && stop - word >= ptrdiff_t(2 * kRunWords));
+}
+
+// For the DOS loop, which a call would make keep fewer values in registers.
+[[gnu::noinline]] bool ClassMadeNow(const WordTexts& texts, macro::Word w) {
+  return texts.MakeClass(macro::HighByte(w));
+}
+
 // The lossless loop: the DOS one's, with the words of length 0 decided on
-// the side. Words go two a turn while both have texts, which saves a test
-// a word; then one, which may be of length 0.
+// the side. Words go two a turn while both have texts and not both one
+// byte, which saves a test a word; then a run, or one word, which may be of
+// length 0.
 void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word,
                     const uint8_t* end) {
   uint8_t* const base = out.data.get();
@@ -257,17 +313,21 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
     const uint8_t* const stop = word + 2 * WordsBeforeTheMark(out, word, end);
     uint8_t* p = base + out.fill;
     while (word != stop) {
+      if (RunOfTwoStarts(word, stop)) {
+        NarrowRun(word, stop, p);
+        continue;
+      }
       while (stop - word >= 4) {
-        const macro::Word w0 = macro::MakeWord(word[1], word[0]);
-        const macro::Word w1 = macro::MakeWord(word[3], word[2]);
+        const macro::Word w0 = WordAt(word), w1 = WordAt(word + 2);
         const size_t l0 = table.length[w0], l1 = table.length[w1];
-        if (l0 == 0 || l1 == 0) break;
+        // Either of length 0, or both of length 1 as plain characters are.
+        if (l0 * l1 <= 1) break;
         p = Put(p, table, w0, l0);
         p = Put(p, table, w1, l1);
         word += 4;
       }
-      if (word == stop) break;
-      const macro::Word w = macro::MakeWord(word[1], word[0]);
+      if (word == stop || RunOfTwoStarts(word, stop)) continue;
+      const macro::Word w = WordAt(word);
       const size_t length = table.length[w];
       if (length == 0) [[unlikely]] {
         uint8_t* const after = PutUnlisted(out, texts, w, p);
@@ -283,15 +343,26 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
   }
 }
 
-// The DOS loop: one look-up and one copy a word.
-void RenderDos(TextOutput& out, const Table& table, const uint8_t* word, const uint8_t* end) {
+// The DOS loop: runs of plain characters a block at a time, any other word
+// by one look-up and one copy; a word of length 0 may be of a class not yet
+// made, which is made and the word looked up again.
+void RenderDos(TextOutput& out, const WordTexts& texts, const uint8_t* word, const uint8_t* end) {
   uint8_t* const base = out.data.get();
+  const Table& table = texts.table();
   while (word != end) {
     const uint8_t* const stop = word + 2 * WordsBeforeTheMark(out, word, end);
     uint8_t* p = base + out.fill;
-    for (; word != stop; word += 2) {
-      const macro::Word w = macro::MakeWord(word[1], word[0]);
-      p = Put(p, table, w, table.length[w]);
+    while (word != stop) {
+      if (RunStarts(word, stop)) {
+        NarrowRun(word, stop, p);
+        if (word == stop || RunStarts(word, stop)) continue;
+      }
+      const macro::Word w = WordAt(word);
+      const size_t length = table.length[w];
+      if (length == 0 && ClassMadeNow(texts, w)) [[unlikely]]
+        continue;
+      p = Put(p, table, w, length);
+      word += 2;
     }
     out.fill = size_t(p - base);
     WriteDown(out);
@@ -306,8 +377,7 @@ void RenderWords(TextOutput& out, const WordTexts& texts, std::string_view block
   const uint8_t* const end = word + block.size() / 2 * 2;
   if (texts.spelling() == Spelling::kLossless)
     RenderLossless(out, texts, word, end);
-  else
-    RenderDos(out, texts.table(), word, end);
+  else RenderDos(out, texts, word, end);
   if (lastBlock) FinalWrite(out);
 }
 

@@ -14,17 +14,17 @@ namespace lister {
 
 // The text of every macro word in one output mode and spelling: characters,
 // WordPerfect characters, names and numbered forms alike are looked up by
-// the word itself, so rendering takes one look-up a word. The DOS texts are
-// made at once; the lossless ones a class at a time, when a word of the
-// class first comes.
+// the word itself, so rendering takes one look-up a word. The texts are
+// made a class at a time, when a word of the class first comes, so that a
+// short run makes only the few it needs.
 class WordTexts {
  public:
   // The texts of all 65,536 words, indexed by the word: each text's bytes
   // in a slot of 16 (copied whole, whatever the length) and its length.
-  // An entry of length 0 is nothing in the DOS spelling; in the lossless
-  // one it is a word that the renderer decides itself: the "}" character,
-  // a word of a class not yet made (MakeClass makes it) or 0x0000, which
-  // is nothing.
+  // An entry of length 0 is a word of a class not yet made (MakeClass
+  // makes it), or else nothing in the DOS spelling; in the lossless one it
+  // is a word that the renderer decides itself: the "}" character or
+  // 0x0000, which is nothing.
   struct alignas(16) Slot {
     uint8_t bytes[16];
   };
@@ -49,6 +49,8 @@ class WordTexts {
   };
 
   LengthPrefixed DosText(macro::Word w) const;
+  // Whether the class has texts; the DOS spelling lists some as nothing.
+  bool Listed(uint8_t hi) const;
   void Store(macro::Word w, const LengthPrefixed& text) const;
 
   OutputMode mode_;
@@ -57,7 +59,7 @@ class WordTexts {
   NameTables names_;
   // Zeroed memory that the system gives a page at a time as texts are
   // stored: the classes listed as nothing (0x0D - 0x7F, 0x81 - 0xFB) and
-  // the lossless classes not yet made take none.
+  // the classes not yet made take none.
   std::unique_ptr<Table, Free> table_;
   mutable std::array<bool, 256> classMade_{};
 };

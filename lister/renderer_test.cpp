@@ -14,22 +14,32 @@ namespace {
 
 using testing_support::WordBytes;
 
-// The text of words rendered as one last block of a file, behind the
-// description line; with linuxText, as that Linux text file.
-std::string Render(const std::vector<macro::Word>& words, OutputMode mode,
-                   Spelling spelling = Spelling::kDos, std::string_view descriptionLine = "",
-                   std::optional<LinuxText> linuxText = std::nullopt) {
+// The text of a file's word bytes rendered in blocks of blockBytes (all
+// at once by default), behind the description line; with linuxText, as
+// that Linux text file.
+std::string RenderBlocks(std::string_view bytes, const WordTexts& texts,
+                         std::string_view descriptionLine = "",
+                         std::optional<LinuxText> linuxText = std::nullopt,
+                         size_t blockBytes = SIZE_MAX) {
   TextOutput out;
   StringSink sink;
-  out.mode = mode;
+  out.mode = texts.mode();
   out.sink = &sink;
   out.WriteAs(linuxText);
   EXPECT_TRUE(out.ObtainBuffer());
   BeginTextOutput(out, descriptionLine);
-  RenderWords(out, WordTexts(mode, spelling, linuxText), WordBytes(words) + std::string(2, '\0'),
-              true);
-  if (mode == OutputMode::kDocument) return sink.text.substr(kDocumentPrefix.size());
+  for (size_t at = 0; at < bytes.size(); at += blockBytes)
+    RenderWords(out, texts, bytes.substr(at, blockBytes), bytes.size() - at <= blockBytes);
+  if (out.mode == OutputMode::kDocument) return sink.text.substr(kDocumentPrefix.size());
   return sink.text;
+}
+
+// The text of words rendered as one last block of a file.
+std::string Render(const std::vector<macro::Word>& words, OutputMode mode,
+                   Spelling spelling = Spelling::kDos, std::string_view descriptionLine = "",
+                   std::optional<LinuxText> linuxText = std::nullopt) {
+  return RenderBlocks(WordBytes(words) + std::string(2, '\0'), WordTexts(mode, spelling, linuxText),
+                      descriptionLine, linuxText);
 }
 
 struct Case {
@@ -203,6 +213,33 @@ TEST(RenderWords, LosslessAsALinuxTextFileIsTheEncodedListing) {
             EncodedAs(form, Render(words, OutputMode::kAscii, Spelling::kLossless, description)));
       }
     }
+}
+
+// Runs of plain characters go a block at a time; a block of one word never
+// does, so rendering word by word gives the reference text. Runs of every
+// length end in each kind of word, across many pieces written down.
+TEST(RenderWords, PlainRunsAsWordByWord) {
+  const macro::Word kEnds[] = {'{',    '}',    '~',    0x001F, 0x007B, 0x007F, 0x0120, 0x0A20,
+                               0x2000, 0x8020, 0xFC20, 0x0000, 0x000A, 0x0009, 0x0126};
+  std::mt19937 random(23);
+  std::vector<macro::Word> words;
+  while (words.size() < 3 * kFlushUnit) {
+    const size_t run = random() % 3 ? random() % 40 : random() % 300;
+    for (size_t i = 0; i < run; ++i) words.push_back(macro::Word(0x20 + random() % 0x5B));
+    words.push_back(kEnds[random() % std::size(kEnds)]);
+  }
+  words.push_back(0);
+  const std::optional<LinuxText> forms[] = {std::nullopt, LinuxText{}, LinuxText{{}, true}};
+  for (OutputMode mode : {OutputMode::kDocument, OutputMode::kAscii})
+    for (Spelling spelling : {Spelling::kDos, Spelling::kLossless})
+      for (const std::optional<LinuxText>& form : forms) {
+        if (form && (spelling == Spelling::kDos || mode == OutputMode::kDocument)) continue;
+        SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", spelling " << int(spelling)
+                                        << ", Linux text " << form.has_value());
+        const WordTexts texts(mode, spelling, form);
+        const std::string bytes = WordBytes(words);
+        EXPECT_EQ(RenderBlocks(bytes, texts, "", form), RenderBlocks(bytes, texts, "", form, 2));
+      }
 }
 
 TEST(RenderWords, ZeroWordsInsideABlockGiveNothing) {

@@ -71,26 +71,39 @@ extern "C" void AskToEnd(int signal) {
   if (signal != SIGPIPE) EndAtOnce(signal);
 }
 
-// A signal that was ignored when the program started (nohup, a background
-// job) stays ignored.
+// One call a signal installs the handler and keeps the earlier action; a
+// signal that was ignored when the program started (nohup, a background
+// job) is put back to be ignored. The caller blocks the signal meanwhile,
+// so that one coming in between is dropped as ignored.
 void Handle(int signal, void (*handler)(int)) {
-  sigaction(signal, nullptr, &earlier[signal]);
-  if (earlier[signal].sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a waiting read is interrupted
-  sigaction(signal, &action, nullptr);
+  if (sigaction(signal, &action, &earlier[signal]) == 0 && earlier[signal].sa_handler == SIG_IGN)
+    sigaction(signal, &earlier[signal], nullptr);
 }
 
 bool unixInterface = false;
 
-// Every signal whose default action ends the process, faults included.
-template <typename Each>
-void ForEachEndingSignal(Each each) {
-  for (int s : kFaults) each(s, true);
-  for (int s : kEndRequests) each(s, false);
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) each(s, false);
+// Every signal whose default action ends the process gets its handler, the
+// faults theirs, by one loop over their sets, one call a signal; they are
+// blocked meanwhile.
+void HandleEndingSignals(void (*faultHandler)(int), void (*endHandler)(int)) {
+  sigset_t faults, ending, before;
+  sigemptyset(&faults);
+  for (int s : kFaults) sigaddset(&faults, s);
+  sigemptyset(&ending);
+  for (int s : kEndRequests) sigaddset(&ending, s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&ending, s);
+  sigset_t all = ending;
+  for (int s : kFaults) sigaddset(&all, s);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  for (int s = 1; s < NSIG; ++s) {
+    if (sigismember(&faults, s) == 1) Handle(s, faultHandler);
+    else if (sigismember(&ending, s) == 1) Handle(s, endHandler);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace
@@ -100,7 +113,7 @@ void MarkPendingRemoval(int folder, const std::string& name) {
   // temporary file exists; from then on each one that ends the process
   // removes it first.
   static const bool installed = [] {
-    if (unixInterface) ForEachEndingSignal([](int s, bool) { Handle(s, EndAtOnce); });
+    if (unixInterface) HandleEndingSignals(EndAtOnce, EndAtOnce);
     return true;
   }();
   (void)installed;
@@ -117,7 +130,7 @@ void InstallSignalHandling(SignalInterface interface) {
   signal(SIGXFSZ, SIG_IGN);
   unixInterface = interface == SignalInterface::kUnix;
   if (unixInterface) return;
-  ForEachEndingSignal([](int s, bool fault) { Handle(s, fault ? EndAtOnce : AskToEnd); });
+  HandleEndingSignals(EndAtOnce, AskToEnd);
 }
 
 bool EndRequested() { return endRequested != 0; }

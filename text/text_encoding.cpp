@@ -243,43 +243,64 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
   if (p != end && *p == kLf) lineEnd(afterCr_);  // from here on an LF has a byte before it
   bool stopped = false;
 #if defined(KL_SSE2)
-  // Block after block of sixteen bytes, where each lies never waiting on the
-  // one before: its LFs and bytes from 0x80 up found by its mask, and the
-  // bytes behind each of them stored again where they now go. A glyph may
-  // take the first byte of the next block.
+  // Block after block of sixteen bytes: its LFs and the leads of its
+  // two-byte sequences found by its masks, and the bytes behind each of
+  // them stored again where they now go. A plain block passes through as
+  // it is; a glyph may take the first byte of the next block, which then
+  // starts one byte later. Any other byte from 0x80 up stops the runs.
   const __m128i lf = _mm_set1_epi8(kLf);
+  const __m128i beforeLead = _mm_set1_epi8(char(0xC1)), afterLead = _mm_set1_epi8(char(0xE0));
+  const __m128i secondAfter = _mm_set1_epi8(char(0xC0));  // signed: below it, 0x80 - 0xBF
   const unsigned highBytes = cp437 ? 0 : 0xFFFF;
-  const char* block = p;
-  size_t skip = 0;  // of the block's first bytes, gone out with a glyph
-  while (!stopped && end - block >= 48) {
+  while (end - p >= 48) {
+    const char* const block = p;
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    unsigned special = (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))) |
-                        (unsigned(_mm_movemask_epi8(v)) & highBytes)) >> skip << skip;
-    p = block + skip;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-    while (special != 0) {
-      const char* at = block + std::countr_zero(special);
+    const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    const unsigned high = unsigned(_mm_movemask_epi8(v)) & highBytes;
+    const unsigned leads = unsigned(_mm_movemask_epi8(_mm_and_si128(
+                               _mm_cmpgt_epi8(v, beforeLead), _mm_cmplt_epi8(v, afterLead)))) &
+                           highBytes;
+    const unsigned seconds =
+        unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(v, secondAfter))) & highBytes;
+    // Where the bytes from 0x80 up are not leads each followed by one
+    // second byte (0x80 - 0xBF): the stop is there, or at the lead before it.
+    const unsigned afterLeads = (leads << 1) & 0xFFFF;
+    unsigned bad = (high ^ (leads | seconds)) | (seconds ^ afterLeads);
+    if ((leads & 0x8000) != 0 && (uint8_t(block[16]) & 0xC0) != 0x80) bad |= 0x8000;
+    unsigned stop = 16;
+    if (bad != 0) {
+      stop = unsigned(std::countr_zero(bad));
+      if (stop > 0) stop -= (leads >> (stop - 1)) & 1;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+    for (unsigned events = (leads | lfs) & ((1u << stop) - 1); events != 0; events &= events - 1) {
+      const char* at = block + std::countr_zero(events);
       out += at - p;
       p = at;
-      special &= special - 1;
       if (*p == kLf) {
         lineEnd(p[-1] == kCr);
-      } else if (twoByteGlyph()) {
-        special &= special - 1;  // its second byte, when in this block
       } else {
-        stopped = true;
-        break;
+        const uint8_t byte = byteOfGlyph[(size_t(uint8_t(p[0])) << 6) + uint8_t(p[1]) - 0x3080];
+        if (byte == 0) {
+          stopped = true;
+          break;
+        }
+        *out++ = char(byte);
+        p += 2;
+        ++glyphs;
       }
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
     }
     if (stopped) break;
-    block += 16;
-    skip = p > block ? size_t(p - block) : 0;
-    if (skip == 0) {
-      out += block - p;
-      p = block;
+    const char* const next = block + stop;
+    if (p < next) {
+      out += next - p;
+      p = next;
+    }
+    if (stop < 16) {
+      stopped = true;
+      break;
     }
   }
 #endif

@@ -139,6 +139,19 @@ TEST(TextDecoder, FaultsTellTheirLineAndColumn) {
       {"x\xC3", TextDecoder::Fault::kNotUtf8, 1, 2},         // cut short
       {"\xC0\x80", TextDecoder::Fault::kNotUtf8, 1, 1},      // overlong
       {"\xED\xA0\x80", TextDecoder::Fault::kNotUtf8, 1, 1},  // a surrogate
+      // Among plain blocks: a second byte from 0xC0 up, a second byte with
+      // no lead, a lead before an LF or as a block's last byte, a glyph
+      // that code page 437 lacks.
+      {std::string(20, 'a') + "\xC3\xA9\xC3\xE9" + std::string(60, 'z'),
+       TextDecoder::Fault::kNotUtf8, 1, 22},
+      {std::string(20, 'a') + "\xC3\xA9\xA9" + std::string(60, 'z'), TextDecoder::Fault::kNotUtf8,
+       1, 22},
+      {"\n" + std::string(30, 'a') + "\xC3\n" + std::string(60, 'z'), TextDecoder::Fault::kNotUtf8,
+       2, 31},
+      {std::string(15, 'a') + "\xC3\xE9" + std::string(60, 'z'), TextDecoder::Fault::kNotUtf8, 1,
+       16},
+      {std::string(20, 'a') + "\xC3\xA9\xC2\x80" + std::string(60, 'z'),
+       TextDecoder::Fault::kNotInCodePage, 1, 22},
   };
   for (const Case& c : cases) {
     Decoded d = Decode(c.in, TextEncoding::kUtf8);

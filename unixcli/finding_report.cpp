@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "compiler/source_positions.h"
 #include "compiler/word_places.h"
 
 namespace unixcli {
@@ -20,11 +19,9 @@ void ReportFindings(Diagnostics& diagnostics, const std::string& name,
   std::sort(places.begin(), places.end());
   places.erase(std::unique(places.begin(), places.end()), places.end());
   io.Rewind();
-  const std::vector<int64_t> offsets = compiler::FindWordOffsets(io, places);
-  io.Rewind();
-  const std::vector<compiler::LinePlace> lines = compiler::FindLinePlaces(io, offsets);
+  const std::vector<compiler::WordPlace> found = compiler::FindWordPlaces(io, places);
   std::map<checker::Place, compiler::LinePlace> lineOf;
-  for (size_t i = 0; i < places.size() && i < lines.size(); ++i) lineOf[places[i]] = lines[i];
+  for (size_t i = 0; i < found.size(); ++i) lineOf[places[i]] = found[i].line;
   auto at = [&](checker::Place place) {
     auto found = lineOf.find(place);
     compiler::LinePlace line = found == lineOf.end() ? compiler::LinePlace{} : found->second;

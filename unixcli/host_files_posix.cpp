@@ -150,6 +150,13 @@ bool HostOutput::Fail(int err) {
 bool HostOutput::OpenFile(const std::string& given, const std::optional<FileIdentity>& source) {
   Abandon();
   failure_.clear();
+  // What the path leads to now: a pipe or a device reached through a link
+  // (/dev/stdout) has no name of its own to create.
+  struct stat now;
+  if (stat(given.c_str(), &now) == 0 && !S_ISREG(now.st_mode) && !S_ISDIR(now.st_mode)) {
+    failure_ = kNotRegular;
+    return false;
+  }
   int err = file_.Resolve(given);
   if (err == 0 && file_.existing()) {
     const struct stat& st = *file_.existing();

@@ -387,6 +387,16 @@ TEST_F(UnixCli, NamedFifoIsRefusedAndAHandedOverPipeIsRead) {
   close(fds[0]);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadBytes("hi.wpm"), Compiled("Hi"));
+
+  // A pipe named as the output (/dev/stdout of "kl -o /dev/stdout x | cat")
+  // is no file to replace: said so, not "No such file or directory".
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string writeEnd = "/proc/self/fd/" + std::to_string(fds[1]);
+  r = Kl({"-o", writeEnd, "-"}, "Hi");
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kl: " + writeEnd + ": not a regular file\n");
 }
 
 TEST_F(UnixCli, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
@@ -438,7 +448,7 @@ TEST_F(UnixCli, MacroCheckWarnsAtThePlaceOfEachFault) {
     std::string source;
     std::string err;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"{IF}{VAR 1}=1\nHello{END IF}\n",
        "s.txt:1:1: warning: argument 1 of {IF} (expr) is still open at the end of the macro; is "
        "a \"~\" missing?\n"
@@ -461,6 +471,15 @@ TEST_F(UnixCli, MacroCheckWarnsAtThePlaceOfEachFault) {
        "s.txt:1:43: warning: a second {ELSE} in one {IF EXISTS}\n"
        "s.txt:1:37: note: the first {ELSE} is here\n"},
   };
+  // A fault many chunks behind the block it closes.
+  std::string letter = "\t{WHILE}1~\n";
+  for (int i = 0; i < 30000; ++i) letter += "Caf\xC3\xA9 au lait{Enter}\n";
+  letter += "  na\xC3\xAFve{END FOR}\n";
+  cases.push_back({letter,
+                   "s.txt:1:2: warning: {WHILE} without {END WHILE}\n"
+                   "s.txt:30002:8: warning: {END FOR} where {WHILE} is open, which {END WHILE} "
+                   "closes\n"
+                   "s.txt:1:2: note: {WHILE} opened here\n"});
   for (const Case& c : cases) {
     WriteBytes("s.txt", c.source);
     Result r = Kl({"-n", "s.txt"});
@@ -505,6 +524,8 @@ TEST_F(UnixCli, UnlCheckGivesPlacesInTheListing) {
   EXPECT_EQ(checkOnly.err, "m.wpm:2:12: warning: {IF} without {END IF}\n"
                            "m.wpm:3:8: warning: a second {ELSE} in one {IF}\n"
                            "m.wpm:3:2: note: the first {ELSE} is here\n");
+  // Each macro checked on its own is at the places of its own listing.
+  EXPECT_EQ(Unl({"--check", "m.wpm", "m.wpm"}).err, checkOnly.err + checkOnly.err);
   Result listed = Unl({"--check", "-o", "list.txt", "m.wpm", "m.wpm"});
   const std::string listing = ReadBytes("list.txt");
   std::vector<std::string> lines;

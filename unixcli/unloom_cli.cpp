@@ -212,8 +212,10 @@ void ListOne(Run& run, const std::string& operand) {
     run.diagnostics.Warn(name, "truncated macro: it ends without its closing 0x0000 word");
   if (run.options.check) {
     checker.Finish();
+    // A warning names the listing file, whose lines run on across the macros
+    // -o puts into it, or else the macro, at the lines of its own listing.
     const bool listed = target.kind == OutputTarget::kFile;
-    const int64_t lineOffset = output == &run.shared ? run.sharedLines : 0;
+    const int64_t lineOffset = listed && output == &run.shared ? run.sharedLines : 0;
     ReportListingFindings(run, *copy, checker, listed ? target.path : name, lineOffset);
   }
   if (output == &run.shared) run.sharedLines += sink.lines + (run.lineEnd.empty() ? 0 : 1);

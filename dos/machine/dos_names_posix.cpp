@@ -167,12 +167,23 @@ std::string HostPath(const std::string& dosName, DirectoryListings& listings,
     rest = rest.substr(2);
   }
   std::string host;
+  char buf[4096];
+  const char* cwd = getcwd(buf, sizeof buf);
   if (!rest.empty() && rest[0] == '\\') {
     host = "/";
     rest = rest.substr(1);
+    // A name in the current directory, or below it, starts there: that is
+    // the folder its DOS name came from, so the folders above it are not
+    // looked up again.
+    const std::string cwdDos = cwd ? DosFromHost(cwd).substr(3) : "";
+    const size_t n = cwdDos.size();
+    if (n > 0 && rest.size() >= n && (rest.size() == n || rest[n] == '\\') &&
+        UpperAscii(rest.substr(0, n)) == cwdDos) {
+      host = cwd;
+      rest = rest.substr(n);  // from its "\\", which a last one keeps
+    }
   } else {
-    char buf[4096];
-    host = getcwd(buf, sizeof buf) ? buf : "/";
+    host = cwd ? cwd : "/";
   }
   if (rest.empty()) return host;
   const std::string last = rest.substr(rest.rfind('\\') + 1);

@@ -77,6 +77,28 @@ TEST(HostPath, ExactMatchWinsOverOtherCase) {
   EXPECT_EQ(HostPath("a.TXT", listings), dir.path() + "/A.TXT");  // first in byte order
 }
 
+// The current directory's DOS name leads back to it, and to the names below
+// it, without a look into the folders above it: a folder beside it whose
+// name differs only in case, first in byte order, is not taken for it.
+TEST(HostPath, TheCurrentDirectorysNameLeadsBackToIt) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir.path() + "/work/Sub");
+  std::filesystem::create_directory(dir.path() + "/WORK");
+  dir.Write("work/Sub/one.txt", "x");
+  std::filesystem::current_path(dir.path() + "/work");
+  DirectoryListings listings;
+  const std::string work = dir.Dos() + "\\WORK";
+  EXPECT_EQ(HostPath(work, listings), dir.path() + "/work");
+  EXPECT_EQ(HostPath(work + "\\SUB\\ONE.TXT", listings), dir.path() + "/work/Sub/one.txt");
+  EXPECT_EQ(HostPath(work + "\\NEW.WPM", listings), dir.path() + "/work/NEW.WPM");
+  EXPECT_EQ(HostPath(work + "\\..\\WORK\\X", listings), dir.path() + "/work/../WORK/X");
+  EXPECT_EQ(HostPath(work + "X\\Y", listings), dir.path() + "/WORKX/Y");
+  EXPECT_EQ(HostPath(work + "\\", listings), dir.path() + "/work/");
+  // From above the current directory, the folders are looked up as ever.
+  std::filesystem::current_path(dir.path());
+  EXPECT_EQ(HostPath(work + "\\SUB", listings), dir.path() + "/WORK/SUB");
+}
+
 TEST(DosNames, CurrentDirectoryAndConversions) {
   ScratchDir dir;
   EXPECT_EQ("\\" + CurrentDirectory(), dir.Dos().substr(2));

@@ -19,4 +19,17 @@ bool MemoryIo::WriteMacro(const uint8_t* bytes, size_t count) {
   return true;
 }
 
+compiler::LinePlace PlaceIn(const std::string& text, size_t offset) {
+  compiler::LinePlace place;
+  for (size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++place.line;
+      place.column = 1;
+    } else {
+      ++place.column;
+    }
+  }
+  return place;
+}
+
 }  // namespace testing_support

@@ -40,4 +40,7 @@ class MemoryIo : public compiler::ConversionIo {
   size_t offset_ = 0;
 };
 
+// The line and column of offset in text, counted directly.
+compiler::LinePlace PlaceIn(const std::string& text, size_t offset);
+
 }  // namespace testing_support

@@ -71,7 +71,8 @@ class PlaceMap {
     std::sort(places_.begin(), places_.end());
     places_.erase(std::unique(places_.begin(), places_.end()), places_.end());
     TextIo io(text);
-    offsets_ = compiler::FindWordOffsets(io, places_);
+    for (const compiler::WordPlace& found : compiler::FindWordPlaces(io, places_, false))
+      offsets_.push_back(found.offset);
     end_ = text.size();
   }
   // A place behind the body's end is the text's end.

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "checker/label_names.h"
 #include "compiler/name_table.h"
 #include "compiler/scanner.h"
 #include "unixcli/diagnostics.h"
@@ -16,7 +17,7 @@ constexpr int kFunctionKind = 12;     // SymbolKind
 std::string Key(std::string_view name) {
   std::string key;
   for (char c : name)
-    if (c != '\t' && c != '\r' && c != '\n') key += char(compiler::FoldLetter(uint8_t(c)));
+    if (c != '\t' && c != '\r' && c != '\n') key += char(checker::FoldedLabelCharacter(uint8_t(c)));
   return key;
 }
 

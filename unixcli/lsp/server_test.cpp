@@ -275,6 +275,16 @@ TEST(ServerTest, LabelsLeadToTheirDefinitionsAndUses) {
   EXPECT_EQ(symbols[1]["range"], other);
 }
 
+// Label names match as the checker compares them, code page 437's letters
+// folded too: no warning, and the definition is found.
+TEST(ServerTest, LabelsMatchWithTheirLettersFoldedAsTheCheckerFoldsThem) {
+  Session s;
+  s.Start();
+  s.Open("{LABEL}gr\xC3\xB6\xC3\x9F" "e~\n{GO}GR\xC3\x96\xC3\x9F" "E~\n");
+  const Json found = s.At("textDocument/definition", 1, 5)["result"];
+  EXPECT_EQ(found["range"], RangeJson(0, 0, 12)) << found;
+}
+
 TEST(ServerTest, BlocksAndCommentsFold) {
   Session s;
   s.Start();
