@@ -50,17 +50,16 @@ size_t WordsBeforeTheMark(const TextOutput& out, const uint8_t* word, const uint
 
 // Plain characters, the words 0x0020 - 0x007A, are each listed as their own
 // byte in every mode and spelling; runs of them are narrowed a block of
-// kRunWords at a time.
-constexpr unsigned kRunWords = 16;
+// kRunWords at a time, two halves of 16 side by side, so that a line of
+// prose takes few dependent steps.
+constexpr unsigned kRunWords = 32;
 constexpr macro::Word kFirstPlain = 0x20, kLastPlain = 0x7A;
 bool IsPlain(macro::Word w) { return unsigned(w - kFirstPlain) <= kLastPlain - kFirstPlain; }
 macro::Word WordAt(const uint8_t* word) { return macro::MakeWord(word[1], word[0]); }
 
-// Narrows the kRunWords words from word on to bytes at p, whatever they are
-// (the buffer has room for that behind any word), and returns how many
-// plain characters they begin with.
-unsigned NarrowPlainRun(const uint8_t* word, uint8_t* p) {
 #if defined(KL_SSE2)
+// The 16 words from word on narrowed to bytes at p; the mask of the plain ones.
+unsigned NarrowSixteen(const uint8_t* word, uint8_t* p) {
   const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word));
   const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + 16));
   // A word from 0x0100 up becomes 0x00 or 0xFF, neither of them plain; the
@@ -69,7 +68,17 @@ unsigned NarrowPlainRun(const uint8_t* word, uint8_t* p) {
   const __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(kFirstPlain - 1)),
                                       _mm_cmplt_epi8(bytes, _mm_set1_epi8(kLastPlain + 1)));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes);
-  return unsigned(__builtin_ctz(~unsigned(_mm_movemask_epi8(plain))));
+  return unsigned(_mm_movemask_epi8(plain));
+}
+#endif
+
+// Narrows the kRunWords words from word on to bytes at p, whatever they are
+// (the buffer has room for that behind any word), and returns how many
+// plain characters they begin with.
+unsigned NarrowPlainRun(const uint8_t* word, uint8_t* p) {
+#if defined(KL_SSE2)
+  const uint64_t plain = NarrowSixteen(word, p) | uint64_t(NarrowSixteen(word + 32, p + 16)) << 16;
+  return unsigned(__builtin_ctzll(~plain));
 #else
   unsigned run = 0;
   for (; run < kRunWords && IsPlain(WordAt(word + 2 * run)); ++run) p[run] = word[2 * run];

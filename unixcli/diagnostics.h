@@ -34,6 +34,7 @@ class Diagnostics {
   void NoteAt(std::string_view file, int64_t line, int64_t column, std::string_view message);
   // Warnings reported, failing the file or silenced (--warnings).
   void SetWarningMode(WarningMode mode) { warningMode_ = mode; }
+  bool silenced() const { return warningMode_ == WarningMode::kNone; }
   // The warnings so far (silenced ones too): a file whose count grew while
   // it was converted failed when warnings are errors.
   int64_t warnings() const { return warnings_; }

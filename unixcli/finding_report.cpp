@@ -10,7 +10,8 @@ namespace unixcli {
 void ReportFindings(Diagnostics& diagnostics, const std::string& name,
                     const checker::Checker& checker, SourceText& io, int64_t lineOffset) {
   const std::vector<checker::Finding>& findings = checker.findings();
-  if (findings.empty()) return;
+  // Silenced findings need no places: the source is not read again.
+  if (findings.empty() || diagnostics.silenced()) return;
   std::vector<int64_t> places;
   for (const checker::Finding& finding : findings) {
     places.push_back(finding.at);

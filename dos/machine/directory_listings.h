@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <tuple>
-#include <utility>
+#include <string_view>
+#include <vector>
 
 #include "text/dos_text.h"
 
@@ -13,9 +13,13 @@ struct stat;
 
 namespace platform {
 
-// The entries of one host directory ("." and ".." left out), each with its
-// name in upper case, ordered by (upper-case name, name): the entries that
-// match a name without regard to case lie together, first in byte order first.
+// Byte order of the names in upper case.
+bool FoldedLess(std::string_view a, std::string_view b);
+bool FoldedEqual(std::string_view a, std::string_view b);
+
+// The entries of one host directory ("." and ".." left out). The names lie in
+// one block, in the order they were read or added, and an index by the name
+// in upper case finds those that match a name without regard to case.
 // A listing read from the host keeps that directory open, so that its files
 // can be reached by their names alone.
 class Listing {
@@ -24,13 +28,36 @@ class Listing {
   // not say) has to be looked at to know what it leads to.
   enum class Kind : unsigned char { kFile, kDirectory, kOther, kUnknown };
   struct Entry {
-    std::string upper, name;
+    std::string_view name;
     Kind kind = Kind::kUnknown;
-    bool operator<(const Entry& other) const {
-      return std::tie(upper, name) < std::tie(other.upper, other.name);
-    }
+    uint32_t at = 0;  // where its record lies in the block
   };
-  using Entries = std::set<Entry>;
+  // The names, a record per entry: its name's length, its kind and its name,
+  // in pieces of at most 64 KiB, so that a growing block never copies more
+  // than one piece. Records are only appended: a record's place stays valid
+  // while others are added, and a search may share the block. An Entry's
+  // name is valid until the next Append.
+  class Block {
+   public:
+    uint32_t Append(std::string_view name, Kind kind);
+    Entry At(uint32_t at) const;
+    // Visits every entry in the order added until visit returns false.
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+      for (size_t piece = 0; piece < pieces_.size(); ++piece) {
+        for (uint32_t pos = 0; pos < pieces_[piece].size();) {
+          const Entry entry = At(uint32_t(piece) * kPiece + pos);
+          if (!visit(entry)) return;
+          pos += kRecordHead + uint32_t(entry.name.size());
+        }
+      }
+    }
+
+   private:
+    static constexpr uint32_t kPiece = 1u << 16;
+    static constexpr uint32_t kRecordHead = 2;  // length, kind
+    std::vector<std::string> pieces_;
+  };
 
   Listing() = default;
   explicit Listing(int directory) : directory_(directory) {}
@@ -38,20 +65,37 @@ class Listing {
   Listing(Listing&& other) noexcept;
   Listing& operator=(Listing&& other) noexcept;
 
-  const Entries& All() const { return entries_; }
+  // Visits every entry until visit returns false.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    if (block_) block_->ForEach(visit);
+  }
   // The entries equal to name without regard to case, first in byte order
   // first; empty when there are none.
-  std::pair<Entries::const_iterator, Entries::const_iterator> Matching(
-      const std::string& name) const;
-  // The entry of exactly this name; null when there is none.
-  const Entry* Find(const std::string& name) const;
-  bool Contains(const std::string& name) const { return Find(name) != nullptr; }
-  void Add(const std::string& name, Kind kind);
+  std::vector<Entry> Matching(std::string_view name) const;
+  // The entry of exactly this name; none when there is none.
+  std::optional<Entry> Find(std::string_view name) const;
+  bool Contains(std::string_view name) const { return Find(name).has_value(); }
+  // Adds an entry unless one of exactly this name is there.
+  void Add(std::string_view name, Kind kind);
+  // The block, to be kept past the listing; null while it is empty.
+  std::shared_ptr<const Block> Names() const { return block_; }
   // The directory it was read from, open for *at calls; -1 when none.
   int Directory() const { return directory_; }
 
  private:
-  Entries entries_;
+  static uint32_t FoldedHash(std::string_view name);
+  void Index(uint32_t at, std::string_view name);
+  void Grow();
+  // Visits the entries whose names equal name without regard to case.
+  template <typename Visit>
+  void ForEachEqual(std::string_view name, Visit visit) const;
+
+  std::shared_ptr<Block> block_;
+  // Open addressing by the folded name's hash: a record's place plus one,
+  // 0 for a free slot; a power of two in size, at most 7/8 full.
+  std::vector<uint32_t> slots_;
+  size_t count_ = 0;
   int directory_ = -1;
 };
 

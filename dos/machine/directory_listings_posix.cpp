@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -31,41 +33,126 @@ Listing::Kind KindOf(unsigned char type) {
 
 }  // namespace
 
+bool FoldedLess(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
+    const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+bool FoldedEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  return true;
+}
+
+uint32_t Listing::Block::Append(std::string_view name, Kind kind) {
+  const size_t length = kRecordHead + name.size();
+  // The first piece grows as needed, a small folder's names taking little
+  // room; the next ones are whole from the start.
+  if (pieces_.empty() || pieces_.back().size() + length > kPiece) {
+    pieces_.emplace_back();
+    if (pieces_.size() > 1) pieces_.back().reserve(kPiece);
+  }
+  std::string& piece = pieces_.back();
+  if (piece.size() + length > piece.capacity())
+    piece.reserve(std::min<size_t>(kPiece, std::max<size_t>(1024, 2 * piece.capacity())));
+  const uint32_t at = uint32_t(pieces_.size() - 1) * kPiece + uint32_t(piece.size());
+  piece.push_back(char(name.size()));
+  piece.push_back(char(kind));
+  piece.append(name);
+  return at;
+}
+
+Listing::Entry Listing::Block::At(uint32_t at) const {
+  const char* record = pieces_[at / kPiece].data() + at % kPiece;
+  return {std::string_view(record + kRecordHead, static_cast<unsigned char>(record[0])),
+          Kind(record[1]), at};
+}
+
 Listing::~Listing() {
   if (directory_ >= 0) close(directory_);
 }
 
 Listing::Listing(Listing&& other) noexcept
-    : entries_(std::move(other.entries_)), directory_(other.directory_) {
-  other.directory_ = -1;
-}
+    : block_(std::move(other.block_)),
+      slots_(std::move(other.slots_)),
+      count_(std::exchange(other.count_, 0)),
+      directory_(std::exchange(other.directory_, -1)) {}
 
 Listing& Listing::operator=(Listing&& other) noexcept {
   if (this != &other) {
     if (directory_ >= 0) close(directory_);
-    entries_ = std::move(other.entries_);
-    directory_ = other.directory_;
-    other.directory_ = -1;
+    block_ = std::move(other.block_);
+    slots_ = std::move(other.slots_);
+    count_ = std::exchange(other.count_, 0);
+    directory_ = std::exchange(other.directory_, -1);
   }
   return *this;
 }
 
-std::pair<Listing::Entries::const_iterator, Listing::Entries::const_iterator> Listing::Matching(
-    const std::string& name) const {
-  std::string upper = UpperAscii(name);
-  auto first = entries_.lower_bound({upper, std::string()});
-  auto last = first;
-  while (last != entries_.end() && last->upper == upper) ++last;
-  return {first, last};
+uint32_t Listing::FoldedHash(std::string_view name) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(UpperAscii(c))) * 16777619u;
+  return hash;
 }
 
-const Listing::Entry* Listing::Find(const std::string& name) const {
-  auto found = entries_.find({UpperAscii(name), name});
-  return found != entries_.end() ? &*found : nullptr;
+template <typename Visit>
+void Listing::ForEachEqual(std::string_view name, Visit visit) const {
+  if (slots_.empty()) return;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = FoldedHash(name) & mask; slots_[i] != 0; i = (i + 1) & mask) {
+    const Entry entry = block_->At(slots_[i] - 1);
+    if (FoldedEqual(entry.name, name)) visit(entry);
+  }
 }
 
-void Listing::Add(const std::string& name, Kind kind) {
-  entries_.insert({UpperAscii(name), name, kind});
+std::vector<Listing::Entry> Listing::Matching(std::string_view name) const {
+  std::vector<Entry> found;
+  ForEachEqual(name, [&](const Entry& entry) { found.push_back(entry); });
+  std::sort(found.begin(), found.end(),
+            [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  return found;
+}
+
+std::optional<Listing::Entry> Listing::Find(std::string_view name) const {
+  std::optional<Entry> found;
+  ForEachEqual(name, [&](const Entry& entry) {
+    if (entry.name == name) found = entry;
+  });
+  return found;
+}
+
+void Listing::Index(uint32_t at, std::string_view name) {
+  const size_t mask = slots_.size() - 1;
+  size_t i = FoldedHash(name) & mask;
+  while (slots_[i] != 0) i = (i + 1) & mask;
+  slots_[i] = at + 1;
+}
+
+void Listing::Grow() {
+  slots_.assign(std::max<size_t>(16, slots_.size() * 2), 0);
+  ForEach([&](const Entry& entry) {
+    Index(entry.at, entry.name);
+    return true;
+  });
+}
+
+void Listing::Add(std::string_view name, Kind kind) {
+  // A host name is at most 255 bytes; a longer one could not be recorded.
+  if (name.size() > 255 || Contains(name)) return;
+  if (!block_) block_ = std::make_shared<Block>();
+  const uint32_t at = block_->Append(name, kind);
+  if ((count_ + 1) * 8 > slots_.size() * 7) {
+    Grow();  // indexes the new record too
+  } else {
+    Index(at, name);
+  }
+  ++count_;
 }
 
 bool DirectoryListings::StampFrom(const struct stat* st, Stamp& stamp) {
@@ -114,7 +201,7 @@ const Listing& DirectoryListings::Of(const std::string& hostDir) {
   // they are read shows as a different stamp at the next look.
   if (!StampOf(directory, fresh.stamp)) return none_;
   while (dirent* e = readdir(dir.get())) {
-    std::string name = e->d_name;
+    const std::string_view name = e->d_name;
     if (name != "." && name != "..") fresh.listing.Add(name, KindOf(e->d_type));
   }
   return (kept_[key] = std::move(fresh)).listing;

@@ -18,8 +18,8 @@ using testing_support::ScratchDir;
 std::vector<std::string> Matching(DirectoryListings& listings, const std::string& dir,
                                   const std::string& name) {
   std::vector<std::string> names;
-  auto [first, last] = listings.Of(dir).Matching(name);
-  for (auto it = first; it != last; ++it) names.push_back(it->name);
+  for (const Listing::Entry& entry : listings.Of(dir).Matching(name))
+    names.emplace_back(entry.name);
   return names;
 }
 
@@ -39,6 +39,37 @@ TEST(DirectoryListings, CaseBlindMatchesInByteOrder) {
   EXPECT_EQ(Matching(listings, dir.path() + "/", "B.TXT"), std::vector<std::string>{"b.txt"});
   EXPECT_TRUE(Matching(listings, dir.path(), "C.TXT").empty());
   EXPECT_TRUE(Matching(listings, dir.path() + "/missing", "A.TXT").empty());
+}
+
+// Enough names to fill several pieces of the block and grow the index many
+// times: every one is found by its exact name and without regard to case,
+// a name added twice is one entry, and every entry is visited once.
+TEST(Listing, ManyNamesAcrossPiecesAndGrowths) {
+  Listing listing;
+  const std::string padding(200, 'x');  // a few records fill a piece
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i)
+    names.push_back("Note" + std::to_string(i) + (i % 7 ? ".txt" : padding));
+  for (const std::string& name : names) listing.Add(name, Listing::Kind::kFile);
+  listing.Add(names[5], Listing::Kind::kDirectory);
+  listing.Add("NOTE5.TXT", Listing::Kind::kDirectory);
+  for (const std::string& name : names) {
+    ASSERT_TRUE(listing.Contains(name)) << name;
+    EXPECT_EQ(listing.Matching(UpperAscii(name)).back().name, name);
+    EXPECT_FALSE(listing.Contains(name + "."));
+  }
+  EXPECT_EQ(listing.Find(names[5])->kind, Listing::Kind::kFile);
+  std::vector<std::string> matching;
+  for (const Listing::Entry& entry : listing.Matching("note5.TXT"))
+    matching.emplace_back(entry.name);
+  EXPECT_EQ(matching, (std::vector<std::string>{"NOTE5.TXT", "Note5.txt"}));
+  size_t visited = 0;
+  listing.ForEach([&](const Listing::Entry& entry) {
+    EXPECT_EQ(listing.Find(entry.name)->at, entry.at);
+    return ++visited > 0;
+  });
+  EXPECT_EQ(visited, names.size() + 1);
+  EXPECT_FALSE(listing.Contains("NOTE3000.TXT"));
 }
 
 // A directory changed by someone else is read again; one unchanged is not.

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/machine/directory_listings.h"
@@ -46,10 +49,11 @@ int CountSubdirectories(const std::string& fileSpec);  // for a single look
 
 // True when "*" and "?" in the pattern match the name, without regard to case.
 // "*.*" matches every name; a pattern ending in "." matches names without a dot.
-bool WildcardMatch(const std::string& pattern, const std::string& name);
+bool WildcardMatch(const std::string& pattern, std::string_view name);
 
 // A directory search for regular files. The entries are taken when the
-// search starts, upper-cased and sorted by byte order. Here and in the other
+// search starts, sorted by their upper-case names in byte order; their names
+// stay in the listing's block, which the search shares. Here and in the other
 // searches an entry whose name holds a backslash is never found: joined to
 // its folder it would name another file.
 class DirectorySearch {
@@ -59,11 +63,16 @@ class DirectorySearch {
   // Next entry; false when the search is exhausted.
   bool Next();
   // File part of the current entry, upper case.
-  const std::string& Name() const { return names_[index_]; }
+  const std::string& Name() const { return name_; }
 
  private:
-  std::vector<std::string> names_;
+  void TakeName();
+  void Clear();
+
+  std::shared_ptr<const Listing::Block> block_;
+  std::vector<uint32_t> entries_;  // records in the block
   size_t index_ = 0;
+  std::string name_;
 };
 
 // True when at least one regular file matches fileSpec.

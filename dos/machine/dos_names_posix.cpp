@@ -37,10 +37,9 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
 // first in byte order that matches without regard to case; else name
 // unchanged.
 std::string FromListing(const Listing& listing, const std::string& name) {
-  auto [first, last] = listing.Matching(name);
-  for (auto it = first; it != last; ++it)
-    if (it->name == name) return name;
-  return first != last ? first->name : name;
+  if (listing.Contains(name)) return name;
+  const std::vector<Listing::Entry> matching = listing.Matching(name);
+  return matching.empty() ? name : std::string(matching.front().name);
 }
 
 // The entry of hostDir that matches name. A current kept listing answers
@@ -56,19 +55,19 @@ std::string LookUp(const std::string& hostDir, const std::string& name, Director
   return FromListing(listings.Of(hostDir), name);
 }
 
-bool GlobMatch(const char* p, const char* n) {
+bool GlobMatch(const char* p, std::string_view n) {
   for (; *p; ++p) {
     if (*p == '*') {
-      for (const char* rest = n;; ++rest) {
-        if (GlobMatch(p + 1, rest)) return true;
-        if (!*rest) return false;
+      for (size_t rest = 0;; ++rest) {
+        if (GlobMatch(p + 1, n.substr(rest))) return true;
+        if (rest == n.size()) return false;
       }
     }
-    if (!*n) return false;
-    if (*p != '?' && UpperAscii(*p) != UpperAscii(*n)) return false;
-    ++n;
+    if (n.empty()) return false;
+    if (*p != '?' && UpperAscii(*p) != UpperAscii(n.front())) return false;
+    n.remove_prefix(1);
   }
-  return *n == 0;
+  return n.empty();
 }
 
 // Splits a file name into its host directory and its last component.
@@ -95,14 +94,15 @@ bool IsKind(const Listing& listing, const Listing::Entry& entry, bool directory)
     case Listing::Kind::kUnknown: break;
   }
   struct stat st;
-  if (fstatat(listing.Directory(), entry.name.c_str(), &st, 0) != 0) return false;
+  if (fstatat(listing.Directory(), std::string(entry.name).c_str(), &st, 0) != 0) return false;
   return directory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
 }
 
-// Visits the regular files (or the directories) that match a file name, until
-// visit returns false. A last component without wildcards is looked up in
-// the listing's case-blind index (also without a final ".", which matches a
-// name without a dot) instead of being matched against every entry.
+// Visits the regular files (or the directories) that match a file name, with
+// the listing that holds them, until visit returns false. A last component
+// without wildcards is looked up in the listing's case-blind index (also
+// without a final ".", which matches a name without a dot) instead of being
+// matched against every entry.
 template <typename Visit>
 void ForEachMatch(const std::string& fileSpec, DirectoryListings& listings, bool directories,
                   Visit visit) {
@@ -113,18 +113,16 @@ void ForEachMatch(const std::string& fileSpec, DirectoryListings& listings, bool
   // An entry is one name: one with a backslash in it, which a DOS name would
   // take for a path into another folder, is never a match.
   auto take = [&](const Listing::Entry& entry) {
-    return entry.name.find('\\') != std::string::npos || !WildcardMatch(last, entry.name) ||
-           !IsKind(listing, entry, directories) || visit(entry.name);
+    return entry.name.find('\\') != std::string_view::npos || !WildcardMatch(last, entry.name) ||
+           !IsKind(listing, entry, directories) || visit(listing, entry);
   };
   if (HasWildcard(last)) {
-    for (const Listing::Entry& entry : listing.All())
-      if (!take(entry)) return;
+    listing.ForEach(take);
     return;
   }
   auto visitEqual = [&](const std::string& name) {
-    auto [first, end] = listing.Matching(name);
-    for (auto it = first; it != end; ++it)
-      if (!take(*it)) return false;
+    for (const Listing::Entry& entry : listing.Matching(name))
+      if (!take(entry)) return false;
     return true;
   };
   if (visitEqual(last) && last.back() == '.') visitEqual(last.substr(0, last.size() - 1));
@@ -248,23 +246,21 @@ bool MediumIsRemovable(const std::string& dosName) {
   return RemovableFlagOfDevice(host) != 0;
 }
 
-bool WildcardMatch(const std::string& pattern, const std::string& name) {
+bool WildcardMatch(const std::string& pattern, std::string_view name) {
   if (pattern == "*.*") return true;
-  if (!pattern.empty() && pattern.back() == '.') {
-    return name.find('.') == std::string::npos &&
-           GlobMatch(pattern.substr(0, pattern.size() - 1).c_str(), name.c_str());
-  }
-  if (GlobMatch(pattern.c_str(), name.c_str())) return true;
-  return pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
-         name.find('.') == std::string::npos &&
-         GlobMatch(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
+  const bool dotless = name.find('.') == std::string_view::npos;
+  if (!pattern.empty() && pattern.back() == '.')
+    return dotless && GlobMatch(pattern.substr(0, pattern.size() - 1).c_str(), name);
+  if (GlobMatch(pattern.c_str(), name)) return true;
+  return pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 && dotless &&
+         GlobMatch(pattern.substr(0, pattern.size() - 2).c_str(), name);
 }
 
 int CountSubdirectories(const std::string& fileSpec, DirectoryListings& listings) {
   if (fileSpec.size() > 64) return 0;
   int count = 0;
-  ForEachMatch(fileSpec, listings, true, [&](const std::string& entry) {
-    if (entry[0] != '.') ++count;
+  ForEachMatch(fileSpec, listings, true, [&](const Listing&, const Listing::Entry& entry) {
+    if (entry.name[0] != '.') ++count;
     return true;
   });
   return count;
@@ -276,30 +272,50 @@ int CountSubdirectories(const std::string& fileSpec) {
 }
 
 bool DirectorySearch::First(const std::string& fileSpec, DirectoryListings& listings) {
-  names_.clear();
-  index_ = 0;
-  ForEachMatch(fileSpec, listings, false, [&](const std::string& entry) {
-    names_.push_back(UpperAscii(entry));
+  Clear();
+  ForEachMatch(fileSpec, listings, false, [&](const Listing& listing, const Listing::Entry& entry) {
+    if (!block_) block_ = listing.Names();
+    entries_.push_back(entry.at);
     return true;
   });
-  std::sort(names_.begin(), names_.end());
-  names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
-  return !names_.empty();
+  if (entries_.empty()) return false;
+  auto nameAt = [&](uint32_t at) { return block_->At(at).name; };
+  std::sort(entries_.begin(), entries_.end(),
+            [&](uint32_t a, uint32_t b) { return FoldedLess(nameAt(a), nameAt(b)); });
+  entries_.erase(
+      std::unique(entries_.begin(), entries_.end(),
+                  [&](uint32_t a, uint32_t b) { return FoldedEqual(nameAt(a), nameAt(b)); }),
+      entries_.end());
+  entries_.shrink_to_fit();
+  TakeName();
+  return true;
 }
 
 bool DirectorySearch::Next() {
-  if (index_ + 1 < names_.size()) {
+  if (index_ + 1 < entries_.size()) {
     ++index_;
+    TakeName();
     return true;
   }
-  names_.clear();
-  index_ = 0;
+  Clear();
   return false;
+}
+
+void DirectorySearch::TakeName() {
+  name_ = UpperAscii(std::string(block_->At(entries_[index_]).name));
+}
+
+void DirectorySearch::Clear() {
+  block_.reset();
+  entries_.clear();
+  index_ = 0;
+  name_.clear();
 }
 
 bool AnyFileMatches(const std::string& fileSpec, DirectoryListings& listings) {
   bool found = false;
-  ForEachMatch(fileSpec, listings, false, [&](const std::string&) { return !(found = true); });
+  ForEachMatch(fileSpec, listings, false,
+               [&](const Listing&, const Listing::Entry&) { return !(found = true); });
   return found;
 }
 

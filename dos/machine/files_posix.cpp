@@ -96,9 +96,10 @@ bool Files::Open(int slot, const std::string& dosName, int flags) {
   const bool inListing = listing != nullptr && plainName;
   const int folder = inListing ? listing->Directory() : AT_FDCWD;
   const char* at = inListing ? name.c_str() : host.c_str();
-  const Listing::Entry* entry = inListing ? listing->Find(name) : nullptr;
+  const std::optional<Listing::Entry> entry =
+      inListing ? listing->Find(name) : std::optional<Listing::Entry>();
   const bool listingTells =
-      inListing && (entry == nullptr || (!writes && entry->kind == Listing::Kind::kFile));
+      inListing && (!entry || (!writes && entry->kind == Listing::Kind::kFile));
   struct stat existing;
   const bool exists = !listingTells && fstatat(folder, at, &existing, 0) == 0;
   if (writes) {
