@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace common {
+namespace dos {
 namespace {
 
 void Put(platform::Cell* cell, uint8_t ch, uint8_t attr) {
@@ -104,4 +104,4 @@ void CursorHidden(platform::Screen& s, bool hidden) {
     s.cursorStart &= uint8_t(~platform::Screen::kCursorHiddenBit);
 }
 
-}  // namespace common
+}  // namespace dos

@@ -71,7 +71,7 @@ class InTree {
 };
 
 std::string Formed(const std::string& raw) {
-  return common::SqueezeBlanks(platform::UpperAscii(raw));
+  return dos::SqueezeBlanks(platform::UpperAscii(raw));
 }
 
 [[noreturn]] void Fail(const char* what, const std::string& fileSpec) {
@@ -83,7 +83,7 @@ std::string Formed(const std::string& raw) {
 // input, since the tree does not change.
 platform::DirectoryListings checkListings;
 
-void CheckAccepted(const common::CheckedName& n, const std::string& fileSpec, int boxes) {
+void CheckAccepted(const dos::CheckedName& n, const std::string& fileSpec, int boxes) {
   if (n.fullName != n.drive + n.directory + n.filePart) Fail("full name is not its parts", fileSpec);
   if (n.drive.size() != 2 || n.drive[1] != ':') Fail("drive is not a letter and a colon", fileSpec);
   if (n.directory.empty() || n.directory.front() != '\\' || n.directory.back() != '\\')
@@ -113,10 +113,10 @@ struct Rig {
   std::ostringstream out;
   platform::Machine machine{keys, view, out};
   testing_support::NoHooks hooks;
-  std::optional<common::FrontEnd> keyloom, unloom;
+  std::optional<dos::FrontEnd> keyloom, unloom;
 
-  common::FrontEnd& For(bool unl) {
-    std::optional<common::FrontEnd>& fe = unl ? unloom : keyloom;
+  dos::FrontEnd& For(bool unl) {
+    std::optional<dos::FrontEnd>& fe = unl ? unloom : keyloom;
     if (!fe) fe.emplace(machine, unl ? programs::kUnloomTexts : programs::kKeyloomTexts, hooks);
     return *fe;
   }
@@ -126,7 +126,7 @@ struct Rig {
   }
 };
 
-void CheckRejected(const common::CheckedName& n, const std::string& fileSpec, int boxes) {
+void CheckRejected(const dos::CheckedName& n, const std::string& fileSpec, int boxes) {
   if (n.fullName != fileSpec) Fail("rejection does not give the input back", fileSpec);
   if (boxes == 0) Fail("rejected without a box", fileSpec);
 }
@@ -154,16 +154,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   int& boxes = rig.view.boxes;
   boxes = 0;
-  common::FrontEnd& fe = rig.For(unl);
+  dos::FrontEnd& fe = rig.For(unl);
 
   InTree inTree(tree.root());
   try {
-    common::CheckedName n = common::CheckName(fe, fileSpec);
+    dos::CheckedName n = dos::CheckName(fe, fileSpec);
     if (n.error) CheckRejected(n, fileSpec, boxes);
     else CheckAccepted(n, fileSpec, boxes);
     if (!n.error) {
       // An accepted name, checked again, is accepted as it stands.
-      common::CheckedName again = common::CheckName(fe, n.fullName);
+      dos::CheckedName again = dos::CheckName(fe, n.fullName);
       if (again.error || again.fullName != n.fullName || again.directory != n.directory ||
           again.filePart != n.filePart)
         Fail("an accepted full name is not accepted unchanged", fileSpec);

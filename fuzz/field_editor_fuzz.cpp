@@ -150,7 +150,7 @@ void CheckReturn(const Screen& s, const Watcher& w, const std::string& text, Spa
       Fail("returned text differs from the field");
 }
 
-void RunEditField(common::FrontEnd& fe, Watcher& w, testing_support::ScriptKeyboard& keys,
+void RunEditField(dos::FrontEnd& fe, Watcher& w, testing_support::ScriptKeyboard& keys,
                   std::string text, int row, int column) {
   Screen& s = fe.screen();
   const std::string given = text;
@@ -169,7 +169,7 @@ void RunEditField(common::FrontEnd& fe, Watcher& w, testing_support::ScriptKeybo
   w.CheckOutside(s);
 }
 
-void RunEditLoop(common::FrontEnd& fe, Watcher& w, std::string text, int width, int row,
+void RunEditLoop(dos::FrontEnd& fe, Watcher& w, std::string text, int width, int row,
                  int column, bool upDown) {
   Screen& s = fe.screen();
   const std::string given = text;
@@ -177,7 +177,7 @@ void RunEditLoop(common::FrontEnd& fe, Watcher& w, std::string text, int width, 
   // The field shows at most width characters, a long text by its end.
   Span span = FieldSpan(row, column, size_t(width));
   w.Expect(span);
-  int accepted = common::EditLoop(fe, text, width, row, column, [upDown](int k) {
+  int accepted = dos::EditLoop(fe, text, width, row, column, [upDown](int k) {
     return k == key::kEnter || k == key::kEsc || (upDown && (k == key::kUp || k == key::kDown));
   });
   if (!(accepted == key::kEnter || accepted == key::kEsc ||
@@ -187,7 +187,7 @@ void RunEditLoop(common::FrontEnd& fe, Watcher& w, std::string text, int width, 
   w.CheckOutside(s);
   if (!span.Holds(Linear(s.cursorRow, s.cursorColumn))) Fail("cursor left the field on return");
   if (s.cursorStart != shapeStart || s.cursorEnd != shapeEnd) Fail("cursor shape not restored");
-  if (text != common::SqueezeBlanks(text)) Fail("EditLoop result keeps blanks outside quotes");
+  if (text != dos::SqueezeBlanks(text)) Fail("EditLoop result keeps blanks outside quotes");
   CheckControls(text, given);
 }
 
@@ -210,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::ostringstream out;
   platform::Machine machine(keys, watcher, out);
   testing_support::NoHooks hooks;
-  common::FrontEnd fe(machine, programs::kKeyloomTexts, hooks);
+  dos::FrontEnd fe(machine, programs::kKeyloomTexts, hooks);
   Screen& s = machine.screen;
   s = FilledScreen();
   s.monochrome = flags & 4;
