@@ -7,7 +7,7 @@
 #include "dos/selection_states.h"
 #include "dos/terminal/keyboard.h"
 
-namespace common {
+namespace dos {
 namespace {
 
 using State = SelectionState;
@@ -178,4 +178,4 @@ std::string PromptDestinationDirectory(FrontEnd& fe, std::string directory,
   return directory;
 }
 
-}  // namespace common
+}  // namespace dos

@@ -1,6 +1,6 @@
 #include "dos/front_end.h"
 
-namespace common {
+namespace dos {
 
 void PrintAt(FrontEnd& fe, const std::string& text, int row, int column) {
   PrintAtColour(fe.screen(), text, row, column, fe.palette[kScreenColour]);
@@ -24,4 +24,4 @@ int PollKey(FrontEnd& fe) {
   return fe.machine.keyboard.PollKey();
 }
 
-}  // namespace common
+}  // namespace dos

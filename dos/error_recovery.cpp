@@ -6,7 +6,7 @@
 #include "dos/terminal/keyboard.h"
 #include "text/dos_text.h"
 
-namespace common {
+namespace dos {
 namespace {
 
 struct Translation {
@@ -87,4 +87,4 @@ void ReportError(FrontEnd& fe) {
   fe.hooks.AfterFilesClosed(fe);
 }
 
-}  // namespace common
+}  // namespace dos

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-namespace common {
+namespace dos {
 
 struct FrontEnd;
 
@@ -20,4 +20,4 @@ std::string ErrorMessage(uint16_t n);
 // quit or carry on.
 void ReportError(FrontEnd& fe);
 
-}  // namespace common
+}  // namespace dos

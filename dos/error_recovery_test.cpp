@@ -13,7 +13,7 @@
 #include "tests/support/small_mount.h"
 #include "tests/support/test_machine.h"
 
-namespace common {
+namespace dos {
 namespace {
 
 using platform::Files;
@@ -201,4 +201,4 @@ TEST(ErrorState, TwoFailuresInOneBlock) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace dos

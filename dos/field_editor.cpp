@@ -6,7 +6,7 @@
 #include "dos/terminal/keyboard.h"
 #include "text/dos_text.h"
 
-namespace common {
+namespace dos {
 namespace {
 
 namespace key = platform::key;
@@ -213,4 +213,4 @@ int EditLoop(FrontEnd& fe, std::string& text, int width, int row, int column,
   return fieldMode;
 }
 
-}  // namespace common
+}  // namespace dos

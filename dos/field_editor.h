@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace common {
+namespace dos {
 
 struct FrontEnd;
 
@@ -41,4 +41,4 @@ constexpr uint8_t kLongNameMark = 0x11;
 int EditLoop(FrontEnd& fe, std::string& text, int width, int row, int column,
              const std::function<bool(int)>& accepts);
 
-}  // namespace common
+}  // namespace dos

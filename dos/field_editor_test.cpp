@@ -11,7 +11,7 @@
 #include "tests/support/script_keyboard.h"
 #include "tests/support/test_machine.h"
 
-namespace common {
+namespace dos {
 namespace {
 
 namespace key = platform::key;
@@ -249,4 +249,4 @@ TEST(SqueezeBlanks, KeepsBlanksBetweenQuotes) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace dos

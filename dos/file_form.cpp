@@ -5,7 +5,7 @@
 #include "dos/machine/dos_names.h"
 #include "dos/terminal/keyboard.h"
 
-namespace common {
+namespace dos {
 namespace {
 
 constexpr Rect kInstructionBlock = {10, 5, 13, 75};
@@ -67,4 +67,4 @@ int Ask(FrontEnd& fe, const std::string& text, int width) {
   return AskBox(fe);
 }
 
-}  // namespace common
+}  // namespace dos

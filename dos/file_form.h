@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace common {
+namespace dos {
 
 struct FrontEnd;
 
@@ -35,4 +35,4 @@ bool FileExists(FrontEnd& fe, const std::string& fileSpec);
 // Shows text in a box of width and returns the key.
 int Ask(FrontEnd& fe, const std::string& text, int width);
 
-}  // namespace common
+}  // namespace dos

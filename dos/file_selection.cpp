@@ -11,7 +11,7 @@
 #include "macro/header.h"
 #include "text/dos_text.h"
 
-namespace common {
+namespace dos {
 namespace {
 
 using State = SelectionState;
@@ -247,4 +247,4 @@ void SelectNextFile(FrontEnd& fe, std::string& text, SelectionStatus& status) {
   for (State state = State::kEntry; state != State::kReturn;) state = Step(call, state);
 }
 
-}  // namespace common
+}  // namespace dos

@@ -4,7 +4,7 @@
 
 #include "dos/machine/dos_names.h"
 
-namespace common {
+namespace dos {
 
 struct FrontEnd;
 
@@ -35,4 +35,4 @@ void SelectNextFile(FrontEnd& fe, std::string& text, SelectionStatus& status);
 // The name without its extension, followed by extension (".WPM", ".TXT").
 std::string DefaultOutputName(const std::string& name, std::string_view extension);
 
-}  // namespace common
+}  // namespace dos

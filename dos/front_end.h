@@ -13,7 +13,7 @@
 #include "dos/palette.h"
 #include "dos/program_texts.h"
 
-namespace common {
+namespace dos {
 
 // Flags and names set by the command line.
 struct RunOptions {
@@ -88,4 +88,4 @@ int WaitKey(FrontEnd& fe);
 // A waiting key, or 0.
 int PollKey(FrontEnd& fe);
 
-}  // namespace common
+}  // namespace dos

@@ -4,7 +4,7 @@
 #include "dos/terminal/keyboard.h"
 #include "posix/program_end.h"
 
-namespace common {
+namespace dos {
 
 // Row 19 column 23, row 20 column 30 (and the program's help contact at
 // row 21 column 27): inside the frame that ends at column 60.
@@ -59,4 +59,4 @@ void EndProgram(FrontEnd& fe) {
   throw platform::ProgramEnd{};
 }
 
-}  // namespace common
+}  // namespace dos

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-namespace common {
+namespace dos {
 
 struct FrontEnd;
 
@@ -18,4 +18,4 @@ void ShowFarewell(FrontEnd& fe, bool finished);
 extern const char* const kMakersNotice;
 extern const char* const kFirstContact;
 
-}  // namespace common
+}  // namespace dos

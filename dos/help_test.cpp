@@ -6,7 +6,7 @@
 #include "tests/support/no_hooks.h"
 #include "tests/support/test_machine.h"
 
-namespace common {
+namespace dos {
 namespace {
 
 using testing_support::NoHooks;
@@ -81,4 +81,4 @@ TEST(Farewell, CellByCellInBothPalettesAndPrograms) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace dos

@@ -9,40 +9,40 @@
 namespace programs {
 namespace {
 
-common::SourceFinding FindingOf(compiler::SourceKind kind) {
+dos::SourceFinding FindingOf(compiler::SourceKind kind) {
   switch (kind) {
-    case compiler::SourceKind::kEmpty: return common::SourceFinding::kEmpty;
-    case compiler::SourceKind::kNotDocument: return common::SourceFinding::kOtherFormat;
-    case compiler::SourceKind::kEncrypted: return common::SourceFinding::kEncrypted;
+    case compiler::SourceKind::kEmpty: return dos::SourceFinding::kEmpty;
+    case compiler::SourceKind::kNotDocument: return dos::SourceFinding::kOtherFormat;
+    case compiler::SourceKind::kEncrypted: return dos::SourceFinding::kEncrypted;
     case compiler::SourceKind::kAscii:
     case compiler::SourceKind::kDocument: break;
   }
-  return common::SourceFinding::kUsable;
+  return dos::SourceFinding::kUsable;
 }
 
 class Keyloom : public Program {
  public:
-  common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
+  dos::SourceVerdict ExamineSource(dos::FrontEnd& fe, std::string& text) override {
     compiler::FileIo io(fe.machine, report_, fe.selection.sourceName);
-    return common::JudgeSource(fe, FindingOf(compiler::RecogniseSource(state_.reader, io, text)),
+    return dos::JudgeSource(fe, FindingOf(compiler::RecogniseSource(state_.reader, io, text)),
                                "document");
   }
 
-  uint16_t OutputFileType(common::FrontEnd&) override { return macro::kMacroFileType; }
+  uint16_t OutputFileType(dos::FrontEnd&) override { return macro::kMacroFileType; }
 
   // Later unknown codes are still appended to the report; a pair converted
   // again after a full disk writes its codes anew.
-  void AfterFilesClosed(common::FrontEnd& fe) override {
+  void AfterFilesClosed(dos::FrontEnd& fe) override {
     if (!report_.path.empty()) compiler::OpenReportFile(report_, fe.machine);
     if (fe.recovery.convertAgain) compiler::CutReportBackToPair(report_, fe.machine);
   }
 
-  void RunDriver(common::FrontEnd& fe) override {
+  void RunDriver(dos::FrontEnd& fe) override {
     report_.noReport = fe.options.noReport;
     compiler::RunCompiler(fe, state_, report_);
   }
   bool Finished() const override { return report_.count == 0; }
-  void AfterFarewell(common::FrontEnd& fe) override {
+  void AfterFarewell(dos::FrontEnd& fe) override {
     compiler::ShowUnknownCodeSummary(fe, report_);
   }
 

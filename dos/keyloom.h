@@ -4,7 +4,7 @@
 
 namespace programs {
 
-extern const common::ProgramTexts kKeyloomTexts;
+extern const dos::ProgramTexts kKeyloomTexts;
 
 // Runs KL on the machine; it ends by throwing platform::ProgramEnd.
 void RunKeyloom(platform::Machine& machine);

@@ -6,18 +6,18 @@
 
 namespace compiler {
 
-void RunCompiler(common::FrontEnd& fe, CompilerState& state, ReportState& report) {
-  common::ConvertEveryPair(fe, state.text, [&] {
+void RunCompiler(dos::FrontEnd& fe, CompilerState& state, ReportState& report) {
+  dos::ConvertEveryPair(fe, state.text, [&] {
     FileIo io(fe.machine, report, fe.selection.sourceName);
     BeginPairReport(report);
     if (!ConvertPair(state, io)) {
-      common::ReportError(fe);
+      dos::ReportError(fe);
       state.reader.started = false;
       return false;
     }
     // The macro takes its name now; a failure there is reported as any other.
     if (!fe.machine.files.Close(platform::Files::kDestination)) {
-      common::ReportError(fe);
+      dos::ReportError(fe);
       return false;
     }
     return true;

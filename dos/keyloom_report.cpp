@@ -98,13 +98,13 @@ std::string SummaryText(const ReportState& report, const std::string& programDir
   return text;
 }
 
-void ShowUnknownCodeSummary(common::FrontEnd& fe, const ReportState& report) {
+void ShowUnknownCodeSummary(dos::FrontEnd& fe, const ReportState& report) {
   if (report.count == 0) return;
   fe.box.messageText = SummaryText(report, fe.machine.programDirectory);
   fe.box.boxRow = 10;
   fe.box.boxWidth = 60;
   fe.box.emphasisFlag = true;
-  common::ShowBox(fe);
+  dos::ShowBox(fe);
 }
 
 }  // namespace compiler

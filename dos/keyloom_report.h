@@ -5,7 +5,7 @@
 
 #include "dos/machine/machine.h"
 
-namespace common {
+namespace dos {
 struct FrontEnd;
 }
 
@@ -51,6 +51,6 @@ bool OpenReportFile(ReportState& report, platform::Machine& machine);
 std::string SummaryText(const ReportState& report, const std::string& programDirectory);
 
 // The summary box, drawn in the emphasis colour, when the count is not 0.
-void ShowUnknownCodeSummary(common::FrontEnd& fe, const ReportState& report);
+void ShowUnknownCodeSummary(dos::FrontEnd& fe, const ReportState& report);
 
 }  // namespace compiler

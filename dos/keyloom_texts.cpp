@@ -2,7 +2,7 @@
 
 namespace programs {
 
-const common::ProgramTexts kKeyloomTexts = {
+const dos::ProgramTexts kKeyloomTexts = {
     .productName = "Keyloom",
     .keyHintPrefix = "Press ^ESC^ to Quit or any other key to ",
     .programOption = 'N',

@@ -4,7 +4,7 @@
 
 #include "dos/front_end.h"
 
-namespace common {
+namespace dos {
 namespace {
 
 // The widest text area that keeps the box and its shadow on the screen; a
@@ -127,4 +127,4 @@ int AskBox(FrontEnd& fe) {
   return key;
 }
 
-}  // namespace common
+}  // namespace dos

@@ -3,7 +3,7 @@
 
 #include "dos/screen_ops.h"
 
-namespace common {
+namespace dos {
 
 struct FrontEnd;
 
@@ -30,4 +30,4 @@ int AskBox(FrontEnd& fe);
 // one, broken where the screen ends.
 std::vector<std::string> WrapMessage(std::string text, int width);
 
-}  // namespace common
+}  // namespace dos

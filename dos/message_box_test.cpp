@@ -7,7 +7,7 @@
 #include "tests/support/no_hooks.h"
 #include "tests/support/test_machine.h"
 
-namespace common {
+namespace dos {
 namespace {
 
 using testing_support::DrawnBox;
@@ -203,4 +203,4 @@ TEST(ScreenOps, TextRunsOnIntoTheNextRowAndCaretsSwitch) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace dos

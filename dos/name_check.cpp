@@ -8,7 +8,7 @@
 #include "dos/terminal/keyboard.h"
 #include "text/dos_text.h"
 
-namespace common {
+namespace dos {
 namespace {
 
 constexpr size_t kMaxPathLength = 64;
@@ -147,4 +147,4 @@ CheckedName CheckName(FrontEnd& fe, const std::string& fileSpec) {
   return name;
 }
 
-}  // namespace common
+}  // namespace dos

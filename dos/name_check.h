@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace common {
+namespace dos {
 
 struct FrontEnd;
 
@@ -21,4 +21,4 @@ CheckedName CheckName(FrontEnd& fe, const std::string& fileSpec);
 // The character-level test of a directory text or a file part.
 bool IsValidPathName(const std::string& text);
 
-}  // namespace common
+}  // namespace dos

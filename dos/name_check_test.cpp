@@ -17,7 +17,7 @@
 #include "tests/support/script_keyboard.h"
 #include "tests/support/test_machine.h"
 
-namespace common {
+namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
@@ -231,4 +231,4 @@ TEST(IsValidPathName, CharacterTest) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace dos

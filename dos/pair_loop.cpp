@@ -2,7 +2,7 @@
 
 #include "dos/file_selection.h"
 
-namespace common {
+namespace dos {
 
 void ConvertEveryPair(FrontEnd& fe, std::string& text, const std::function<bool()>& convert) {
   SelectionStatus status = SelectionStatus::kSingle;
@@ -13,4 +13,4 @@ void ConvertEveryPair(FrontEnd& fe, std::string& text, const std::function<bool(
   }
 }
 
-}  // namespace common
+}  // namespace dos

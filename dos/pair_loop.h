@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-namespace common {
+namespace dos {
 
 struct FrontEnd;
 
@@ -12,4 +12,4 @@ struct FrontEnd;
 // selection then decides what comes next.
 void ConvertEveryPair(FrontEnd& fe, std::string& text, const std::function<bool()>& convert);
 
-}  // namespace common
+}  // namespace dos

@@ -5,7 +5,7 @@
 #include "dos/selection_states.h"
 #include "dos/terminal/keyboard.h"
 
-namespace common {
+namespace dos {
 namespace {
 
 // The box for a source that the program's test refuses.
@@ -77,4 +77,4 @@ SelectionState AfterFailure(SelectionCall& call) {
                                              : SelectionState::kSourcePrompt;
 }
 
-}  // namespace common
+}  // namespace dos

@@ -1,6 +1,6 @@
 #include "dos/palette.h"
 
-namespace common {
+namespace dos {
 
 // Slots 1, 4 - 6, 8 and 10 are not used; they hold the screen colour.
 Palette Palette::Colour() {
@@ -11,4 +11,4 @@ Palette Palette::Monochrome() {
   return {{0x07, 0x07, 0x70, 0x70, 0x07, 0x07, 0x07, 0x0F, 0x07, 0x70, 0x07, 0x0F, 0x0F, 0x0F, 0x0F}};
 }
 
-}  // namespace common
+}  // namespace dos

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace common {
+namespace dos {
 
 // Palette slots the programs use.
 enum Slot : int {
@@ -27,4 +27,4 @@ struct Palette {
   static Palette Monochrome();
 };
 
-}  // namespace common
+}  // namespace dos

@@ -5,13 +5,13 @@
 
 namespace programs {
 
-void RunProgram(platform::Machine& machine, const common::ProgramTexts& texts, Program& program) {
-  common::FrontEnd fe(machine, texts, program);
-  common::StartUp(fe);
+void RunProgram(platform::Machine& machine, const dos::ProgramTexts& texts, Program& program) {
+  dos::FrontEnd fe(machine, texts, program);
+  dos::StartUp(fe);
   program.RunDriver(fe);
-  common::ShowFarewell(fe, program.Finished());
+  dos::ShowFarewell(fe, program.Finished());
   program.AfterFarewell(fe);
-  common::EndProgram(fe);
+  dos::EndProgram(fe);
 }
 
 }  // namespace programs

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace common {
+namespace dos {
 
 // What differs between the two programs: texts, columns and option letters.
 // keyloom_texts.cpp and unloom_texts.cpp supply one of these for each program;
@@ -44,4 +44,4 @@ struct ProgramTexts {
   std::string_view destinationPromptLines[4]{};
 };
 
-}  // namespace common
+}  // namespace dos

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace common {
+namespace dos {
 namespace {
 
 void Put(platform::Cell* cell, uint8_t ch, uint8_t attr) {
@@ -83,6 +83,8 @@ void DrawFrame(platform::Screen& s, Rect r, int style, uint8_t attr) {
 
 SavedRect SaveRect(const platform::Screen& s, Rect r) {
   SavedRect saved;
+  if (r.bottom >= r.top && r.right >= r.left)
+    saved.reserve(size_t(r.bottom - r.top + 1) * size_t(r.right - r.left + 1));
   for (int row = r.top; row <= r.bottom; ++row)
     for (int column = r.left; column <= r.right; ++column) saved.push_back(s.CellAt(row, column));
   return saved;
@@ -102,4 +104,4 @@ void CursorHidden(platform::Screen& s, bool hidden) {
     s.cursorStart &= uint8_t(~platform::Screen::kCursorHiddenBit);
 }
 
-}  // namespace common
+}  // namespace dos

@@ -6,7 +6,7 @@
 #include "dos/terminal/screen.h"
 #include "text/dos_text.h"
 
-namespace common {
+namespace dos {
 
 // A rectangle of screen cells, rows and columns from 1, inclusive.
 struct Rect {
@@ -36,4 +36,4 @@ void CursorHidden(platform::Screen& s, bool hidden);
 
 using platform::WithoutCarets;
 
-}  // namespace common
+}  // namespace dos

@@ -5,7 +5,7 @@
 
 #include "dos/file_selection.h"
 
-namespace common {
+namespace dos {
 
 struct FrontEnd;
 
@@ -54,4 +54,4 @@ std::string PromptDestinationDirectory(FrontEnd& fe, std::string directory,
 SelectionState OpenFiles(SelectionCall& call);
 SelectionState AfterFailure(SelectionCall& call);
 
-}  // namespace common
+}  // namespace dos

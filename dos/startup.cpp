@@ -5,7 +5,7 @@
 #include "posix/program_end.h"
 #include "text/dos_text.h"
 
-namespace common {
+namespace dos {
 
 const char* const kAuthorCredit = "the Keyloom and Unloom developers";
 
@@ -89,4 +89,4 @@ void StartUp(FrontEnd& fe) {
   DrawOpeningScreen(fe);
 }
 
-}  // namespace common
+}  // namespace dos

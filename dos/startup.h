@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace common {
+namespace dos {
 
 struct FrontEnd;
 
@@ -17,4 +17,4 @@ void ParseCommandLine(FrontEnd& fe, const std::string& commandText);
 // The author credit on the opening screen's bottom line.
 extern const char* const kAuthorCredit;
 
-}  // namespace common
+}  // namespace dos

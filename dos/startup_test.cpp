@@ -8,7 +8,7 @@
 #include "tests/support/no_hooks.h"
 #include "tests/support/test_machine.h"
 
-namespace common {
+namespace dos {
 namespace {
 
 using testing_support::NoHooks;
@@ -147,4 +147,4 @@ TEST_F(StartUpTest, ConfirmQuitWithEscShowsTheFarewellAndEnds) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace dos

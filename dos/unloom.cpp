@@ -11,16 +11,16 @@ class Unloom : public Program {
  public:
   explicit Unloom(platform::Files& files) : run_(files) {}
 
-  bool ReserveBuffers(common::FrontEnd&) override { return run_.ObtainBuffers(); }
-  common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
+  bool ReserveBuffers(dos::FrontEnd&) override { return run_.ObtainBuffers(); }
+  dos::SourceVerdict ExamineSource(dos::FrontEnd& fe, std::string& text) override {
     return lister::TestMacro(fe, run_, text);
   }
 
-  uint16_t OutputFileType(common::FrontEnd& fe) override {
+  uint16_t OutputFileType(dos::FrontEnd& fe) override {
     return fe.options.asciiOutput ? 0 : macro::kDocumentFileType;
   }
 
-  void RunDriver(common::FrontEnd& fe) override {
+  void RunDriver(dos::FrontEnd& fe) override {
     lister::SetOutputMode(run_.lister, fe.options.asciiOutput ? lister::OutputMode::kAscii
                                                               : lister::OutputMode::kDocument);
     lister::RunDriverLoop(fe, run_);

@@ -4,7 +4,7 @@
 
 namespace programs {
 
-extern const common::ProgramTexts kUnloomTexts;
+extern const dos::ProgramTexts kUnloomTexts;
 
 // Runs UNL on the machine; it ends by throwing platform::ProgramEnd.
 void RunUnloom(platform::Machine& machine);

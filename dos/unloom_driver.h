@@ -25,14 +25,14 @@ struct ListerRun {
 // The macro test on the file just opened as the source: its length, its
 // first block into block, error 77 when it is empty, a refusal when it is
 // not a macro.
-common::SourceVerdict TestMacro(common::FrontEnd& fe, ListerRun& run, std::string& block);
+dos::SourceVerdict TestMacro(dos::FrontEnd& fe, ListerRun& run, std::string& block);
 
 // Lists the pair just opened and closes the text file; false when an error
 // was found after a block and reported.
-bool ListMacro(common::FrontEnd& fe, ListerRun& run);
+bool ListMacro(dos::FrontEnd& fe, ListerRun& run);
 
 // Lists pair after pair until the file selection has nothing left or a
 // single pair is done.
-void RunDriverLoop(common::FrontEnd& fe, ListerRun& run);
+void RunDriverLoop(dos::FrontEnd& fe, ListerRun& run);
 
 }  // namespace lister

@@ -21,19 +21,19 @@ using testing_support::MacroImage;
 
 namespace fs = std::filesystem;
 
-common::ProgramTexts Texts() {
-  common::ProgramTexts t{};
+dos::ProgramTexts Texts() {
+  dos::ProgramTexts t{};
   t.productName = "Unloom";
   t.keyHintPrefix = "Press ^ESC^ to quit or any other key to ";
   t.outputExtension = ".TXT";
   return t;
 }
-const common::ProgramTexts kTexts = Texts();
+const dos::ProgramTexts kTexts = Texts();
 
-class Hooks : public common::ProgramHooks {
+class Hooks : public dos::ProgramHooks {
  public:
   explicit Hooks(ListerRun& run) : run_(run) {}
-  common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
+  dos::SourceVerdict ExamineSource(dos::FrontEnd& fe, std::string& text) override {
     return TestMacro(fe, run_, text);
   }
 
@@ -65,7 +65,7 @@ class ListMacroTest : public testing::Test {
   // Opens a pair as the file selection does.
   void Open(const std::string& source, const std::string& destination) {
     ASSERT_TRUE(machine.files.OpenRead(platform::Files::kSource, Dos(source)));
-    ASSERT_EQ(TestMacro(fe, run, run.block).kind, common::SourceVerdict::kAccepted);
+    ASSERT_EQ(TestMacro(fe, run, run.block).kind, dos::SourceVerdict::kAccepted);
     ASSERT_TRUE(machine.files.Create(platform::Files::kDestination, Dos(destination)));
   }
 
@@ -74,7 +74,7 @@ class ListMacroTest : public testing::Test {
   platform::Machine& machine = tm.machine;
   ListerRun run;
   Hooks hooks;
-  common::FrontEnd fe;
+  dos::FrontEnd fe;
 };
 
 TEST_F(ListMacroTest, AnErrorAfterABlockIsReportedAndTheNextFileStartsAfresh) {
@@ -106,14 +106,14 @@ TEST_F(ListMacroTest, AnErrorAfterABlockIsReportedAndTheNextFileStartsAfresh) {
 TEST_F(ListMacroTest, TheMacroTest) {
   dir.Write("EMPTY.WPM", "");
   ASSERT_TRUE(machine.files.OpenRead(platform::Files::kSource, Dos("EMPTY.WPM")));
-  EXPECT_EQ(TestMacro(fe, run, run.block).kind, common::SourceVerdict::kEmpty);
-  EXPECT_EQ(common::ErrorNumber(fe), 77);
+  EXPECT_EQ(TestMacro(fe, run, run.block).kind, dos::SourceVerdict::kEmpty);
+  EXPECT_EQ(dos::ErrorNumber(fe), 77);
   machine.error.Clear();
 
   dir.Write("SHORT.WPM", std::string("\xFFWPC\x3A\0\0\0\x01", 9));
   ASSERT_TRUE(machine.files.OpenRead(platform::Files::kSource, Dos("SHORT.WPM")));
-  common::SourceVerdict verdict = TestMacro(fe, run, run.block);
-  EXPECT_EQ(verdict.kind, common::SourceVerdict::kRefused);
+  dos::SourceVerdict verdict = TestMacro(fe, run, run.block);
+  EXPECT_EQ(verdict.kind, dos::SourceVerdict::kRefused);
   EXPECT_EQ(verdict.reason, " does not appear to be a WordPerfect 5.x macro.  ");
   EXPECT_EQ(machine.error.Raw(), 0);
 }

@@ -2,7 +2,7 @@
 
 namespace programs {
 
-const common::ProgramTexts kUnloomTexts = {
+const dos::ProgramTexts kUnloomTexts = {
     .productName = "Unloom",
     .keyHintPrefix = "Press ^ESC^ to quit or any other key to ",
     .programOption = 'A',

@@ -14,18 +14,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "dos/front_end.h"
 #include "dos/keyloom.h"
+#include "dos/machine/directory_listings.h"
 #include "dos/machine/dos_names.h"
+#include "dos/machine/machine.h"
 #include "dos/name_check.h"
 #include "dos/terminal/keyboard.h"
+#include "dos/terminal/presenter.h"
 #include "dos/unloom.h"
 #include "posix/program_end.h"
 #include "tests/support/no_hooks.h"
 #include "tests/support/script_keyboard.h"
-#include "tests/support/test_machine.h"
 #include "text/dos_text.h"
 
 namespace {
@@ -67,7 +71,7 @@ class InTree {
 };
 
 std::string Formed(const std::string& raw) {
-  return common::SqueezeBlanks(platform::UpperAscii(raw));
+  return dos::SqueezeBlanks(platform::UpperAscii(raw));
 }
 
 [[noreturn]] void Fail(const char* what, const std::string& fileSpec) {
@@ -75,19 +79,54 @@ std::string Formed(const std::string& raw) {
   std::abort();
 }
 
-void CheckAccepted(const common::CheckedName& n, const std::string& fileSpec, int boxes) {
+// The check's own listings, apart from the program's: kept from input to
+// input, since the tree does not change.
+platform::DirectoryListings checkListings;
+
+void CheckAccepted(const dos::CheckedName& n, const std::string& fileSpec, int boxes) {
   if (n.fullName != n.drive + n.directory + n.filePart) Fail("full name is not its parts", fileSpec);
   if (n.drive.size() != 2 || n.drive[1] != ':') Fail("drive is not a letter and a colon", fileSpec);
   if (n.directory.empty() || n.directory.front() != '\\' || n.directory.back() != '\\')
     Fail("directory does not begin and end with a backslash", fileSpec);
   if (n.filePart.find('\\') != std::string::npos) Fail("file part holds a backslash", fileSpec);
   if (n.directory.size() > 1 &&
-      platform::CountSubdirectories(n.drive + n.directory.substr(0, n.directory.size() - 1)) < 1)
+      platform::CountSubdirectories(n.drive + n.directory.substr(0, n.directory.size() - 1),
+                                    checkListings) < 1)
     Fail("accepted directory does not exist", fileSpec);
   if (boxes != 0) Fail("a box was shown for an accepted name", fileSpec);
 }
 
-void CheckRejected(const common::CheckedName& n, const std::string& fileSpec, int boxes) {
+// Counts the message boxes; the screens shown are not kept.
+class BoxCounter : public platform::Presenter {
+ public:
+  void BoxText(const std::string&) override { ++boxes; }
+  int boxes = 0;
+};
+
+// The program state for a run of inputs: one machine, a front end with the
+// texts of each program. The file listings it has read stay with it, as in
+// a program run. A front end that has ended the program is made afresh, on
+// a blank screen.
+struct Rig {
+  testing_support::ScriptKeyboard keys;
+  BoxCounter view;
+  std::ostringstream out;
+  platform::Machine machine{keys, view, out};
+  testing_support::NoHooks hooks;
+  std::optional<dos::FrontEnd> keyloom, unloom;
+
+  dos::FrontEnd& For(bool unl) {
+    std::optional<dos::FrontEnd>& fe = unl ? unloom : keyloom;
+    if (!fe) fe.emplace(machine, unl ? programs::kUnloomTexts : programs::kKeyloomTexts, hooks);
+    return *fe;
+  }
+  void Ended(bool unl) {
+    (unl ? unloom : keyloom).reset();
+    machine.screen = {};
+  }
+};
+
+void CheckRejected(const dos::CheckedName& n, const std::string& fileSpec, int boxes) {
   if (n.fullName != fileSpec) Fail("rejection does not give the input back", fileSpec);
   if (boxes == 0) Fail("rejected without a box", fileSpec);
 }
@@ -96,44 +135,43 @@ void CheckRejected(const common::CheckedName& n, const std::string& fileSpec, in
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScratchTree tree;
+  static Rig rig;
   if (size == 0) return 0;
   const uint8_t control = data[0];
   const std::string raw(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::string fileSpec = (control & 1) ? raw : Formed(raw);
   const int answer = (control >> 1) & 3;
   const bool ends = answer == 2;
+  const bool unl = control & 8;
 
-  testing_support::ScriptKeyboard keys;
+  testing_support::ScriptKeyboard& keys = rig.keys;
+  keys = {};
   switch (answer) {
     case 0: keys.Type(key::kEnter); break;
     case 1: keys.Type(key::kEsc); keys.Type('n'); break;
     case 2: keys.Type(key::kEsc); keys.Type(key::kEsc); break;
     default: keys.Type(key::kF1); break;
   }
-  testing_support::RecordingPresenter view;
-  std::ostringstream out;
-  platform::Machine machine(keys, view, out);
-  testing_support::NoHooks hooks;
-  common::FrontEnd fe(machine, (control & 8) ? programs::kUnloomTexts : programs::kKeyloomTexts,
-                      hooks);
+  int& boxes = rig.view.boxes;
+  boxes = 0;
+  dos::FrontEnd& fe = rig.For(unl);
 
   InTree inTree(tree.root());
   try {
-    common::CheckedName n = common::CheckName(fe, fileSpec);
-    if (n.error)
-      CheckRejected(n, fileSpec, int(view.boxes.size()));
-    else
-      CheckAccepted(n, fileSpec, int(view.boxes.size()));
+    dos::CheckedName n = dos::CheckName(fe, fileSpec);
+    if (n.error) CheckRejected(n, fileSpec, boxes);
+    else CheckAccepted(n, fileSpec, boxes);
     if (!n.error) {
       // An accepted name, checked again, is accepted as it stands.
-      common::CheckedName again = common::CheckName(fe, n.fullName);
+      dos::CheckedName again = dos::CheckName(fe, n.fullName);
       if (again.error || again.fullName != n.fullName || again.directory != n.directory ||
           again.filePart != n.filePart)
         Fail("an accepted full name is not accepted unchanged", fileSpec);
     }
   } catch (const platform::ProgramEnd&) {
     if (!ends) Fail("program ended without Esc twice", fileSpec);
-    if (view.boxes.size() < 3) Fail("program ended without reject, quit and farewell boxes", fileSpec);
+    if (boxes < 3) Fail("program ended without reject, quit and farewell boxes", fileSpec);
+    rig.Ended(unl);
   }
   return 0;
 }

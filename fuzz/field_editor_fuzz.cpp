@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,9 +42,8 @@ constexpr int kCells = Screen::kRows * Screen::kColumns;
 
 int Linear(int row, int column) { return (row - 1) * Screen::kColumns + (column - 1); }
 
-const platform::Cell& CellOf(const Screen& s, int linear) {
-  return s.CellAt(linear / Screen::kColumns + 1, linear % Screen::kColumns + 1);
-}
+// The cells lie row after row in one array, as CellAfter counts them.
+const platform::Cell& CellOf(const Screen& s, int linear) { return (&s.CellAt(1, 1))[linear]; }
 
 // The cells a field occupies, as a run of linear screen offsets.
 struct Span {
@@ -60,12 +60,17 @@ Span FieldSpan(int row, int column, size_t textSize) {
 }
 
 // A screen full of lower-case letters and colours the editor never uses.
-void FillScreen(Screen& s) {
-  for (int i = 0; i < kCells; ++i) {
-    platform::Cell& c = s.CellAt(i / Screen::kColumns + 1, i % Screen::kColumns + 1);
-    c.ch = uint8_t('a' + i % 26);
-    c.attr = uint8_t(0x40 + i % 7);
-  }
+const Screen& FilledScreen() {
+  static const Screen filled = [] {
+    Screen s;
+    for (int i = 0; i < kCells; ++i) {
+      platform::Cell& c = s.CellAt(i / Screen::kColumns + 1, i % Screen::kColumns + 1);
+      c.ch = uint8_t('a' + i % 26);
+      c.attr = uint8_t(0x40 + i % 7);
+    }
+    return s;
+  }();
+  return filled;
 }
 
 // Checks the screen each time the editor waits for a key: the cursor inside
@@ -73,8 +78,7 @@ void FillScreen(Screen& s) {
 // every other cell as it was.
 class Watcher : public platform::Presenter {
  public:
-  void Expect(const Screen& s, Span span) {
-    before_ = s;
+  void Expect(Span span) {
     span_ = span;
     watching_ = true;
   }
@@ -90,22 +94,27 @@ class Watcher : public platform::Presenter {
   }
 
   void CheckField(const Screen& s, uint8_t attr) const {
-    for (int i = span_.first; i < span_.first + span_.count; ++i) {
-      const platform::Cell& c = CellOf(s, i);
-      if (c.ch >= 'a' && c.ch <= 'z') Fail("lower case in the field");
-      if (c.attr != attr) Fail("field cell in the wrong attribute");
+    const platform::Cell* field = &CellOf(s, span_.first);
+    bool lower = false, otherAttr = false;
+    for (int i = 0; i < span_.count; ++i) {
+      lower |= field[i].ch >= 'a' && field[i].ch <= 'z';
+      otherAttr |= field[i].attr != attr;
     }
+    if (lower) Fail("lower case in the field");
+    if (otherAttr) Fail("field cell in the wrong attribute");
   }
   // Checked once an input is done: the editor never writes the letters and
-  // colours of FillScreen, so a stray write stays visible.
+  // colours of FilledScreen, so a stray write stays visible.
   void CheckOutside(const Screen& s) const {
-    for (int i = 0; i < kCells; ++i)
-      if (!span_.Holds(i) && !(CellOf(s, i) == CellOf(before_, i)))
-        Fail("a cell outside the field changed");
+    const auto same = [&s](int first, int end) {
+      return std::memcmp(&CellOf(s, first), &CellOf(FilledScreen(), first),
+                         sizeof(platform::Cell) * size_t(end - first)) == 0;
+    };
+    if (!same(0, span_.first) || !same(span_.first + span_.count, kCells))
+      Fail("a cell outside the field changed");
   }
 
  private:
-  Screen before_;
   Span span_;
   bool watching_ = false;
 };
@@ -141,14 +150,14 @@ void CheckReturn(const Screen& s, const Watcher& w, const std::string& text, Spa
       Fail("returned text differs from the field");
 }
 
-void RunEditField(common::FrontEnd& fe, Watcher& w, testing_support::ScriptKeyboard& keys,
+void RunEditField(dos::FrontEnd& fe, Watcher& w, testing_support::ScriptKeyboard& keys,
                   std::string text, int row, int column) {
   Screen& s = fe.screen();
   const std::string given = text;
   const size_t size = std::max<size_t>(text.size(), 1);
   const uint8_t shapeStart = s.cursorStart, shapeEnd = s.cursorEnd;
   Span span = FieldSpan(row, column, text.size());
-  w.Expect(s, span);
+  w.Expect(span);
   int mode = 0;
   do {
     EditField(fe, text, mode, kExit, kEdit, row, column);
@@ -160,15 +169,15 @@ void RunEditField(common::FrontEnd& fe, Watcher& w, testing_support::ScriptKeybo
   w.CheckOutside(s);
 }
 
-void RunEditLoop(common::FrontEnd& fe, Watcher& w, std::string text, int width, int row,
+void RunEditLoop(dos::FrontEnd& fe, Watcher& w, std::string text, int width, int row,
                  int column, bool upDown) {
   Screen& s = fe.screen();
   const std::string given = text;
   const uint8_t shapeStart = s.cursorStart, shapeEnd = s.cursorEnd;
   // The field shows at most width characters, a long text by its end.
   Span span = FieldSpan(row, column, size_t(width));
-  w.Expect(s, span);
-  int accepted = common::EditLoop(fe, text, width, row, column, [upDown](int k) {
+  w.Expect(span);
+  int accepted = dos::EditLoop(fe, text, width, row, column, [upDown](int k) {
     return k == key::kEnter || k == key::kEsc || (upDown && (k == key::kUp || k == key::kDown));
   });
   if (!(accepted == key::kEnter || accepted == key::kEsc ||
@@ -178,7 +187,7 @@ void RunEditLoop(common::FrontEnd& fe, Watcher& w, std::string text, int width, 
   w.CheckOutside(s);
   if (!span.Holds(Linear(s.cursorRow, s.cursorColumn))) Fail("cursor left the field on return");
   if (s.cursorStart != shapeStart || s.cursorEnd != shapeEnd) Fail("cursor shape not restored");
-  if (text != common::SqueezeBlanks(text)) Fail("EditLoop result keeps blanks outside quotes");
+  if (text != dos::SqueezeBlanks(text)) Fail("EditLoop result keeps blanks outside quotes");
   CheckControls(text, given);
 }
 
@@ -198,12 +207,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testing_support::ScriptKeyboard keys;
   for (int k : typed) keys.Type(k);
   Watcher watcher;
-  std::ostringstream out;
+  static std::ostringstream out;
   platform::Machine machine(keys, watcher, out);
   testing_support::NoHooks hooks;
-  common::FrontEnd fe(machine, programs::kKeyloomTexts, hooks);
+  dos::FrontEnd fe(machine, programs::kKeyloomTexts, hooks);
   Screen& s = machine.screen;
-  FillScreen(s);
+  s = FilledScreen();
   s.monochrome = flags & 4;
   if (flags & 2) s.cursorStart = 0;
 

@@ -25,13 +25,14 @@ void CheckMacro(const std::string& macro) {
   Check(packet >= 2 && packet <= 40 && packet % 2 == 0);
   Check(macro::Read32(bytes, size, 4) == 56 + packet);
   Check(bytes[56 + packet - 1] == 0);
-  for (size_t i = 56 + packet; i + 2 < size; i += 2) Check(macro::Read16(bytes, size, i) != 0);
-  Check(macro::Read16(bytes, size, size - 2) == 0);
+  for (size_t i = 56 + packet; i + 2 < size; i += 2) Check((bytes[i] | bytes[i + 1]) != 0);
+  Check(bytes[size - 2] == 0 && bytes[size - 1] == 0);
 }
 
-void Convert(const std::string& source) {
-  compiler::CompilerState state;
-  testing_support::MemoryIo io(source);
+// One compiler state for the whole run, each input a file of it, as a batch
+// run converts them.
+void Convert(compiler::CompilerState& state, std::string source) {
+  testing_support::MemoryIo io(std::move(source));
   compiler::SourceKind kind = compiler::ConvertSource(state, io);
   if (kind == compiler::SourceKind::kAscii || kind == compiler::SourceKind::kDocument)
     CheckMacro(io.macro);
@@ -44,17 +45,19 @@ void Convert(const std::string& source) {
 std::string AsDocument(const uint8_t* data, size_t size) {
   uint32_t pointer = 16;
   if (size >= 2) pointer += (data[0] | (data[1] << 8)) % 12000;
-  std::string doc(pointer, ' ');
+  std::string doc;
+  doc.reserve(pointer + size);
   const char prefix[16] = {'\xFF', 'W', 'P', 'C', char(pointer & 0xFF), char(pointer >> 8), 0, 0,
                            1, 10, 0, 0, 0, 0, 0, 0};
-  doc.replace(0, 16, prefix, 16);
-  return doc + std::string(reinterpret_cast<const char*>(data), size);
+  doc.append(prefix, 16).append(pointer - 16, ' ');
+  return doc.append(reinterpret_cast<const char*>(data), size);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Convert(std::string(reinterpret_cast<const char*>(data), size));
-  Convert(AsDocument(data, size));
+  static compiler::CompilerState state;
+  Convert(state, std::string(reinterpret_cast<const char*>(data), size));
+  Convert(state, AsDocument(data, size));
   return 0;
 }

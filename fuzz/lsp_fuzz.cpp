@@ -101,22 +101,23 @@ void AsDocument(const uint8_t* data, size_t size) {
   // A lone CR ends a line too: the count is only an upper bound then.
   for (char c : Json::parse(text).get<std::string>()) lines += c == '\r';
   CheckRanges(published[0], lines);
+  // One question an input, which its last byte chooses, at the place the
+  // byte before it gives: each input costs one reply, not six.
   const char* methods[] = {"textDocument/completion",     "textDocument/hover",
                            "textDocument/definition",     "textDocument/references",
                            "textDocument/documentSymbol", "textDocument/foldingRange"};
-  for (size_t i = 0; i < 6; ++i) {
-    const uint8_t b = size > i ? data[size - 1 - i] : 0;
-    const Json request = {{"jsonrpc", "2.0"},
-                          {"id", int(i) + 1},
-                          {"method", methods[i]},
-                          {"params",
-                           {{"textDocument", {{"uri", uri}}},
-                            {"position", {{"line", b % 8}, {"character", b / 8}}},
-                            {"context", {{"includeDeclaration", true}}}}}};
-    const std::vector<Json> replies = Parsed(server.Handle(request.dump()));
-    Expect(replies.size() == 1 && replies[0]["id"] == int(i) + 1 && replies[0].contains("result"));
-    CheckRanges(replies[0]["result"], lines);
-  }
+  const size_t i = size > 0 ? data[size - 1] % 6 : 0;
+  const uint8_t b = size > 1 ? data[size - 2] : 0;
+  const Json request = {{"jsonrpc", "2.0"},
+                        {"id", int(i) + 1},
+                        {"method", methods[i]},
+                        {"params",
+                         {{"textDocument", {{"uri", uri}}},
+                          {"position", {{"line", b % 8}, {"character", b / 8}}},
+                          {"context", {{"includeDeclaration", true}}}}}};
+  const std::vector<Json> replies = Parsed(server.Handle(request.dump()));
+  Expect(replies.size() == 1 && replies[0]["id"] == int(i) + 1 && replies[0].contains("result"));
+  CheckRanges(replies[0]["result"], lines);
 }
 
 }  // namespace

@@ -35,13 +35,13 @@ void List(Run& run, std::string_view macro) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Run run;
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   List(run, bytes);
   // The same bytes with the macro signature, so that every input is listed.
-  std::string macro = bytes;
+  std::string macro(bytes);
   if (macro.size() < 10) macro.resize(10);
   std::memcpy(macro.data(), "\xFFWPC", 4);
   macro[8] = macro[9] = 1;
-  List(run, macro);
+  if (macro != bytes) List(run, macro);
   return 0;
 }

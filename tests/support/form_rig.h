@@ -54,19 +54,19 @@ class SnapKeyboard : public platform::Keyboard {
 
 // The source test of the stand-in programs: the first block is read; an empty
 // file raises 77; a file that begins with "REFUSE" is refused.
-class RigHooks : public common::ProgramHooks {
+class RigHooks : public dos::ProgramHooks {
  public:
   explicit RigHooks(std::string reason) : reason_(std::move(reason)) {}
-  common::SourceVerdict ExamineSource(common::FrontEnd& fe, std::string& text) override {
+  dos::SourceVerdict ExamineSource(dos::FrontEnd& fe, std::string& text) override {
     platform::Files& files = fe.machine.files;
     int64_t length = files.Length(platform::Files::kSource);
     text.assign(size_t(std::min<int64_t>(length, 4096)), '\0');
     files.Read(platform::Files::kSource, text.data(), text.size());
     if (length == 0) {
       fe.machine.error.Override(platform::ErrorState::kEmptyFile);
-      return {common::SourceVerdict::kEmpty, ""};
+      return {dos::SourceVerdict::kEmpty, ""};
     }
-    if (text.rfind("REFUSE", 0) == 0) return {common::SourceVerdict::kRefused, reason_};
+    if (text.rfind("REFUSE", 0) == 0) return {dos::SourceVerdict::kRefused, reason_};
     return {};
   }
 
@@ -75,7 +75,7 @@ class RigHooks : public common::ProgramHooks {
 };
 
 struct FormRig {
-  FormRig(const common::ProgramTexts& texts, std::string reason)
+  FormRig(const dos::ProgramTexts& texts, std::string reason)
       : hooks(std::move(reason)), fe(machine, texts, hooks) {
     keys.screen = &machine.screen;
   }
@@ -86,9 +86,9 @@ struct FormRig {
   std::ostringstream out;
   platform::Machine machine{keys, presenter, out};
   RigHooks hooks;
-  common::FrontEnd fe;
+  dos::FrontEnd fe;
   std::string text;
-  common::SelectionStatus status = common::SelectionStatus::kSingle;
+  dos::SelectionStatus status = dos::SelectionStatus::kSingle;
   std::vector<int> statuses;           // after every call
   bool ended = false;                  // the program ended (quit confirmed)
   std::function<void(int)> afterCall;  // after the n-th pair is converted
@@ -99,18 +99,18 @@ struct FormRig {
   void Run(const std::string& commandTail = "") {
     machine.commandTail = commandTail;
     try {
-      common::StartUp(fe);
+      dos::StartUp(fe);
       for (;;) {
-        common::SelectNextFile(fe, text, status);
+        dos::SelectNextFile(fe, text, status);
         statuses.push_back(int(status));
-        if (status == common::SelectionStatus::kFinished) break;
+        if (status == dos::SelectionStatus::kFinished) break;
         bool converted = Convert();
         if (afterCall) afterCall(int(statuses.size()));
         if (!converted) {
-          common::ReportError(fe);
+          dos::ReportError(fe);
           continue;
         }
-        if (status == common::SelectionStatus::kSingle) break;
+        if (status == dos::SelectionStatus::kSingle) break;
       }
     } catch (const platform::ProgramEnd&) {
       ended = true;
@@ -216,7 +216,7 @@ struct Scenario {
   bool ended = false;                             // the program ended (quit confirmed)
 };
 
-inline void RunScenario(const common::ProgramTexts& texts, const std::string& reason,
+inline void RunScenario(const dos::ProgramTexts& texts, const std::string& reason,
                         const Scenario& c) {
   SCOPED_TRACE(c.what);
   FormRig rig(texts, reason);

@@ -20,20 +20,61 @@ struct MacroParts {
   std::vector<macro::Word> body;  // without zero words
 };
 
-// Body and description as UNL reads them.
-inline MacroParts ParseMacro(const std::string& bytes) {
+// The body's words as UNL reads them, one after the other, zero words left
+// out.
+class BodyWords {
+ public:
+  explicit BodyWords(const std::string& bytes)
+      : bytes_(reinterpret_cast<const uint8_t*>(bytes.data())),
+        size_(bytes.size()),
+        at_(macro::Read32(bytes_, size_, macro::kBodyPointerOffset)) {}
+  // The next word into w; false at the end.
+  bool Next(macro::Word& w) {
+    for (; at_ + 1 < size_; at_ += 2)
+      if ((w = macro::Read16(bytes_, size_, at_)) != 0) {
+        at_ += 2;
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  const uint8_t* bytes_;
+  size_t size_, at_;
+};
+
+// The description as UNL reads it, trailing blanks and NULs removed.
+inline std::string MacroDescription(const std::string& bytes) {
   const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
-  MacroParts m;
+  std::string description;
   const size_t n = macro::Read16(b, bytes.size(), macro::kPacketLengthOffset);
   if (n > 1 && bytes.size() > 56 && bytes[56] != 0) {
-    m.description = bytes.substr(56, n);
-    while (!m.description.empty() && (m.description.back() == 0 || m.description.back() == ' '))
-      m.description.pop_back();
+    description = bytes.substr(56, n);
+    while (!description.empty() && (description.back() == 0 || description.back() == ' '))
+      description.pop_back();
   }
-  for (size_t at = macro::Read32(b, bytes.size(), macro::kBodyPointerOffset); at + 1 < bytes.size();
-       at += 2)
-    if (macro::Word w = macro::Read16(b, bytes.size(), at)) m.body.push_back(w);
+  return description;
+}
+
+// Body and description as UNL reads them.
+inline MacroParts ParseMacro(const std::string& bytes) {
+  MacroParts m;
+  m.description = MacroDescription(bytes);
+  BodyWords words(bytes);
+  for (macro::Word w; words.Next(w);) m.body.push_back(w);
   return m;
+}
+
+// Whether two macros have the same body, as UNL reads them.
+inline bool SameBody(const std::string& a, const std::string& b) {
+  BodyWords left(a), right(b);
+  macro::Word l = 0, r = 0;
+  for (;;) {
+    const bool more = left.Next(l);
+    if (more != right.Next(r)) return false;
+    if (!more) return true;
+    if (l != r) return false;
+  }
 }
 
 // KL's compile of a source: the macro file and the unknown codes recorded.
@@ -42,11 +83,16 @@ struct Compiled {
   std::vector<std::string> unknownCodes;
 };
 
-inline Compiled CompileText(const std::string& source) {
-  compiler::CompilerState state;
+// state: a compiler state kept from source to source, as in a batch run.
+inline Compiled CompileText(compiler::CompilerState& state, const std::string& source) {
   MemoryIo io(source);
   compiler::ConvertSource(state, io);
-  return {io.macro, io.unknownCodes};
+  return {std::move(io.macro), std::move(io.unknownCodes)};
+}
+
+inline Compiled CompileText(const std::string& source) {
+  compiler::CompilerState state;
+  return CompileText(state, source);
 }
 
 // The files of a corpus folder ("wpm", "wp5"), name and bytes; none when

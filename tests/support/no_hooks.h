@@ -6,9 +6,9 @@
 
 namespace testing_support {
 
-class NoHooks : public common::ProgramHooks {
+class NoHooks : public dos::ProgramHooks {
  public:
-  common::SourceVerdict ExamineSource(common::FrontEnd&, std::string&) override { return {}; }
+  dos::SourceVerdict ExamineSource(dos::FrontEnd&, std::string&) override { return {}; }
 };
 
 }  // namespace testing_support
