@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 
 namespace platform {
 namespace {
@@ -103,6 +104,31 @@ TEST(TextDecoder, RandomTextsInBlocksAndPieces) {
   }
 }
 
+// The same text, fault, line and column.
+void ExpectSame(const Decoded& a, const Decoded& b) {
+  EXPECT_EQ(a.text, b.text);
+  EXPECT_EQ(a.fault, b.fault);
+  EXPECT_EQ(a.place.line, b.place.line);
+  EXPECT_EQ(a.place.column, b.place.column);
+}
+
+// How a random text picks its parts: of every `range` picks, `common` fall
+// on the first `first` parts and the rest on the others.
+struct Picks {
+  size_t range, common, first;
+};
+// Parts picked at random up to size bytes or a little more.
+std::string RandomMix(std::mt19937& random, std::span<const std::string_view> parts, size_t size,
+                      Picks picks) {
+  std::string in;
+  while (in.size() < size) {
+    const size_t pick = random() % picks.range;
+    in += parts[pick < picks.common ? pick % picks.first
+                                    : picks.first + pick % (parts.size() - picks.first)];
+  }
+  return in;
+}
+
 // Texts with faults anywhere, decoded whole (sixteen bytes at a time) and a
 // byte at a time: the same text, the same fault, the same line and column.
 TEST(TextDecoder, WholeAsByteByByte) {
@@ -110,20 +136,12 @@ TEST(TextDecoder, WholeAsByteByByte) {
                                     "\xE2\x95\x94", "\t", "\xFF", "\xE2\x82\xAC", "\xC3"};
   std::mt19937 random(20261222);
   for (int n = 0; n < 2000; ++n) {
-    std::string in;
+    // Mostly text, line ends and glyphs; now and then a fault.
     const size_t size = random() % 200;
-    while (in.size() < size) {
-      // Mostly text, line ends and glyphs; now and then a fault.
-      const size_t pick = random() % 64;
-      in += parts[pick < 60 ? pick % 8 : 8 + pick % 3];
-    }
+    const std::string in = RandomMix(random, parts, size, {64, 60, 8});
     for (TextEncoding encoding : {TextEncoding::kUtf8, TextEncoding::kCp437}) {
       SCOPED_TRACE(testing::PrintToString(in));
-      const Decoded whole = Decode(in, encoding), bytes = Decode(in, encoding, 1);
-      EXPECT_EQ(whole.text, bytes.text);
-      EXPECT_EQ(whole.fault, bytes.fault);
-      EXPECT_EQ(whole.place.line, bytes.place.line);
-      EXPECT_EQ(whole.place.column, bytes.place.column);
+      ExpectSame(Decode(in, encoding), Decode(in, encoding, 1));
     }
   }
 }
@@ -149,20 +167,11 @@ TEST(TextDecoder, LongMixesWholeAsInPieces) {
                                     "\xA9"};
   std::mt19937 random(20261223);
   for (int n = 0; n < 1500; ++n) {
-    std::string in;
     const size_t size = random() % 700;
-    while (in.size() < size) {
-      const size_t pick = random() % 200;
-      in += parts[pick < 196 ? pick % 10 : 10 + pick % 4];
-    }
+    const std::string in = RandomMix(random, parts, size, {200, 196, 10});
     const size_t piece = 1 + random() % 40;
     SCOPED_TRACE(testing::Message() << testing::PrintToString(in) << " in pieces of " << piece);
-    const Decoded whole = Decode(in, TextEncoding::kUtf8),
-                  pieces = Decode(in, TextEncoding::kUtf8, piece);
-    EXPECT_EQ(whole.text, pieces.text);
-    EXPECT_EQ(whole.fault, pieces.fault);
-    EXPECT_EQ(whole.place.line, pieces.place.line);
-    EXPECT_EQ(whole.place.column, pieces.place.column);
+    ExpectSame(Decode(in, TextEncoding::kUtf8), Decode(in, TextEncoding::kUtf8, piece));
   }
 }
 
