@@ -277,9 +277,8 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
       if (stop > 0) stop -= (leads >> (stop - 1)) & 1;
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-    const unsigned events = (leads | lfs) & ((1u << stop) - 1);
-    for (unsigned left = events; left != 0; left &= left - 1) {
-      const char* at = block + std::countr_zero(left);
+    for (unsigned events = (leads | lfs) & ((1u << stop) - 1); events != 0; events &= events - 1) {
+      const char* at = block + std::countr_zero(events);
       out += at - p;
       p = at;
       if (*p == kLf) {
