@@ -5,12 +5,15 @@
 #include <cerrno>
 
 namespace platform {
+namespace {
 
-IoResult ReadAll(int fd, void* buffer, size_t count, void (*onInterrupt)(void*), void* context) {
+// Calls transfer(offset, count) until count bytes are moved, it returns 0
+// or it fails with anything but EINTR.
+template <typename Transfer>
+IoResult MoveAll(size_t count, Transfer transfer, void (*onInterrupt)(void*), void* context) {
   IoResult r;
-  auto* bytes = static_cast<unsigned char*>(buffer);
   while (r.done < count) {
-    ssize_t n = read(fd, bytes + r.done, count - r.done);
+    const ssize_t n = transfer(r.done, count - r.done);
     if (n < 0 && errno == EINTR) {
       if (onInterrupt) onInterrupt(context);
       continue;
@@ -25,24 +28,19 @@ IoResult ReadAll(int fd, void* buffer, size_t count, void (*onInterrupt)(void*),
   return r;
 }
 
+}  // namespace
+
+IoResult ReadAll(int fd, void* buffer, size_t count, void (*onInterrupt)(void*), void* context) {
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  return MoveAll(
+      count, [&](size_t at, size_t n) { return read(fd, bytes + at, n); }, onInterrupt, context);
+}
+
 IoResult WriteAll(int fd, const void* buffer, size_t count, void (*onInterrupt)(void*),
                   void* context) {
-  IoResult r;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
-  while (r.done < count) {
-    ssize_t n = write(fd, bytes + r.done, count - r.done);
-    if (n < 0 && errno == EINTR) {
-      if (onInterrupt) onInterrupt(context);
-      continue;
-    }
-    if (n < 0) {
-      r.err = errno;
-      break;
-    }
-    if (n == 0) break;
-    r.done += size_t(n);
-  }
-  return r;
+  return MoveAll(
+      count, [&](size_t at, size_t n) { return write(fd, bytes + at, n); }, onInterrupt, context);
 }
 
 }  // namespace platform
