@@ -132,11 +132,18 @@ std::vector<int> Keys(const uint8_t* data, size_t size) {
   return keys;
 }
 
+// The control characters (below 0x20) of a text, bit c for character c.
+uint32_t ControlsIn(const std::string& text) {
+  uint32_t controls = 0;
+  for (char c : text)
+    if (uint8_t(c) < 0x20) controls |= 1u << uint8_t(c);
+  return controls;
+}
+
 // Characters below 0x20 in the result must come from the text given.
-void CheckControls(const std::string& result, const std::string& given) {
-  for (char c : result)
-    if (uint8_t(c) < 0x20 && given.find(c) == std::string::npos)
-      Fail("a control character appeared that was not in the text");
+void CheckControls(const std::string& result, uint32_t given) {
+  if ((ControlsIn(result) & ~given) != 0)
+    Fail("a control character appeared that was not in the text");
 }
 
 void CheckReturn(const Screen& s, const Watcher& w, const std::string& text, Span span,
@@ -153,7 +160,7 @@ void CheckReturn(const Screen& s, const Watcher& w, const std::string& text, Spa
 void RunEditField(dos::FrontEnd& fe, Watcher& w, testing_support::ScriptKeyboard& keys,
                   std::string text, int row, int column) {
   Screen& s = fe.screen();
-  const std::string given = text;
+  const uint32_t given = ControlsIn(text);
   const size_t size = std::max<size_t>(text.size(), 1);
   const uint8_t shapeStart = s.cursorStart, shapeEnd = s.cursorEnd;
   Span span = FieldSpan(row, column, text.size());
@@ -172,7 +179,7 @@ void RunEditField(dos::FrontEnd& fe, Watcher& w, testing_support::ScriptKeyboard
 void RunEditLoop(dos::FrontEnd& fe, Watcher& w, std::string text, int width, int row,
                  int column, bool upDown) {
   Screen& s = fe.screen();
-  const std::string given = text;
+  const uint32_t given = ControlsIn(text);
   const uint8_t shapeStart = s.cursorStart, shapeEnd = s.cursorEnd;
   // The field shows at most width characters, a long text by its end.
   Span span = FieldSpan(row, column, size_t(width));
