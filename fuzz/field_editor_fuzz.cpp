@@ -9,7 +9,8 @@
 //      and Esc
 //   4  length of the text (0 to 255)
 // Each key byte is a key code, except 0, which makes the next byte an
-// extended key (minus it, as the BIOS reports a scan code).
+// extended key (minus it, as the BIOS reports a scan code). Keys past the
+// first kMaxKeys are not typed.
 // Seeds are binary; fuzz/corpus/field_editor_fuzz holds a few.
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +35,9 @@ using platform::Screen;
 
 constexpr uint8_t kExit = 0x17, kEdit = 0x71;
 constexpr int kCells = Screen::kRows * Screen::kColumns;
+// Enough to fill the widest field four times over; every key costs a look
+// at the whole field, so more of them only slow the run.
+constexpr size_t kMaxKeys = 1024;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -122,7 +126,7 @@ class Watcher : public platform::Presenter {
 // Key bytes as key codes.
 std::vector<int> Keys(const uint8_t* data, size_t size) {
   std::vector<int> keys;
-  for (size_t i = 0; i < size; ++i) {
+  for (size_t i = 0; i < size && keys.size() < kMaxKeys; ++i) {
     if (data[i] != 0) {
       keys.push_back(data[i]);
     } else if (i + 1 < size) {
