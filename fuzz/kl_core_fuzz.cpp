@@ -38,8 +38,7 @@ void Convert(compiler::CompilerState& state, fuzzing::FuzzIo& io, std::string_vi
   compiler::SourceKind kind = compiler::ConvertSource(state, io);
   if (kind == compiler::SourceKind::kAscii || kind == compiler::SourceKind::kDocument)
     CheckMacro(io.Macro());
-  else
-    Check(io.Macro().empty());
+  else Check(io.Macro().empty());
 }
 
 // A document prefix whose pointer the first two bytes choose (up to 12 KiB),
@@ -48,8 +47,9 @@ std::string_view DocumentPrefix(const uint8_t* data, size_t size) {
   static std::string prefix(16 + 12000, ' ');
   uint32_t pointer = 16;
   if (size >= 2) pointer += (data[0] | (data[1] << 8)) % 12000;
-  const char header[16] = {'\xFF', 'W', 'P', 'C', char(pointer & 0xFF), char(pointer >> 8), 0, 0,
-                           1, 10, 0, 0, 0, 0, 0, 0};
+  const char header[16] = {
+      '\xFF', 'W', 'P', 'C', char(pointer & 0xFF), char(pointer >> 8), 0, 0, 1, 10, 0, 0,
+      0,      0,   0,   0};
   prefix.replace(0, 16, header, 16);
   return std::string_view(prefix).substr(0, pointer);
 }
