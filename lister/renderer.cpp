@@ -32,8 +32,8 @@ uint8_t* Put(uint8_t* p, const LengthPrefixed& text) {
 }
 // The length is read before the copy: the copy could reach the table, as
 // far as the compiler knows, and would have it read the length again. The
-// vector copy is the memcpy's own instructions, and the address sanitizer
-// checks it in line where it would make the memcpy a call.
+// vector copy is what the memcpy compiles to, but the address sanitizer
+// checks it in line, where it makes the memcpy a call.
 uint8_t* Put(uint8_t* p, const Table& table, macro::Word w, size_t length) {
 #if defined(KL_SSE2)
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
