@@ -12,13 +12,12 @@ ListerRun::ListerRun(platform::Files& files)
 }
 
 bool ListerRun::ObtainBuffers() {
-  return lister.output.ObtainBuffer() && input.ObtainBuffer();
+  return lister.ObtainBuffers();
 }
 
 dos::SourceVerdict TestMacro(dos::FrontEnd& fe, ListerRun& run, std::string& block) {
   const int64_t length = fe.machine.files.Length(platform::Files::kSource);
   if (length == 0) return dos::JudgeSource(fe, dos::SourceFinding::kEmpty, "macro");
-  run.input.Start(length);
   ReadFirstBlock(run.lister.read, run.input, length, block);
   return dos::JudgeSource(
       fe, IsMacro(block) ? dos::SourceFinding::kUsable : dos::SourceFinding::kOtherFormat,

@@ -106,13 +106,13 @@ Reading ReadAll(const std::string& macro) {
   StringSink sink;
   out.sink = &sink;
   EXPECT_TRUE(out.ObtainBuffer());
+  EXPECT_TRUE(state.ObtainBuffer());
   WatchedInput input(macro);
   std::string block;
   ReadFirstBlock(state, input, int64_t(macro.size()), block);
   Reading reading;
   do {
-    ReadMacroBlock(state, input, out, block);
-    reading.blocks.push_back(block);
+    reading.blocks.emplace_back(ReadMacroBlock(state, input, out, block));
     ++input.blocks;
   } while (!state.lastBlock && input.blocks < 100);
   EXPECT_FALSE(state.headerDone);
@@ -133,7 +133,7 @@ TEST(ReadMacroBlock, AFileOf4096BytesIsOneBlock) {
   ASSERT_EQ(macro.size(), 4096u);
   Reading r = ReadAll(macro);
   ASSERT_EQ(r.blocks.size(), 1u);
-  EXPECT_EQ(r.blocks[0], macro.substr(58) + std::string(2, '\0'));
+  EXPECT_EQ(r.blocks[0], macro.substr(58));
   EXPECT_EQ(r.closedAfter, 0);
 }
 
@@ -144,7 +144,7 @@ TEST(ReadMacroBlock, TheOddLastByteOfA4097ByteFileIsDropped) {
   ASSERT_EQ(macro.size(), 4097u);
   Reading r = ReadAll(macro);
   ASSERT_EQ(r.blocks.size(), 2u);
-  EXPECT_EQ(r.blocks[1], std::string(2, '\0'));
+  EXPECT_EQ(r.blocks[1], "");
   EXPECT_EQ(r.closedAfter, 1);
   std::string text = Ascii(macro);
   EXPECT_EQ(text.size(), (4096u - 58) / 2);
@@ -160,7 +160,7 @@ TEST(ReadMacroBlock, AnOddBodyStartCarriesAByteFromBlockToBlock) {
   Reading r = ReadAll(odd);
   ASSERT_EQ(r.blocks.size(), 4u);
   std::string words;
-  for (const std::string& b : r.blocks) words += b.substr(0, b.size() - 2);
+  for (const std::string& b : r.blocks) words += b;
   EXPECT_EQ(words, even.substr(58));
   EXPECT_EQ(Ascii(odd), Ascii(even));
   EXPECT_NE(Ascii(odd).find("{Block Copy}"), std::string::npos);
