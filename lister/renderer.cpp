@@ -38,14 +38,12 @@ uint8_t* Put(uint8_t* p, const Table& table, macro::Word w, size_t length) {
 }
 
 // The number of words from word on that are rendered before the level is
-// looked at again: no more than it takes to reach the mark with texts of
-// the greatest length. Only the last of them can reach it, so the buffer
-// is written down right behind the word that fills a piece, as if the level
-// were looked at after every word. fill is below the mark.
-static_assert(kFlushUnit + 2 * sizeof(Slot) <= kTextBufferSize);
+// looked at again: no more than fit, with texts of the greatest length,
+// in the room the buffer has past the mark. fill is below the mark.
+static_assert(kFlushUnit + kTextOvershoot + 2 * sizeof(Slot) <= kTextBufferSize);
 size_t WordsBeforeTheMark(const TextOutput& out, const uint8_t* word, const uint8_t* end) {
-  const size_t toMark = kFlushUnit - out.fill;
-  return std::min((toMark + sizeof(Slot) - 1) / sizeof(Slot), size_t(end - word) / 2);
+  const size_t room = kFlushUnit + kTextOvershoot - out.fill;
+  return std::min(room / sizeof(Slot), size_t(end - word) / 2);
 }
 
 // Plain characters, the words 0x0020 - 0x007A, are each listed as their own
