@@ -333,20 +333,22 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
     const uint8_t* const stop = word + 2 * WordsBeforeTheMark(out, word, end);
     uint8_t* p = base + out.fill;
     while (word != stop) {
+      // A run ends at a word of another kind or where the room does.
       if (RunOfTwoStarts(word, stop)) {
         NarrowRun(word, stop, p);
-        continue;
+        if (word == stop) break;
+      } else {
+        while (stop - word >= 4) {
+          const macro::Word w0 = WordAt(word), w1 = WordAt(word + 2);
+          const size_t l0 = table.length[w0], l1 = table.length[w1];
+          // Either of length 0, or both of length 1 as plain characters are.
+          if (l0 * l1 <= 1) break;
+          p = Put(p, table, w0, l0);
+          p = Put(p, table, w1, l1);
+          word += 4;
+        }
+        if (word == stop || RunOfTwoStarts(word, stop)) continue;
       }
-      while (stop - word >= 4) {
-        const macro::Word w0 = WordAt(word), w1 = WordAt(word + 2);
-        const size_t l0 = table.length[w0], l1 = table.length[w1];
-        // Either of length 0, or both of length 1 as plain characters are.
-        if (l0 * l1 <= 1) break;
-        p = Put(p, table, w0, l0);
-        p = Put(p, table, w1, l1);
-        word += 4;
-      }
-      if (word == stop || RunOfTwoStarts(word, stop)) continue;
       const macro::Word w = WordAt(word);
       const size_t length = table.length[w];
       if (length == 0) [[unlikely]] {
