@@ -36,7 +36,7 @@ void AppendDocumentByte(std::string& line, uint8_t c) {
   }
 }
 
-bool Untold(const MacroReadState& state) { return state.unread == MacroReadState::kUntilEnd; }
+bool LengthUnknown(const MacroReadState& state) { return state.unread == MacroReadState::kUntilEnd; }
 
 // Reads the next piece, no further than the length, the byte carried from
 // the piece before kept in front of it.
@@ -46,7 +46,7 @@ void ReadPiece(MacroReadState& state, MacroInput& input) {
   const size_t got = input.Read(state.piece(), asked);
   state.next = 0;
   state.end = asked;
-  if (Untold(state)) {
+  if (LengthUnknown(state)) {
     if (got < asked) {
       state.end = got;
       state.unread = 0;
