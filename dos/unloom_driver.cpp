@@ -8,12 +8,10 @@ namespace lister {
 ListerRun::ListerRun(platform::Files& files)
     : input(files, platform::Files::kSource), sink(files, platform::Files::kDestination) {
   lister.output.sink = &sink;
-  block.reserve(kMacroBlockSize + 3);
+  block.reserve(kMacroBlockSize);
 }
 
-bool ListerRun::ObtainBuffers() {
-  return lister.ObtainBuffers();
-}
+bool ListerRun::ObtainBuffers() { return lister.ObtainBuffers(); }
 
 dos::SourceVerdict TestMacro(dos::FrontEnd& fe, ListerRun& run, std::string& block) {
   const int64_t length = fe.machine.files.Length(platform::Files::kSource);

@@ -36,7 +36,9 @@ void AppendDocumentByte(std::string& line, uint8_t c) {
   }
 }
 
-bool LengthUnknown(const MacroReadState& state) { return state.unread == MacroReadState::kUntilEnd; }
+bool LengthUnknown(const MacroReadState& state) {
+  return state.unread == MacroReadState::kUntilEnd;
+}
 
 // Reads the next piece, no further than the length, the byte carried from
 // the piece before kept in front of it.
@@ -164,8 +166,8 @@ std::string DescriptionLine(std::string_view first, OutputMode mode, Spelling sp
 
 std::string_view ReadMacroBlock(MacroReadState& state, MacroInput& input, TextOutput& out,
                                 std::string& block) {
-  std::string_view words = state.headerDone ? LaterCall(state, input)
-                                            : FirstCall(state, input, out, block);
+  std::string_view words =
+      state.headerDone ? LaterCall(state, input) : FirstCall(state, input, out, block);
   if (words.size() % 2 == 1) {
     if (state.bytesLeft > 0) state.carriedByte = uint8_t(words.back());
     words.remove_suffix(1);

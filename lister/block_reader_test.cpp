@@ -187,8 +187,9 @@ TEST(ReadMacroBlock, WordsAcrossThePiecesRead) {
   struct Case {
     size_t bodyStart, fileSize;
   } cases[] = {
-      {58, kMacroPieceSize},        {58, kMacroPieceSize + 2},     {57, kMacroPieceSize + 1},
-      {57, 3 * kMacroPieceSize + 1}, {5001, 2 * kMacroPieceSize + 3}, {4098, kMacroPieceSize + 4097},
+      {58, kMacroPieceSize},           {58, kMacroPieceSize + 2},
+      {57, kMacroPieceSize + 1},       {57, 3 * kMacroPieceSize + 1},
+      {5001, 2 * kMacroPieceSize + 3}, {4098, kMacroPieceSize + 4097},
       {57, 2 * kMacroPieceSize},
   };
   for (const Case& c : cases) {

@@ -68,8 +68,7 @@ uint32_t NarrowSixteen(const uint8_t* word, uint8_t* p) {
   // Moved so that the plain bytes come lowest, from -128 on: one signed compare.
   constexpr int kShift = 0x80 - kFirstPlain;
   const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(char(kShift)));
-  const __m128i plain =
-      _mm_cmplt_epi8(moved, _mm_set1_epi8(char(kShift + kLastPlain + 1 - 0x100)));
+  const __m128i plain = _mm_cmplt_epi8(moved, _mm_set1_epi8(char(kShift + kLastPlain + 1 - 0x100)));
   return uint32_t(_mm_movemask_epi8(plain));
 }
 #endif

@@ -177,8 +177,8 @@ TEST(RenderWords, LosslessCloseBraceLooksBackAcrossPieces) {
                                    (gap <= kCloseBraceReach ? "}{125}}" : "{125}}{125}");
       const std::string bytes = WordBytes(words);
       for (size_t firstBlock = lead + 1; firstBlock <= words.size(); ++firstBlock) {
-        SCOPED_TRACE(testing::Message() << lead << " before, " << gap << " between, "
-                                        << firstBlock << " words in the first block");
+        SCOPED_TRACE(testing::Message() << lead << " before, " << gap << " between, " << firstBlock
+                                        << " words in the first block");
         EXPECT_EQ(RenderBlocks(bytes, texts, "", std::nullopt, 2 * firstBlock), expected);
       }
     }
