@@ -316,7 +316,7 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
   const bool wide = HasWideDecoding();
   for (;;) {
     if (wide) {
-      DecodeCursor cursor{p, out, line, lineStart};
+      DecodeCursor cursor{p, out, line, lineStart, p != start ? p[-1] == kCr : afterCr_};
       DecodeWideBlocks(cursor, end, cp437, byteOfGlyph + 0x80);
       if (cursor.line != line) lineStartColumn = 1;
       p = cursor.in, out = cursor.out, line = cursor.line, lineStart = cursor.lineStart;

@@ -33,57 +33,64 @@ KL_WIDE_TARGET void DecodeWideBlocks(DecodeCursor& cursor, const char* end, bool
   const __m512i latin1Low = _mm512_loadu_si512(byteOfLatin1);
   const __m512i latin1High = _mm512_loadu_si512(byteOfLatin1 + 64);
   const uint64_t highBytes = cp437 ? 0 : ~uint64_t(0);
-  while (end - p >= 65) {
+  // Carried from block to block: a CR as the last byte, and a pair begun
+  // there whose second byte, the next block's first, is decoded already.
+  uint64_t crBefore = cursor.afterCr, secondFirst = 0;
+  // Every block is 64 bytes, so the next one's place never waits for this
+  // one's masks.
+  for (; end - p >= 65; p += 64) {
     __m512i v = _mm512_loadu_si512(p);
     const uint64_t high = _mm512_movepi8_mask(v) & highBytes;
-    uint64_t lfs = _mm512_cmpeq_epi8_mask(v, lf);
+    const uint64_t lfs = _mm512_cmpeq_epi8_mask(v, lf);
+    const uint64_t crs = _mm512_cmpeq_epi8_mask(v, cr);
     if ((high | lfs) == 0) {  // a plain block goes through as it is
       _mm512_storeu_si512(out, v);
-      p += 64;
       out += 64;
+      crBefore = crs >> 63;
       continue;
     }
-    // C2 and C3 lead the pairs; a lead as the last byte waits for the next block.
-    uint64_t leads = _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, leadBits), lead) & high;
+    // C2 and C3 lead the pairs, each followed by one second byte (0x80 - 0xBF).
+    const uint64_t leads = _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, leadBits), lead) & high;
     const uint64_t seconds = _mm512_cmplt_epu8_mask(v, secondAfter) & high;
-    const int length = 64 - int(leads >> 63);
-    const uint64_t taken = ~uint64_t(0) >> (64 - length);
-    leads &= taken;
-    lfs &= taken;
-    if (((high & ~leads & ~seconds & taken) | (seconds ^ (leads << 1))) != 0) break;
-    int kept = length;
-    if (leads != 0) {
+    const bool lastLeadsOn = (leads >> 63) != 0;
+    if ((high & ~leads & ~seconds) != 0 || (seconds ^ (leads << 1 | secondFirst)) != 0 ||
+        (lastLeadsOn && (uint8_t(p[64]) & 0xC0) != 0x80))
+      break;
+    if ((leads | seconds) != 0) {
       // The code point less 0x80: bit 6 from the lead, the rest from the second byte.
       const __m512i next = _mm512_loadu_si512(p + 1);
       const __m512i index =
           _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(v, 6), sixth), next);
       const __m512i bytes = _mm512_permutex2var_epi8(latin1Low, index, latin1High);
       if ((_mm512_testn_epi8_mask(bytes, bytes) & leads) != 0) break;  // code page 437 lacks it
-      v = _mm512_maskz_compress_epi8(taken & ~seconds, _mm512_mask_blend_epi8(leads, v, bytes));
-      kept -= std::popcount(seconds);
+      v = _mm512_maskz_compress_epi8(~seconds, _mm512_mask_blend_epi8(leads, v, bytes));
     }
     _mm512_storeu_si512(out, v);
-    if (lfs != 0) {
-      // Each LF without a CR before it: a CR put in, the bytes from the LF on
-      // stored again a byte further.
-      const uint64_t crs = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), cr);
-      uint64_t crBefore = crs << 1 | uint64_t((lfs & 1) != 0 && p[-1] == '\r');
-      int inserted = 0;
-      for (uint64_t lone = lfs & ~crBefore; lone != 0; lone &= lone - 1) {
-        const int at = std::countr_zero(lone);
-        const int place = at - std::popcount(seconds & ((uint64_t(1) << at) - 1));
-        _mm512_mask_storeu_epi8(out + inserted + 1, ~uint64_t(0) << place, v);
-        out[place + inserted] = '\r';
-        ++inserted;
-      }
-      out += inserted;
-      line += std::popcount(lfs);
-      lineStart = p + 64 - std::countl_zero(lfs);
+    // An LF without a CR before it gets one: the bytes from it on are stored
+    // again a byte further. With no such LF the stores fall where the next
+    // block's bytes go.
+    const uint64_t lone = lfs & ~(crs << 1 | crBefore);
+    const int first = std::countr_zero(lone);
+    const int kept = 64 - std::popcount(seconds);
+    const int place = first - std::popcount(seconds & ((lone & -lone) - 1));
+    _mm512_mask_storeu_epi8(out + 1, lone != 0 ? ~uint64_t(0) << place : 0, v);
+    out[place] = '\r';
+    int inserted = lone != 0;
+    for (uint64_t more = lone & (lone - 1); more != 0; more &= more - 1) {
+      const int at = std::countr_zero(more);
+      const int later = at - std::popcount(seconds & ((uint64_t(1) << at) - 1));
+      _mm512_mask_storeu_epi8(out + inserted + 1, ~uint64_t(0) << later, v);
+      out[later + inserted] = '\r';
+      ++inserted;
     }
-    p += length;
-    out += kept;
+    out += kept + inserted;
+    line += std::popcount(lfs);
+    if (lfs != 0) lineStart = p + 64 - std::countl_zero(lfs);
+    crBefore = crs >> 63;
+    secondFirst = leads >> 63;
   }
-  cursor = {p, out, line, lineStart};
+  // A pair across the last block's end is taken whole.
+  cursor = {p + secondFirst, out, line, lineStart, false};
 }
 
 #else

@@ -5,12 +5,13 @@
 namespace platform {
 
 // Where decoding stands: the next byte read and written, the line and
-// where it began in the input.
+// where it began in the input, whether a CR is before the next byte.
 struct DecodeCursor {
   const char* in;
   char* out;
   int64_t line;
   const char* lineStart;
+  bool afterCr;
 };
 
 // Whether this processor runs DecodeWideBlocks.
@@ -20,8 +21,8 @@ bool HasWideDecoding();
 // 0x80 (any byte when cp437) and UTF-8 pairs of U+0080 - U+00FF that code
 // page 437 has (byteOfLatin1: their bytes by code point - 0x80), an LF as CR
 // LF unless a CR is before it; stops before the first other block or where
-// fewer than 65 bytes are left. An LF at cursor.in has a byte before it;
-// the output has room for twice the input and 8 bytes.
+// fewer than 65 bytes are left. The output has room for twice the input
+// and 8 bytes.
 void DecodeWideBlocks(DecodeCursor& cursor, const char* end, bool cp437,
                       const uint8_t* byteOfLatin1);
 
