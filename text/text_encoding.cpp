@@ -1,5 +1,6 @@
 #include "text/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -251,8 +252,10 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
   const __m128i beforeLead = _mm_set1_epi8(char(0xC1)), afterLead = _mm_set1_epi8(char(0xE0));
   const __m128i secondAfter = _mm_set1_epi8(char(0xC0));  // signed: below it, 0x80 - 0xBF
   const unsigned highBytes = cp437 ? 0 : 0xFFFF;
+  // Up to until, while 48 bytes are left (the caller makes sure of the first).
   auto blocks16 = [&](const char* until) {
-    while (end - p >= 48 && p < until) {
+    const char* const last = std::min(until, end - 47);
+    while (p < last) {
       const char* const block = p;
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
       const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));

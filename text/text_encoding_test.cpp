@@ -175,6 +175,36 @@ TEST(TextDecoder, LongMixesWholeAsInPieces) {
   }
 }
 
+// Long texts of plain runs, line ends and pairs of U+0080 - U+00FF, so
+// that blocks of 64 bytes pass one after another with pairs across their
+// edges and several LFs in one, now and then a pair code page 437 lacks, a
+// lead cut short or a lead of another pair: decoded whole and in pieces of
+// 60 to 140 bytes against a byte at a time.
+TEST(TextDecoder, LongLatinTextsWholeAndInPiecesAsByteByByte) {
+  const std::string_view parts[] = {"abcdefghijklmnopqrstuvwxyz0123456789",
+                                    "abc",
+                                    "\n",
+                                    "\r\n",
+                                    "\r",
+                                    "\xC3\xA9",
+                                    "\xC2\xB0",
+                                    "\xC3\x9C",
+                                    "\xC2\xA4",
+                                    "\xC3",
+                                    "\xCE\xB1",
+                                    "\xA9"};
+  std::mt19937 random(20261224);
+  for (int n = 0; n < 1500; ++n) {
+    const size_t size = random() % 1500;
+    const std::string in = RandomMix(random, parts, size, {400, 398, 8});
+    const size_t piece = 60 + random() % 80;
+    SCOPED_TRACE(testing::Message() << testing::PrintToString(in) << " in pieces of " << piece);
+    const Decoded byByte = Decode(in, TextEncoding::kUtf8, 1);
+    ExpectSame(Decode(in, TextEncoding::kUtf8, in.size() + 1), byByte);
+    ExpectSame(Decode(in, TextEncoding::kUtf8, piece), byByte);
+  }
+}
+
 TEST(TextDecoder, FaultsTellTheirLineAndColumn) {
   struct Case {
     std::string in;
@@ -199,6 +229,12 @@ TEST(TextDecoder, FaultsTellTheirLineAndColumn) {
        16},
       {std::string(20, 'a') + "\xC3\xA9\xC2\x80" + std::string(60, 'z'),
        TextDecoder::Fault::kNotInCodePage, 1, 22},
+      // The same as the last byte of a block of 64 and the first of the next.
+      {std::string(63, 'a') + "\xC3z" + std::string(90, 'z'), TextDecoder::Fault::kNotUtf8, 1, 64},
+      {std::string(63, 'a') + "\xC2\xA4" + std::string(90, 'z'),
+       TextDecoder::Fault::kNotInCodePage, 1, 64},
+      {std::string(63, 'a') + "\xC3\xA9\xA9" + std::string(90, 'z'), TextDecoder::Fault::kNotUtf8,
+       1, 65},
   };
   for (const Case& c : cases) {
     Decoded d = Decode(c.in, TextEncoding::kUtf8);
