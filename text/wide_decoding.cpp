@@ -49,22 +49,22 @@ KL_WIDE_TARGET void DecodeWideBlocks(DecodeCursor& cursor, const char* end, bool
       crBefore = crs >> 63;
       continue;
     }
-    // C2 and C3 lead the pairs, each followed by one second byte (0x80 - 0xBF).
+    // C2 and C3 lead the pairs, each followed by one second byte (0x80 - 0xBF);
+    // anything else stops the blocks.
     const uint64_t leads = _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, leadBits), lead) & high;
     const uint64_t seconds = _mm512_cmplt_epu8_mask(v, secondAfter) & high;
-    const bool lastLeadsOn = (leads >> 63) != 0;
-    if ((high & ~leads & ~seconds) != 0 || (seconds ^ (leads << 1 | secondFirst)) != 0 ||
-        (lastLeadsOn && (uint8_t(p[64]) & 0xC0) != 0x80))
-      break;
+    uint64_t bad = (high & ~leads & ~seconds) | (seconds ^ (leads << 1 | secondFirst)) |
+                   (leads >> 63 & uint64_t((uint8_t(p[64]) & 0xC0) != 0x80));
     if ((leads | seconds) != 0) {
       // The code point less 0x80: bit 6 from the lead, the rest from the second byte.
       const __m512i next = _mm512_loadu_si512(p + 1);
       const __m512i index =
           _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(v, 6), sixth), next);
       const __m512i bytes = _mm512_permutex2var_epi8(latin1Low, index, latin1High);
-      if ((_mm512_testn_epi8_mask(bytes, bytes) & leads) != 0) break;  // code page 437 lacks it
+      bad |= _mm512_testn_epi8_mask(bytes, bytes) & leads;  // code page 437 lacks it
       v = _mm512_maskz_compress_epi8(~seconds, _mm512_mask_blend_epi8(leads, v, bytes));
     }
+    if (bad != 0) break;
     _mm512_storeu_si512(out, v);
     // An LF without a CR before it gets one: the bytes from it on are stored
     // again a byte further. With no such LF the stores fall where the next
