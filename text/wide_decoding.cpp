@@ -1,6 +1,7 @@
 #include "text/wide_decoding.h"
 
 #include <bit>
+#include <cstring>
 
 #include "text/vector_loops.h"
 
@@ -67,13 +68,12 @@ KL_WIDE_TARGET void DecodeWideBlocks(DecodeCursor& cursor, const char* end, bool
     if (bad != 0) break;
     _mm512_storeu_si512(out, v);
     // An LF without a CR before it gets one: the bytes from it on are stored
-    // again a byte further. With no such LF the stores fall where the next
+    // again a byte further. With no such LF the CR falls where the next
     // block's bytes go.
     const uint64_t lone = lfs & ~(crs << 1 | crBefore);
-    const int first = std::countr_zero(lone);
     const int kept = 64 - std::popcount(seconds);
-    const int place = first - std::popcount(seconds & ((lone & -lone) - 1));
-    _mm512_mask_storeu_epi8(out + 1, lone != 0 ? ~uint64_t(0) << place : 0, v);
+    const int place = std::countr_zero(lone) - std::popcount(seconds & ((lone & -lone) - 1));
+    if (lone != 0) _mm512_mask_storeu_epi8(out + 1, ~uint64_t(0) << place, v);
     out[place] = '\r';
     int inserted = lone != 0;
     for (uint64_t more = lone & (lone - 1); more != 0; more &= more - 1) {
@@ -85,10 +85,11 @@ KL_WIDE_TARGET void DecodeWideBlocks(DecodeCursor& cursor, const char* end, bool
     }
     out += kept + inserted;
     line += std::popcount(lfs);
-    if (lfs != 0) lineStart = p + 64 - std::countl_zero(lfs);
     crBefore = crs >> 63;
     secondFirst = leads >> 63;
   }
+  if (line != cursor.line)  // the last line begins behind the last LF
+    lineStart = static_cast<const char*>(memrchr(cursor.in, '\n', size_t(p - cursor.in))) + 1;
   // A pair across the last block's end is taken whole.
   cursor = {p + secondFirst, out, line, lineStart, false};
 }
