@@ -231,8 +231,8 @@ TEST(TextDecoder, FaultsTellTheirLineAndColumn) {
        TextDecoder::Fault::kNotInCodePage, 1, 22},
       // The same as the last byte of a block of 64 and the first of the next.
       {std::string(63, 'a') + "\xC3z" + std::string(90, 'z'), TextDecoder::Fault::kNotUtf8, 1, 64},
-      {std::string(63, 'a') + "\xC2\xA4" + std::string(90, 'z'),
-       TextDecoder::Fault::kNotInCodePage, 1, 64},
+      {std::string(63, 'a') + "\xC2\xA4" + std::string(90, 'z'), TextDecoder::Fault::kNotInCodePage,
+       1, 64},
       {std::string(63, 'a') + "\xC3\xA9\xA9" + std::string(90, 'z'), TextDecoder::Fault::kNotUtf8,
        1, 65},
   };

@@ -15,8 +15,7 @@ namespace platform {
 #if defined(KL_AVX512)
 
 bool HasWideDecoding() {
-  static const bool has = __builtin_cpu_supports("avx512f") &&
-                          __builtin_cpu_supports("avx512bw") &&
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                           __builtin_cpu_supports("avx512vbmi") &&
                           __builtin_cpu_supports("avx512vbmi2");
   return has;
@@ -59,8 +58,7 @@ KL_WIDE_TARGET void DecodeWideBlocks(DecodeCursor& cursor, const char* end, bool
     if ((leads | seconds) != 0) {
       // The code point less 0x80: bit 6 from the lead, the rest from the second byte.
       const __m512i next = _mm512_loadu_si512(p + 1);
-      const __m512i index =
-          _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(v, 6), sixth), next);
+      const __m512i index = _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(v, 6), sixth), next);
       const __m512i bytes = _mm512_permutex2var_epi8(latin1Low, index, latin1High);
       bad |= _mm512_testn_epi8_mask(bytes, bytes) & leads;  // code page 437 lacks it
       v = _mm512_maskz_compress_epi8(~seconds, _mm512_mask_blend_epi8(leads, v, bytes));
@@ -91,7 +89,7 @@ KL_WIDE_TARGET void DecodeWideBlocks(DecodeCursor& cursor, const char* end, bool
   if (line != cursor.line)  // the last line begins behind the last LF
     lineStart = static_cast<const char*>(memrchr(cursor.in, '\n', size_t(p - cursor.in))) + 1;
   // A pair across the last block's end is taken whole.
-  cursor = {p + secondFirst, out, line, lineStart, false};
+  cursor = {p + secondFirst, out, line, lineStart, crBefore != 0};
 }
 
 #else
