@@ -1,7 +1,6 @@
 #include "text/wide_decoding.h"
 
 #include <bit>
-#include <cstring>
 
 #include "text/vector_loops.h"
 
@@ -86,8 +85,10 @@ KL_WIDE_TARGET void DecodeWideBlocks(DecodeCursor& cursor, const char* end, bool
     crBefore = crs >> 63;
     secondFirst = leads >> 63;
   }
-  if (line != cursor.line)  // the last line begins behind the last LF
-    lineStart = static_cast<const char*>(memrchr(cursor.in, '\n', size_t(p - cursor.in))) + 1;
+  if (line != cursor.line) {  // the last line begins behind the last LF
+    lineStart = p;
+    while (lineStart[-1] != '\n') --lineStart;
+  }
   // A pair across the last block's end is taken whole.
   cursor = {p + secondFirst, out, line, lineStart, crBefore != 0};
 }
