@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#include "text/vector_loops.h"
+
+#if defined(KL_AVX512)
+#include <immintrin.h>
+#define KL_AVX2_TARGET __attribute__((target("avx2")))
 #endif
 
 namespace compiler {
 namespace {
 
-// The LFs of the bytes, sixteen at a time where it can.
-int64_t CountLineEnds(const char* p, const char* end) {
+#if defined(KL_SSE2)
+// The LFs of the bytes, sixteen at a time, from p on while 16 are left.
+// Byte lanes count up to 255 blocks, then are summed.
+int64_t CountLineEnds16(const char*& p, const char* end) {
   int64_t count = 0;
-#if defined(__SSE2__)
-  // Byte lanes count up to 255 blocks, then are summed.
   const __m128i lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
   while (end - p >= 16) {
     __m128i lanes = zero;
@@ -25,6 +28,45 @@ int64_t CountLineEnds(const char* p, const char* end) {
     const __m128i halves = _mm_sad_epu8(lanes, zero);
     count += _mm_cvtsi128_si32(halves) + _mm_cvtsi128_si32(_mm_srli_si128(halves, 8));
   }
+  return count;
+}
+#endif
+
+#if defined(KL_AVX512)
+// The same, 64 bytes a step, on processors with AVX2: lanes count two
+// bytes a step, up to 127 steps.
+KL_AVX2_TARGET int64_t CountLineEnds64(const char*& p, const char* end) {
+  int64_t count = 0;
+  const __m256i lf = _mm256_set1_epi8('\n'), zero = _mm256_setzero_si256();
+  while (end - p >= 64) {
+    __m256i lanes = zero;
+    for (int n = 0; n < 127 && end - p >= 64; ++n, p += 64) {
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(a, lf));
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(b, lf));
+    }
+    const __m256i quarters = _mm256_sad_epu8(lanes, zero);
+    count += _mm256_extract_epi64(quarters, 0) + _mm256_extract_epi64(quarters, 1) +
+             _mm256_extract_epi64(quarters, 2) + _mm256_extract_epi64(quarters, 3);
+  }
+  return count;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+// The LFs of the bytes, as many at a time as the processor takes.
+int64_t CountLineEnds(const char* p, const char* end) {
+  int64_t count = 0;
+#if defined(KL_AVX512)
+  if (HasAvx2()) count += CountLineEnds64(p, end);
+#endif
+#if defined(KL_SSE2)
+  count += CountLineEnds16(p, end);
 #endif
   return count + std::count(p, end, '\n');
 }

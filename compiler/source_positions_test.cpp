@@ -36,5 +36,24 @@ TEST(SourcePositions, UnknownCodesAreFoundWhereTheyStand) {
   }
 }
 
+// Runs of line ends longer than a counter's byte lanes hold, with odd
+// ends, in one piece of text and in two: every one is counted.
+TEST(SourcePositions, DenseLineEndsAreAllCounted) {
+  for (size_t lines : {size_t(63), size_t(8127), size_t(8128), size_t(16257), size_t(70001)}) {
+    const std::string text = std::string(lines, '\n') + "ab";
+    const int64_t b = int64_t(lines) + 1;
+    LineCounter whole;
+    const LinePlace place = whole.PlaceOf(text, 0, b);
+    EXPECT_EQ(place.line, b) << lines;
+    EXPECT_EQ(place.column, 2) << lines;
+    LineCounter split;
+    const size_t half = lines / 2 + 1;
+    split.CountAll(std::string_view(text).substr(0, half), 0);
+    const LinePlace later = split.PlaceOf(std::string_view(text).substr(half), int64_t(half), b);
+    EXPECT_EQ(later.line, b) << lines;
+    EXPECT_EQ(later.column, 2) << lines;
+  }
+}
+
 }  // namespace
 }  // namespace compiler
