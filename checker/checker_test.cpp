@@ -249,19 +249,22 @@ namespace checker {
 namespace {
 
 // The first command word (or "~") is found from every start, wherever it
-// stands in a run of text and however long the run.
+// stands in a run of text and however long the run. The run is of letters
+// or of a key whose low byte looks like a command's high byte.
 TEST(WordScanTest, FindsTheFirstCommandFromEveryStart) {
-  for (size_t length : {size_t(1), size_t(7), size_t(8), size_t(33), size_t(100)}) {
-    for (size_t at = 0; at <= length; ++at) {
-      for (Word mark : {Word(0xFC15), Word(0xFCFF), macro::kTildeWord}) {
-        std::vector<Word> words(length, Word('a'));
-        words.push_back(0x80FC);  // a key whose low byte looks like a command's high byte
-        if (at < length) words[at] = mark;
-        const size_t n = words.size();
-        for (size_t from = 0; from <= at && from < n; ++from) {
-          const bool command = mark != macro::kTildeWord && at < length;
-          EXPECT_EQ(NextCommandWord<false>(words.data(), from, n), command ? at : n);
-          EXPECT_EQ(NextCommandWord<true>(words.data(), from, n), at < length ? at : n);
+  for (size_t length : {size_t(1), size_t(7), size_t(8), size_t(33), size_t(100), size_t(130)}) {
+    for (Word filler : {Word('a'), Word(0x80FC)}) {
+      for (size_t at = 0; at <= length; ++at) {
+        for (Word mark : {Word(0xFC15), Word(0xFCFF), macro::kTildeWord}) {
+          std::vector<Word> words(length, filler);
+          words.push_back(0x80FC);
+          if (at < length) words[at] = mark;
+          const size_t n = words.size();
+          for (size_t from = 0; from <= at && from < n; ++from) {
+            const bool command = mark != macro::kTildeWord && at < length;
+            EXPECT_EQ(NextCommandWord<false>(words.data(), from, n), command ? at : n);
+            EXPECT_EQ(NextCommandWord<true>(words.data(), from, n), at < length ? at : n);
+          }
         }
       }
     }

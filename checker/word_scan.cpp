@@ -8,6 +8,11 @@
 #include <emmintrin.h>
 #define KL_SSE2 1
 #endif
+#if KL_SSE2 && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KL_AVX2 1
+#define KL_AVX2_TARGET __attribute__((target("avx2")))
+#endif
 
 namespace checker {
 namespace {
@@ -22,9 +27,39 @@ size_t ByWord(const Word* w, size_t i, size_t n) {
   return n;
 }
 
+#if KL_AVX2
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// Passes over runs of 64 words without a command word (or "~"): the class
+// byte is found by a byte compare, kept only where it is a high byte.
+template <bool withTilde>
+KL_AVX2_TARGET size_t PastPlain64(const Word* w, size_t i, size_t n) {
+  const __m256i commandClass = _mm256_set1_epi8(char(macro::kCommandClass));
+  const __m256i highBytes = _mm256_set1_epi16(int16_t(0xFF00));
+  const __m256i tilde = _mm256_set1_epi16(int16_t(macro::kTildeWord));
+  for (; i + 64 <= n; i += 64) {
+    __m256i classes = _mm256_setzero_si256(), tildes = _mm256_setzero_si256();
+    for (int k = 0; k < 4; ++k) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i + 16 * k));
+      classes = _mm256_or_si256(classes, _mm256_cmpeq_epi8(v, commandClass));
+      if constexpr (withTilde) tildes = _mm256_or_si256(tildes, _mm256_cmpeq_epi16(v, tilde));
+    }
+    const __m256i hits = _mm256_or_si256(_mm256_and_si256(classes, highBytes), tildes);
+    if (!_mm256_testz_si256(hits, hits)) break;
+  }
+  return i;
+}
+#endif
+
 #if KL_SSE2
 template <bool withTilde>
 size_t BySse2(const Word* w, size_t i, size_t n) {
+#if KL_AVX2
+  if (HasAvx2()) i = PastPlain64<withTilde>(w, i, n);
+#endif
   const __m128i classMask = _mm_set1_epi16(int16_t(0xFF00));
   const __m128i commandClass = _mm_set1_epi16(int16_t(0xFC00));
   const __m128i tilde = _mm_set1_epi16(int16_t(macro::kTildeWord));
