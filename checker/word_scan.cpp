@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #define KL_SSE2 1
 #endif
+// KL_AVX2: a loop for processors with AVX2, chosen as the program runs.
 #if KL_SSE2 && defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define KL_AVX2 1
@@ -28,11 +29,6 @@ size_t ByWord(const Word* w, size_t i, size_t n) {
 }
 
 #if KL_AVX2
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
 // Passes over runs of 64 words without a command word (or "~"): the class
 // byte is found by a byte compare, kept only where it is a high byte.
 template <bool withTilde>
@@ -58,7 +54,7 @@ KL_AVX2_TARGET size_t PastPlain64(const Word* w, size_t i, size_t n) {
 template <bool withTilde>
 size_t BySse2(const Word* w, size_t i, size_t n) {
 #if KL_AVX2
-  if (HasAvx2()) i = PastPlain64<withTilde>(w, i, n);
+  if (__builtin_cpu_supports("avx2")) i = PastPlain64<withTilde>(w, i, n);
 #endif
   const __m128i classMask = _mm_set1_epi16(int16_t(0xFF00));
   const __m128i commandClass = _mm_set1_epi16(int16_t(0xFC00));

@@ -7,8 +7,8 @@ namespace checker {
 
 // The index of the first word from i on (before n) of the command class
 // 0xFCnn, or with withTilde also "~"; n when there is none. Eight words a
-// compare, runs of text 32 at a time. (Wider AVX2 compares cost more than
-// they save: the compiler's own SSE2 code around them runs slower.)
+// compare, runs of text 32 at a time; on processors with AVX2 runs of 64
+// are passed over first, by byte compares of the class.
 template <bool withTilde>
 size_t NextCommandWord(const macro::Word* w, size_t i, size_t n);
 

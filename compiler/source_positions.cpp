@@ -5,8 +5,10 @@
 
 #include "text/vector_loops.h"
 
-#if defined(KL_AVX512)
+// KL_AVX2: a loop for processors with AVX2, chosen as the program runs.
+#if defined(KL_SSE2) && defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+#define KL_AVX2 1
 #define KL_AVX2_TARGET __attribute__((target("avx2")))
 #endif
 
@@ -32,9 +34,9 @@ int64_t CountLineEnds16(const char*& p, const char* end) {
 }
 #endif
 
-#if defined(KL_AVX512)
-// The same, 64 bytes a step, on processors with AVX2: lanes count two
-// bytes a step, up to 127 steps.
+#if defined(KL_AVX2)
+// The same, 64 bytes a step: a lane gains up to two a step, so 127 steps
+// at most before they are summed.
 KL_AVX2_TARGET int64_t CountLineEnds64(const char*& p, const char* end) {
   int64_t count = 0;
   const __m256i lf = _mm256_set1_epi8('\n'), zero = _mm256_setzero_si256();
@@ -52,18 +54,13 @@ KL_AVX2_TARGET int64_t CountLineEnds64(const char*& p, const char* end) {
   }
   return count;
 }
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
 // The LFs of the bytes, as many at a time as the processor takes.
 int64_t CountLineEnds(const char* p, const char* end) {
   int64_t count = 0;
-#if defined(KL_AVX512)
-  if (HasAvx2()) count += CountLineEnds64(p, end);
+#if defined(KL_AVX2)
+  if (__builtin_cpu_supports("avx2")) count += CountLineEnds64(p, end);
 #endif
 #if defined(KL_SSE2)
   count += CountLineEnds16(p, end);
