@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 #include <optional>
 
 namespace unixcli::lsp {
@@ -52,10 +53,11 @@ bool MessageReader::Fill() {
     held_.erase(0, start_);
     start_ = 0;
   }
-  const size_t before = held_.size();
-  held_.resize(before + kReadSize);
-  const size_t n = source_.Read(held_.data() + before, kReadSize);
-  held_.resize(before + n);
+  // Read into a room of its own: growing held_ by a whole read's size would
+  // clear it, for every read however short.
+  if (!room_) room_ = std::make_unique_for_overwrite<char[]>(kReadSize);
+  const size_t n = source_.Read(room_.get(), kReadSize);
+  held_.append(room_.get(), n);
   if (n == 0) ended_ = true;
   return n > 0;
 }

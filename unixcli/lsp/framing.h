@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,7 @@ class MessageReader {
   void Skip(size_t count);
 
   ByteSource& source_;
+  std::unique_ptr<char[]> room_;  // what one read gives
   std::string held_;
   size_t start_ = 0;  // of held_, taken
   bool ended_ = false;
