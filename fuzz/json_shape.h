@@ -24,6 +24,12 @@ struct JsonShape {
   bool lineOutside = false;
 };
 
+// The reader's branches are no coverage of the server: a fuzzer does not
+// count them, nor pays for counting them.
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((no_sanitize("coverage"))), apply_to = function)
+#endif
+
 class JsonShapeReader {
  public:
   JsonShape Read(std::string_view text, uint64_t lineBound = UINT64_MAX) {
@@ -283,5 +289,9 @@ class JsonShapeReader {
   std::string name_;        // the last key
   std::string number_;      // the last number that is not whole
 };
+
+#ifdef __clang__
+#pragma clang attribute pop
+#endif
 
 }  // namespace fuzz
