@@ -158,8 +158,8 @@ class JsonShapeReader {
     const bool negative = *start == '-' && magnitude != 0;
     if (key == Key::kLine && (!fits || negative || magnitude >= lineBound_))
       shape_.lineOutside = true;
-    if (key == Key::kId && fits && (negative ? magnitude <= uint64_t(INT64_MAX) + 1
-                                             : magnitude <= uint64_t(INT64_MAX))) {
+    if (key == Key::kId && fits &&
+        (negative ? magnitude <= uint64_t(INT64_MAX) + 1 : magnitude <= uint64_t(INT64_MAX))) {
       shape_.idIsInteger = true;
       shape_.id = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
     }

@@ -104,7 +104,8 @@ TEST(JsonShapeTest, ReadsMessagesAsTheServersParserDoes) {
 
 TEST(JsonShapeTest, AgreesWithTheParserOnMessagesWithBytesChanged) {
   std::mt19937 random(24);
-  const std::string bytes = "{}[]\",:\\u0123456789abcdefEe+-. \t\r\n\x01\x80\xBF\xC3\xE2\xED\xF0\xF4";
+  const std::string bytes =
+      "{}[]\",:\\u0123456789abcdefEe+-. \t\r\n\x01\x80\xBF\xC3\xE2\xED\xF0\xF4";
   for (int i = 0; i < 20000; ++i) {
     std::string text = kMessages[random() % std::size(kMessages)];
     for (int changes = 1 + int(random() % 3); changes > 0 && !text.empty(); --changes) {
@@ -135,7 +136,8 @@ TEST(JsonShapeTest, TellsALineOutsideItsBound) {
       {R"({"line":99999999999999999999})", true},
       {R"({"line":"9","lines":9,"x":{"line":{"line":3}}})", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(JsonShapeReader().Read(c.text, 5).lineOutside, c.outside) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(JsonShapeReader().Read(c.text, 5).lineOutside, c.outside) << c.text;
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ void AsStream(const uint8_t* data, size_t size) {
 }
 
 // The server of the documents: initialized once, without a document open
-// between inputs.
+// between inputs, so that each input frees what it takes (else libFuzzer
+// would run it again to look for a leak).
 Server& DocumentServer() {
   static Server server;
   static const bool initialized = (Initialize(server), true);
@@ -98,13 +99,13 @@ void AsDocument(const uint8_t* data, size_t size) {
   const std::string text = Json(std::string(reinterpret_cast<const char*>(data), size))
                                .dump(-1, ' ', false, Json::error_handler_t::replace);
   // A lone CR ends a line too: the count is only an upper bound then.
-  const size_t lines = 1 + size_t(std::count(data, data + size, '\n')) +
-                       size_t(std::count(data, data + size, '\r'));
+  const size_t lines =
+      1 + size_t(std::count(data, data + size, '\n')) + size_t(std::count(data, data + size, '\r'));
   Server& server = DocumentServer();
-  const std::vector<std::string> published = server.Handle(
-      R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
-      R"({"uri":"file:///f.txt","version":1,"text":)" +
-      text + "}}}");
+  const std::vector<std::string> published =
+      server.Handle(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+                    R"({"uri":"file:///f.txt","version":1,"text":)" +
+                    text + "}}}");
   Expect(published.size() == 1 && Answers(published, lines) == 0);
   // One question an input, which its last byte chooses, at the place the
   // byte before it gives: each input costs one reply, not six.
@@ -123,9 +124,9 @@ void AsDocument(const uint8_t* data, size_t size) {
   Expect(replies.size() == 1 && Answers(replies, lines) == 1);
   const fuzz::JsonShape reply = ShapeOf(replies[0]);
   Expect(reply.idIsInteger && reply.id == int64_t(i) + 1 && reply.hasResult);
-  const std::vector<std::string> closed = server.Handle(
-      R"({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":)"
-      R"({"uri":"file:///f.txt"}}})");
+  const std::vector<std::string> closed =
+      server.Handle(R"({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":)"
+                    R"({"uri":"file:///f.txt"}}})");
   Expect(closed.size() == 1 && Answers(closed) == 0);
 }
 
