@@ -8,17 +8,14 @@ namespace lister {
 ListerRun::ListerRun(platform::Files& files)
     : input(files, platform::Files::kSource), sink(files, platform::Files::kDestination) {
   lister.output.sink = &sink;
-  block.reserve(kMacroBlockSize + 3);
+  block.reserve(kMacroBlockSize);
 }
 
-bool ListerRun::ObtainBuffers() {
-  return lister.output.ObtainBuffer() && input.ObtainBuffer();
-}
+bool ListerRun::ObtainBuffers() { return lister.ObtainBuffers(); }
 
 dos::SourceVerdict TestMacro(dos::FrontEnd& fe, ListerRun& run, std::string& block) {
   const int64_t length = fe.machine.files.Length(platform::Files::kSource);
   if (length == 0) return dos::JudgeSource(fe, dos::SourceFinding::kEmpty, "macro");
-  run.input.Start(length);
   ReadFirstBlock(run.lister.read, run.input, length, block);
   return dos::JudgeSource(
       fe, IsMacro(block) ? dos::SourceFinding::kUsable : dos::SourceFinding::kOtherFormat,

@@ -36,26 +36,51 @@ void AppendDocumentByte(std::string& line, uint8_t c) {
   }
 }
 
-// Reads and drops count bytes of the input, as far as the file has them.
+bool LengthUnknown(const MacroReadState& state) {
+  return state.unread == MacroReadState::kUntilEnd;
+}
+
+// Reads the next piece, no further than the length, the byte carried from
+// the piece before kept in front of it.
+void ReadPiece(MacroReadState& state, MacroInput& input) {
+  const size_t asked = size_t(std::min<int64_t>(state.unread, int64_t(kMacroPieceSize)));
+  if (state.carriedByte != MacroReadState::kNoByte) state.room[0] = uint8_t(state.carriedByte);
+  const size_t got = input.Read(state.piece(), asked);
+  state.next = 0;
+  state.end = asked;
+  if (LengthUnknown(state)) {
+    if (got < asked) {
+      state.end = got;
+      state.unread = 0;
+    }
+  } else {
+    state.unread -= int64_t(asked);
+  }
+}
+
+// Takes up to count bytes of the piece, reading the next one once it is all
+// taken; how many it took, 0 at the end of the file.
+size_t Take(MacroReadState& state, MacroInput& input, size_t count) {
+  if (state.next == state.end && state.unread != 0) ReadPiece(state, input);
+  const size_t n = std::min(count, state.end - state.next);
+  state.next += n;
+  if (state.bytesLeft != MacroReadState::kUntilEnd) state.bytesLeft -= int64_t(n);
+  if (state.unread == 0 && state.next == state.end) state.bytesLeft = 0;
+  return n;
+}
+
+// Drops count bytes of the input, as far as the file has them.
 void SkipForwards(MacroReadState& state, MacroInput& input, uint64_t count) {
   if (count >= uint64_t(state.bytesLeft)) {
     state.bytesLeft = 0;
     return;
   }
-  uint8_t scratch[kMacroBlockSize];
-  while (count > 0) {
-    size_t n = size_t(std::min<uint64_t>(count, sizeof scratch));
-    const size_t got = input.Read(scratch, n);
-    count -= n;
-    if (state.bytesLeft == MacroReadState::kUntilEnd && got < n) {
-      state.bytesLeft = 0;
-      return;
-    }
-    if (state.bytesLeft != MacroReadState::kUntilEnd) state.bytesLeft -= int64_t(n);
-  }
+  while (count > 0 && state.bytesLeft > 0)
+    count -= Take(state, input, size_t(std::min<uint64_t>(count, kMacroPieceSize)));
 }
 
-void FirstCall(MacroReadState& state, MacroInput& input, TextOutput& out, std::string& block) {
+std::string_view FirstCall(MacroReadState& state, MacroInput& input, TextOutput& out,
+                           std::string& block) {
   state.headerDone = true;
   state.lastBlock = false;
   state.carriedByte = MacroReadState::kNoByte;
@@ -77,25 +102,15 @@ void FirstCall(MacroReadState& state, MacroInput& input, TextOutput& out, std::s
     block.clear();
   }
   BeginTextOutput(out, descriptionLine);
+  return block;
 }
 
-void LaterCall(MacroReadState& state, MacroInput& input, std::string& block) {
-  size_t chunk = kMacroBlockSize;
-  const bool untilEnd = state.bytesLeft == MacroReadState::kUntilEnd;
-  if (state.bytesLeft < int64_t(kMacroBlockSize)) {
-    chunk = size_t(state.bytesLeft);
-    state.lastBlock = true;
-  }
-  if (!untilEnd) state.bytesLeft -= int64_t(chunk);
+std::string_view LaterCall(MacroReadState& state, MacroInput& input) {
   const size_t carried = state.carriedByte == MacroReadState::kNoByte ? 0 : 1;
-  block.resize(carried + chunk);
-  if (carried) block[0] = char(state.carriedByte);
+  const size_t taken = Take(state, input, kMacroBlockSize);
   state.carriedByte = MacroReadState::kNoByte;
-  const size_t got = input.Read(reinterpret_cast<uint8_t*>(block.data()) + carried, chunk);
-  if (untilEnd && got < chunk) {
-    block.resize(carried + got);
-    state.bytesLeft = 0;
-  }
+  return {reinterpret_cast<const char*>(state.piece()) + state.next - taken - carried,
+          taken + carried};
 }
 
 }  // namespace
@@ -113,14 +128,19 @@ bool IsMacro(std::string_view firstBlock) {
          Field16(firstBlock, macro::kFileTypeOffset) == macro::kMacroFileType;
 }
 
+bool MacroReadState::ObtainBuffer() {
+  if (!room) room.reset(new (std::nothrow) uint8_t[1 + kMacroPieceSize]);
+  return room != nullptr;
+}
+
 void ReadFirstBlock(MacroReadState& state, MacroInput& input, int64_t length, std::string& block) {
-  state.bytesLeft = length;
-  block.resize(size_t(std::min<int64_t>(length, int64_t(kMacroBlockSize))));
-  const size_t got = input.Read(reinterpret_cast<uint8_t*>(block.data()), block.size());
-  if (length == MacroReadState::kUntilEnd && got < block.size()) {
-    block.resize(got);
-    state.bytesLeft = int64_t(got);
-  }
+  state.unread = length;
+  state.carriedByte = MacroReadState::kNoByte;
+  ReadPiece(state, input);
+  // A stream that ended within the first piece has a length now.
+  state.bytesLeft = state.unread == 0 ? int64_t(state.end) : length;
+  state.next = std::min(state.end, kMacroBlockSize);
+  block.assign(reinterpret_cast<const char*>(state.piece()), state.next);
 }
 
 std::string DescriptionLine(std::string_view first, OutputMode mode, Spelling spelling) {
@@ -144,21 +164,20 @@ std::string DescriptionLine(std::string_view first, OutputMode mode, Spelling sp
   return line;
 }
 
-void ReadMacroBlock(MacroReadState& state, MacroInput& input, TextOutput& out, std::string& block) {
-  if (!state.headerDone)
-    FirstCall(state, input, out, block);
-  else
-    LaterCall(state, input, block);
-  if (block.size() % 2 == 1) {
-    if (state.bytesLeft > 0) state.carriedByte = uint8_t(block.back());
-    block.pop_back();
+std::string_view ReadMacroBlock(MacroReadState& state, MacroInput& input, TextOutput& out,
+                                std::string& block) {
+  std::string_view words =
+      state.headerDone ? LaterCall(state, input) : FirstCall(state, input, out, block);
+  if (words.size() % 2 == 1) {
+    if (state.bytesLeft > 0) state.carriedByte = uint8_t(words.back());
+    words.remove_suffix(1);
   }
-  block.append(2, '\0');
   if (state.bytesLeft == 0) {
     state.lastBlock = true;
     state.headerDone = false;
     input.Close();
   }
+  return words;
 }
 
 }  // namespace lister

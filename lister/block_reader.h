@@ -10,6 +10,9 @@
 namespace lister {
 
 constexpr size_t kMacroBlockSize = 4096;
+// The file is read in pieces of this many bytes; the blocks after the first
+// are views of them.
+constexpr size_t kMacroPieceSize = 64 * 1024;
 
 // Where the bytes of a macro come from, strictly forwards.
 class MacroInput {
@@ -35,9 +38,18 @@ class BytesInput : public MacroInput {
 // The reading of the current macro file; one per run.
 struct MacroReadState {
   int64_t bytesLeft = 0;  // not yet taken into a block
+  int64_t unread = 0;     // not yet read into the piece
   bool headerDone = false;
   bool lastBlock = false;
   int carriedByte = kNoByte;
+  // The piece read last, piece()[next, end) not yet taken into a block,
+  // behind a byte of room for a byte carried over from the piece before.
+  std::unique_ptr<uint8_t[]> room;
+  size_t next = 0, end = 0;
+
+  // Obtains the piece buffer; false when memory is short.
+  bool ObtainBuffer();
+  uint8_t* piece() { return room.get() + 1; }
 
   static constexpr int kNoByte = -1;
   // A length not known before the end: the file is read until a read
@@ -49,17 +61,21 @@ struct MacroReadState {
 bool IsMacro(std::string_view firstBlock);
 
 // Takes the first block of a file just opened: its length into bytesLeft,
-// min(4096, length) bytes into block. With kUntilEnd, a first block that
-// comes back short is the whole file, and its length is known.
+// its first piece into the state's buffer and min(4096, length) bytes of it
+// into block. With kUntilEnd, a first piece that comes back short is the
+// whole file, and its length is known. The buffer must have been obtained.
 void ReadFirstBlock(MacroReadState& state, MacroInput& input, int64_t length, std::string& block);
 
 // The "{DESCRIPTION}" line of a first block, or "" when it has none.
 std::string DescriptionLine(std::string_view firstBlock, OutputMode mode,
                             Spelling spelling = Spelling::kDos);
 
-// Replaces block with the next block of words of the macro, ending in the
-// terminator word, and sets lastBlock. The first call for a file starts the
-// text output; the call that takes the last byte closes the input.
-void ReadMacroBlock(MacroReadState& state, MacroInput& input, TextOutput& out, std::string& block);
+// The next block of words of the macro, an even number of bytes, and sets
+// lastBlock. The first call for a file takes the body's part of the first
+// block (block, which it changes) and starts the text output; later blocks
+// are views of the piece, good until the next call. The call that takes the
+// last byte closes the input.
+std::string_view ReadMacroBlock(MacroReadState& state, MacroInput& input, TextOutput& out,
+                                std::string& block);
 
 }  // namespace lister

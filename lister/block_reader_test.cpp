@@ -106,13 +106,13 @@ Reading ReadAll(const std::string& macro) {
   StringSink sink;
   out.sink = &sink;
   EXPECT_TRUE(out.ObtainBuffer());
+  EXPECT_TRUE(state.ObtainBuffer());
   WatchedInput input(macro);
   std::string block;
   ReadFirstBlock(state, input, int64_t(macro.size()), block);
   Reading reading;
   do {
-    ReadMacroBlock(state, input, out, block);
-    reading.blocks.push_back(block);
+    reading.blocks.emplace_back(ReadMacroBlock(state, input, out, block));
     ++input.blocks;
   } while (!state.lastBlock && input.blocks < 100);
   EXPECT_FALSE(state.headerDone);
@@ -133,7 +133,7 @@ TEST(ReadMacroBlock, AFileOf4096BytesIsOneBlock) {
   ASSERT_EQ(macro.size(), 4096u);
   Reading r = ReadAll(macro);
   ASSERT_EQ(r.blocks.size(), 1u);
-  EXPECT_EQ(r.blocks[0], macro.substr(58) + std::string(2, '\0'));
+  EXPECT_EQ(r.blocks[0], macro.substr(58));
   EXPECT_EQ(r.closedAfter, 0);
 }
 
@@ -144,7 +144,7 @@ TEST(ReadMacroBlock, TheOddLastByteOfA4097ByteFileIsDropped) {
   ASSERT_EQ(macro.size(), 4097u);
   Reading r = ReadAll(macro);
   ASSERT_EQ(r.blocks.size(), 2u);
-  EXPECT_EQ(r.blocks[1], std::string(2, '\0'));
+  EXPECT_EQ(r.blocks[1], "");
   EXPECT_EQ(r.closedAfter, 1);
   std::string text = Ascii(macro);
   EXPECT_EQ(text.size(), (4096u - 58) / 2);
@@ -160,10 +160,55 @@ TEST(ReadMacroBlock, AnOddBodyStartCarriesAByteFromBlockToBlock) {
   Reading r = ReadAll(odd);
   ASSERT_EQ(r.blocks.size(), 4u);
   std::string words;
-  for (const std::string& b : r.blocks) words += b.substr(0, b.size() - 2);
+  for (const std::string& b : r.blocks) words += b;
   EXPECT_EQ(words, even.substr(58));
   EXPECT_EQ(Ascii(odd), Ascii(even));
   EXPECT_NE(Ascii(odd).find("{Block Copy}"), std::string::npos);
+}
+
+// The ASCII listing of a macro read as a file of its length or as a stream.
+std::string ListedAs(const std::string& macro, int64_t length) {
+  Lister lister(OutputMode::kAscii);
+  EXPECT_TRUE(lister.ObtainBuffers());
+  BytesInput input(macro);
+  StringSink sink;
+  lister.output.sink = &sink;
+  std::string block;
+  ReadFirstBlock(lister.read, input, length, block);
+  for (int blocks = 0; !ListNextBlock(lister, input, block) && blocks < 1000; ++blocks) {
+  }
+  return sink.text;
+}
+
+// Blocks are views of pieces of 64 KiB: words split between two pieces, and
+// blocks cut short where a body behind the first block meets a piece's end,
+// list as the words they are, from a file or a stream.
+TEST(ReadMacroBlock, WordsAcrossThePiecesRead) {
+  struct Case {
+    size_t bodyStart, fileSize;
+  } cases[] = {
+      {58, kMacroPieceSize},           {58, kMacroPieceSize + 2},
+      {57, kMacroPieceSize + 1},       {57, 3 * kMacroPieceSize + 1},
+      {5001, 2 * kMacroPieceSize + 3}, {4098, kMacroPieceSize + 4097},
+      {57, 2 * kMacroPieceSize},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "body at " << c.bodyStart << ", " << c.fileSize << " bytes");
+    std::string macro = Header(std::min<size_t>(c.bodyStart, 58));
+    Set32(macro, macro::kBodyPointerOffset, uint32_t(c.bodyStart));
+    macro.resize(c.bodyStart, 'X');
+    std::string expected;
+    for (size_t at = c.bodyStart; at + 2 <= c.fileSize; at += 2) {
+      // A code wherever a word starts a byte before a piece's end.
+      const bool split = (at + 1) % kMacroPieceSize == 0;
+      const Word w = split ? Word(0x806E) : Word('a' + at / 2 % 26);
+      macro += WordBytes({w});
+      expected += split ? "{Block Copy}" : std::string(1, char(w));
+    }
+    macro.resize(c.fileSize, '!');
+    EXPECT_EQ(ListedAs(macro, int64_t(macro.size())), expected);
+    EXPECT_EQ(ListedAs(macro, MacroReadState::kUntilEnd), expected);
+  }
 }
 
 TEST(ReadMacroBlock, BodyFromTheWhole32BitPointer) {

@@ -9,16 +9,17 @@ void SetOutputMode(Lister& lister, OutputMode mode) {
 }
 
 bool ListNextBlock(Lister& lister, MacroInput& input, std::string& block) {
-  ReadMacroBlock(lister.read, input, lister.output, block);
-  RenderWords(lister.output, lister.texts, block, lister.read.lastBlock);
+  const std::string_view words = ReadMacroBlock(lister.read, input, lister.output, block);
+  RenderWords(lister.output, lister.texts, words, lister.read.lastBlock);
   return lister.read.lastBlock;
 }
 
 std::optional<std::string> ListMacroBytes(Lister& lister, std::string_view macro) {
+  if (macro.empty() || !lister.ObtainBuffers()) return std::nullopt;
   BytesInput input(macro);
   std::string block;
   ReadFirstBlock(lister.read, input, int64_t(macro.size()), block);
-  if (macro.empty() || !IsMacro(block) || !lister.output.ObtainBuffer()) return std::nullopt;
+  if (!IsMacro(block)) return std::nullopt;
   StringSink sink;
   lister.output.sink = &sink;
   while (!ListNextBlock(lister, input, block)) {

@@ -22,6 +22,9 @@ struct Lister {
     output.WriteAs(linuxText);
   }
 
+  // The buffers of the run, obtained once; false when memory is short.
+  bool ObtainBuffers() { return output.ObtainBuffer() && read.ObtainBuffer(); }
+
   MacroReadState read;
   TextOutput output;
   WordTexts texts;
@@ -31,7 +34,7 @@ struct Lister {
 void SetOutputMode(Lister& lister, OutputMode mode);
 
 // Reads the next block of the current macro and renders it; true when it
-// was the file's last block.
+// was the file's last block. block holds the first block (ReadFirstBlock).
 bool ListNextBlock(Lister& lister, MacroInput& input, std::string& block);
 
 // The whole listing of a macro held in memory, or nothing when the bytes

@@ -38,51 +38,54 @@ uint8_t* Put(uint8_t* p, const Table& table, macro::Word w, size_t length) {
 }
 
 // The number of words from word on that are rendered before the level is
-// looked at again: no more than it takes to reach the mark with texts of
-// the greatest length. Only the last of them can reach it, so the buffer
-// is written down right behind the word that fills a piece, as if the level
-// were looked at after every word. fill is below the mark.
-static_assert(kFlushUnit + 2 * sizeof(Slot) <= kTextBufferSize);
+// looked at again: no more than fit, with texts of the greatest length,
+// in the room the buffer has past the mark. fill is below the mark.
+static_assert(kFlushUnit + kTextOvershoot + 2 * sizeof(Slot) <= kTextBufferSize);
 size_t WordsBeforeTheMark(const TextOutput& out, const uint8_t* word, const uint8_t* end) {
-  const size_t toMark = kFlushUnit - out.fill;
-  return std::min((toMark + sizeof(Slot) - 1) / sizeof(Slot), size_t(end - word) / 2);
+  const size_t room = kFlushUnit + kTextOvershoot - out.fill;
+  return std::min(room / sizeof(Slot), size_t(end - word) / 2);
 }
 
 // Plain characters, the words 0x0020 - 0x007A, are each listed as their own
 // byte in every mode and spelling; runs of them are narrowed a block of
-// kRunWords at a time, two halves of 16 side by side, so that a line of
-// prose takes few dependent steps.
+// kRunWords at a time, two halves of 16 side by side. A block of plain
+// characters only is followed by the next without waiting for its mask to
+// be counted, so that a line of prose takes few dependent steps.
 constexpr unsigned kRunWords = 32;
+constexpr uint32_t kAllPlain = 0xFFFFFFFF;
 constexpr macro::Word kFirstPlain = 0x20, kLastPlain = 0x7A;
 bool IsPlain(macro::Word w) { return unsigned(w - kFirstPlain) <= kLastPlain - kFirstPlain; }
 macro::Word WordAt(const uint8_t* word) { return macro::MakeWord(word[1], word[0]); }
 
 #if defined(KL_SSE2)
 // The 16 words from word on narrowed to bytes at p; the mask of the plain ones.
-unsigned NarrowSixteen(const uint8_t* word, uint8_t* p) {
+uint32_t NarrowSixteen(const uint8_t* word, uint8_t* p) {
   const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word));
   const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + 16));
-  // A word from 0x0100 up becomes 0x00 or 0xFF, neither of them plain; the
-  // signed compares hold since both bounds are below 0x80.
+  // A word from 0x0100 up becomes 0x00 or 0xFF, neither of them plain.
   const __m128i bytes = _mm_packus_epi16(first, second);
-  const __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(kFirstPlain - 1)),
-                                      _mm_cmplt_epi8(bytes, _mm_set1_epi8(kLastPlain + 1)));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes);
-  return unsigned(_mm_movemask_epi8(plain));
+  // Moved so that the plain bytes come lowest, from -128 on: one signed compare.
+  constexpr int kShift = 0x80 - kFirstPlain;
+  const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(char(kShift)));
+  const __m128i plain = _mm_cmplt_epi8(moved, _mm_set1_epi8(char(kShift + kLastPlain + 1 - 0x100)));
+  return uint32_t(_mm_movemask_epi8(plain));
 }
 #endif
 
 // Narrows the kRunWords words from word on to bytes at p, whatever they are
-// (the buffer has room for that behind any word), and returns how many
-// plain characters they begin with.
-unsigned NarrowPlainRun(const uint8_t* word, uint8_t* p) {
+// (the buffer has room for that behind any word); bit i of the mask is set
+// when word i is plain.
+uint32_t NarrowBlock(const uint8_t* word, uint8_t* p) {
 #if defined(KL_SSE2)
-  const uint64_t plain = NarrowSixteen(word, p) | uint64_t(NarrowSixteen(word + 32, p + 16)) << 16;
-  return unsigned(__builtin_ctzll(~plain));
+  return NarrowSixteen(word, p) | NarrowSixteen(word + 32, p + 16) << 16;
 #else
-  unsigned run = 0;
-  for (; run < kRunWords && IsPlain(WordAt(word + 2 * run)); ++run) p[run] = word[2 * run];
-  return run;
+  uint32_t plain = 0;
+  for (unsigned i = 0; i < kRunWords; ++i) {
+    p[i] = word[2 * i];
+    plain |= uint32_t(IsPlain(WordAt(word + 2 * i))) << i;
+  }
+  return plain;
 #endif
 }
 
@@ -296,13 +299,20 @@ bool RunOfTwoStarts(const uint8_t* word, const uint8_t* stop) {
 
 // Narrows a run of plain characters a block at a time, as long as there is
 // room for a block before stop; word and p go past what it took.
-void NarrowRun(const uint8_t*& word, const uint8_t* stop, uint8_t*& p) {
-  unsigned run;
-  do {
-    run = NarrowPlainRun(word, p);
-    p += run;
-    word += 2 * run;
-  } while (run == kRunWords && stop - word >= ptrdiff_t(2 * kRunWords));
+[[gnu::always_inline]] inline void NarrowRun(const uint8_t*& word, const uint8_t* stop,
+                                             uint8_t*& p) {
+  for (;;) {
+    const uint32_t plain = NarrowBlock(word, p);
+    if (plain != kAllPlain) {
+      const unsigned run = unsigned(__builtin_ctz(~plain));
+      p += run;
+      word += 2 * run;
+      return;
+    }
+    p += kRunWords;
+    word += 2 * kRunWords;
+    if (stop - word < ptrdiff_t(2 * kRunWords)) return;
+  }
 }
 
 // For the DOS loop, which a call would make keep fewer values in registers.
@@ -322,20 +332,22 @@ void RenderLossless(TextOutput& out, const WordTexts& texts, const uint8_t* word
     const uint8_t* const stop = word + 2 * WordsBeforeTheMark(out, word, end);
     uint8_t* p = base + out.fill;
     while (word != stop) {
+      // A run ends at a word of another kind or where the room does.
       if (RunOfTwoStarts(word, stop)) {
         NarrowRun(word, stop, p);
-        continue;
+        if (word == stop) break;
+      } else {
+        while (stop - word >= 4) {
+          const macro::Word w0 = WordAt(word), w1 = WordAt(word + 2);
+          const size_t l0 = table.length[w0], l1 = table.length[w1];
+          // Either of length 0, or both of length 1 as plain characters are.
+          if (l0 * l1 <= 1) break;
+          p = Put(p, table, w0, l0);
+          p = Put(p, table, w1, l1);
+          word += 4;
+        }
+        if (word == stop || RunOfTwoStarts(word, stop)) continue;
       }
-      while (stop - word >= 4) {
-        const macro::Word w0 = WordAt(word), w1 = WordAt(word + 2);
-        const size_t l0 = table.length[w0], l1 = table.length[w1];
-        // Either of length 0, or both of length 1 as plain characters are.
-        if (l0 * l1 <= 1) break;
-        p = Put(p, table, w0, l0);
-        p = Put(p, table, w1, l1);
-        word += 4;
-      }
-      if (word == stop || RunOfTwoStarts(word, stop)) continue;
       const macro::Word w = WordAt(word);
       const size_t length = table.length[w];
       if (length == 0) [[unlikely]] {
@@ -362,9 +374,10 @@ void RenderDos(TextOutput& out, const WordTexts& texts, const uint8_t* word, con
     const uint8_t* const stop = word + 2 * WordsBeforeTheMark(out, word, end);
     uint8_t* p = base + out.fill;
     while (word != stop) {
+      // A run ends at a word of another kind or where the room does.
       if (RunStarts(word, stop)) {
         NarrowRun(word, stop, p);
-        if (word == stop || RunStarts(word, stop)) continue;
+        if (word == stop) break;
       }
       const macro::Word w = WordAt(word);
       const size_t length = table.length[w];

@@ -64,8 +64,8 @@ class WordTexts {
   mutable std::array<bool, 256> classMade_{};
 };
 
-// Renders a block of little-endian macro words, ending in the terminator
-// word, as brace-code text appended to the output; in the lossless spelling
+// Renders a block of little-endian macro words (an odd last byte is left
+// out) as brace-code text appended to the output; in the lossless spelling
 // a "}" character is spelled by what the text before it holds. The buffer
 // is written down whenever it holds a piece; with lastBlock the rest is
 // written too. Write failures are left in the error state.

@@ -164,18 +164,23 @@ TEST(RenderWords, LosslessSpelling) {
 }
 
 // The "}" rule sees the text before a "}" across the pieces written down,
-// and never the description line.
+// wherever a block ends between the two, and never the description line.
 TEST(RenderWords, LosslessCloseBraceLooksBackAcrossPieces) {
+  const WordTexts texts(OutputMode::kAscii, Spelling::kLossless);
   for (size_t lead = kFlushUnit - 24; lead <= kFlushUnit + 2; ++lead) {
     for (size_t gap : {14, 15}) {
-      SCOPED_TRACE(testing::Message() << lead << " before, " << gap << " between");
       std::vector<macro::Word> words(lead, 'x');
       words.push_back('{');
       words.insert(words.end(), gap, 'y');
       words.insert(words.end(), {'}', '}', '}'});
       const std::string expected = std::string(lead, 'x') + "{{" + std::string(gap, 'y') +
                                    (gap <= kCloseBraceReach ? "}{125}}" : "{125}}{125}");
-      EXPECT_EQ(Render(words, OutputMode::kAscii, Spelling::kLossless), expected);
+      const std::string bytes = WordBytes(words);
+      for (size_t firstBlock = lead + 1; firstBlock <= words.size(); ++firstBlock) {
+        SCOPED_TRACE(testing::Message() << lead << " before, " << gap << " between, " << firstBlock
+                                        << " words in the first block");
+        EXPECT_EQ(RenderBlocks(bytes, texts, "", std::nullopt, 2 * firstBlock), expected);
+      }
     }
   }
   EXPECT_EQ(Render({'}'}, OutputMode::kAscii, Spelling::kLossless, "{{"), "{{{125}");

@@ -27,8 +27,12 @@ struct LinuxText {
 };
 
 // Text goes out in pieces of kFlushUnit bytes, each one write of the file.
+// The buffer holds more than a piece, so that the renderer looks at its
+// level after a stretch of words rather than after each one; a stretch
+// ends no more than kTextOvershoot bytes past the mark.
 constexpr size_t kFlushUnit = 64 * 1024;
-constexpr size_t kTextBufferSize = kFlushUnit + 32;  // room for one word beyond the mark
+constexpr size_t kTextOvershoot = kFlushUnit / 2;
+constexpr size_t kTextBufferSize = kFlushUnit + kTextOvershoot + 32;  // and one word beyond
 
 // The first 76 bytes of every document-mode text file.
 extern const std::array<uint8_t, 76> kDocumentPrefix;

@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -17,33 +15,19 @@
 namespace unixcli {
 namespace {
 
-// The macro as the lister reads it, read ahead in large pieces; zeros past
-// its end. It keeps the length it has read and its last two bytes.
+// The macro as the lister reads it; zeros past its end. It keeps the
+// length it has read and its last two bytes.
 class HostMacroInput : public lister::MacroInput {
  public:
-  explicit HostMacroInput(platform::HostSource& source)
-      : source_(source), ahead_(new char[kReadAhead]) {}
+  explicit HostMacroInput(platform::HostSource& source) : source_(source) {}
   size_t Read(uint8_t* bytes, size_t count) override {
-    const size_t asked = count;
-    while (count > 0) {
-      if (next_ == end_) {
-        next_ = 0;
-        end_ = source_.Read(ahead_.get(), kReadAhead);
-        if (end_ == 0) {
-          std::fill(bytes, bytes + count, 0);
-          return asked - count;
-        }
-        length_ += int64_t(end_);
-        tail_[0] = end_ >= 2 ? uint8_t(ahead_[end_ - 2]) : tail_[1];
-        tail_[1] = uint8_t(ahead_[end_ - 1]);
-      }
-      const size_t n = std::min(count, end_ - next_);
-      std::memcpy(bytes, ahead_.get() + next_, n);
-      next_ += n;
-      bytes += n;
-      count -= n;
-    }
-    return asked;
+    const size_t got = source_.Read(reinterpret_cast<char*>(bytes), count);
+    std::fill(bytes + got, bytes + count, 0);
+    length_ += int64_t(got);
+    if (got >= 2) tail_[0] = bytes[got - 2];
+    else if (got == 1) tail_[0] = tail_[1];
+    if (got >= 1) tail_[1] = bytes[got - 1];
+    return got;
   }
   void Close() override {}
   // Once the file has been read to its end.
@@ -51,12 +35,9 @@ class HostMacroInput : public lister::MacroInput {
   const uint8_t (&tail() const)[2] { return tail_; }
 
  private:
-  static constexpr size_t kReadAhead = 64 * 1024;
   platform::HostSource& source_;
-  std::unique_ptr<char[]> ahead_;
-  size_t next_ = 0, end_ = 0;  // the unread part of ahead_
-  int64_t length_ = 0;         // read so far
-  uint8_t tail_[2] = {};       // the last two bytes read
+  int64_t length_ = 0;    // read so far
+  uint8_t tail_[2] = {};  // the last two bytes read
 };
 
 // The macro's bytes on their way to the lister, read by the checker too.
@@ -70,10 +51,6 @@ class CheckedMacroInput : public lister::MacroInput {
     return delivered;
   }
   void Close() override { input_.Close(); }
-  // Bytes read before, from the start of the file.
-  void Take(std::string_view bytes) {
-    feed_.Bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  }
 
  private:
   lister::MacroInput& input_;
@@ -175,9 +152,12 @@ void ListOne(Run& run, const std::string& operand) {
   if (!source.Open(operand, run.streams.input))
     return run.diagnostics.Failed(name, source.failure());
   HostMacroInput input(source);
+  checker::Checker checker;
+  CheckedMacroInput checked(input, checker);
+  lister::MacroInput& read = run.options.check ? static_cast<lister::MacroInput&>(checked) : input;
   std::string block;
   const int64_t length = source.IsStream() ? lister::MacroReadState::kUntilEnd : source.Length();
-  lister::ReadFirstBlock(run.lister.read, input, length, block);
+  lister::ReadFirstBlock(run.lister.read, read, length, block);
   if (block.empty() || !lister::IsMacro(block))
     return run.diagnostics.Failed(name, "not a WordPerfect 5.x macro");
   const OutputTarget target = TargetFor(run, operand);
@@ -194,10 +174,6 @@ void ListOne(Run& run, const std::string& operand) {
   std::optional<ListingCopy> copy;
   if (run.options.check) copy.emplace();
   ListingSink sink(*output, copy ? &copy->output : nullptr);
-  checker::Checker checker;
-  CheckedMacroInput checked(input, checker);
-  if (run.options.check) checked.Take(block);
-  lister::MacroInput& read = run.options.check ? static_cast<lister::MacroInput&>(checked) : input;
   run.lister.output.sink = &sink;
   while (!lister::ListNextBlock(run.lister, read, block)) {
   }
@@ -253,7 +229,7 @@ int RunUnloomCli(const std::vector<std::string>& args, const Streams& streams) {
   lister::Lister lister(
       options.document ? lister::OutputMode::kDocument : lister::OutputMode::kAscii,
       lister::Spelling::kLossless, linuxText);
-  if (!lister.output.ObtainBuffer()) {
+  if (!lister.ObtainBuffers()) {
     diagnostics.Failed("unl", "not enough memory");
     return diagnostics.status();
   }
