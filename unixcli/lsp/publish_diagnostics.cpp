@@ -7,8 +7,8 @@ namespace {
 
 // JSON text written as it goes, for a message too large to be built as
 // values first: a thousand diagnostics would be tens of thousands of them.
-// Keys go in the order Json's own objects keep (by name), so the text is
-// the one Json would write.
+// Keys go in the order Json's own objects keep (by name), and strings
+// through Json's own serializer, so the text is the one Json would write.
 class JsonText {
  public:
   explicit JsonText(std::string& out)
