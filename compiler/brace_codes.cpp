@@ -131,7 +131,7 @@ Resolution ResolveClosingBrace(const std::string& text, int p) {
   int b = 0;
   bool closedBetween = false;
   for (int i = p - 1; i >= 1; --i) {
-    int c = At(text, i);
+    const char c = text[size_t(i - 1)];  // p lies in the text, and so does i
     if (c == '{') {
       b = i;
       break;

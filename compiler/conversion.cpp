@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "compiler/brace_codes.h"
 #include "compiler/description.h"
@@ -220,7 +221,7 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
 
 bool ConvertPair(CompilerState& state, ConversionIo& io) {
   state.words = NextWordBuffer(state, io);
-  std::fill_n(state.words, kWordBufferSize, Word{0});  // a fresh, zero-filled buffer for every pair
+  std::memset(state.words, 0, kWordBufferBytes);  // a fresh, zero-filled buffer for every pair
   macro::BuildHeader(state.words);
   state.wordIndex = macro::kFirstBodyWord;
   state.carry.clear();

@@ -11,11 +11,16 @@ namespace {
 
 constexpr std::string_view kKeyword = "{DESCRIPTION}";
 
-// 0-based index of the first "{DESCRIPTION}", letters compared without case.
+// 0-based index of the first "{DESCRIPTION}", letters compared without case:
+// only a "{" can start it, and those are found fast.
 size_t FindKeyword(const std::string& text) {
-  auto it = std::search(text.begin(), text.end(), kKeyword.begin(), kKeyword.end(),
-                        [](char a, char b) { return char(FoldLetter(uint8_t(a))) == b; });
-  return it == text.end() ? std::string::npos : size_t(it - text.begin());
+  const auto same = [](char k, char c) { return char(FoldLetter(uint8_t(c))) == k; };
+  for (size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+    if (text.size() - at < kKeyword.size()) break;
+    if (std::equal(kKeyword.begin() + 1, kKeyword.end(), text.begin() + ptrdiff_t(at + 1), same))
+      return at;
+  }
+  return std::string::npos;
 }
 
 }  // namespace

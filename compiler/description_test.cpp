@@ -29,6 +29,10 @@ TEST(Description, TakesTheDescriptionAndTurnsItsLineIntoAComment) {
       {"fifty characters", "{DESCRIPTION}" + fifty + "~", false, std::string(39, 'd'),
        "{:}          " + fifty + "~"},
       {"later in the text", "ab{Description}c~", false, "c", "ab{:}          c~"},
+      {"behind other braces", "{HOME}{{DESCRIPTION}", false, "", "{HOME}{{DESCRIPTION}"},
+      {"behind another code", "{HOME}{DESCRIPTION}Hi~", false, "Hi", "{HOME}{:}          Hi~"},
+      {"cut short at the end", "ab{DESCRIPTIO", false, "", "ab{DESCRIPTIO"},
+      {"whole at the end", "ab{DESCRIPTION}", false, "", "ab{:}          "},
   };
   for (const Case& c : cases) {
     std::string text = c.text;

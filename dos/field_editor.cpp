@@ -24,21 +24,25 @@ constexpr CursorShape kOverwriteColour{6, 7}, kInsertColour{3, 7};
 // in EditorState count on past 80 in the same way.
 class Field {
  public:
-  Field(Screen& s, EditorState& e) : s_(s), e_(e) {}
+  Field(Screen& s, EditorState& e)
+      : s_(s),
+        e_(e),
+        cells_(s.CellAfter(e.row, e.firstColumn, 0)),
+        width_(e.lastColumn - e.firstColumn + 1) {}
 
-  int Width() const { return e_.lastColumn - e_.firstColumn + 1; }
+  int Width() const { return width_; }
   int Cursor() const { return e_.cursorColumn - e_.firstColumn; }  // 0-based
   bool OnFirst() const { return e_.cursorColumn == e_.firstColumn; }
   bool OnLast() const { return e_.cursorColumn == e_.lastColumn; }
 
-  platform::Cell& At(int i) { return *s_.CellAfter(e_.row, e_.firstColumn, i); }
+  platform::Cell& At(int i) { return cells_[i]; }
   uint8_t Char(int i) { return At(i).ch; }
   void Put(int i, uint8_t ch) { At(i).ch = ch; }
 
-  std::string Text() {
-    std::string text;
-    for (int i = 0; i < Width(); ++i) text += char(Char(i));
-    return text;
+  // The characters of the field into text, in place of what it held.
+  void CopyText(std::string& text) {
+    text.resize(size_t(Width()));
+    for (int i = 0; i < Width(); ++i) text[size_t(i)] = char(Char(i));
   }
   void Write(const std::string& text) {
     for (int i = 0; i < Width(); ++i) Put(i, uint8_t(platform::UpperAscii(text[size_t(i)])));
@@ -81,6 +85,9 @@ class Field {
  private:
   Screen& s_;
   EditorState& e_;
+  // Start keeps the field on the screen and fixes its place and width.
+  platform::Cell* cells_;  // the field's first cell
+  int width_;
 };
 
 void Start(Screen& s, EditorState& e, const std::string& text, int row, int column) {
@@ -114,7 +121,7 @@ void EditField(FrontEnd& fe, std::string& text, int& fieldMode, uint8_t exitAttr
   f.Paint(editAttr);
   f.MoveTo(f.Cursor());
   f.SetShape();
-  e.restoreText = f.Text();
+  f.CopyText(e.restoreText);
 
   int exitKey = 0;  // no key has the code 0
   while (exitKey == 0) {
@@ -169,7 +176,8 @@ void EditField(FrontEnd& fe, std::string& text, int& fieldMode, uint8_t exitAttr
   }
 
   fieldMode = exitKey;
-  text = f.Text() + e.beyondScreen;
+  f.CopyText(text);
+  text += e.beyondScreen;
   f.Paint(exitAttr);
   s.cursorStart = e.startCursorStart;
   s.cursorEnd = e.startCursorEnd;

@@ -9,7 +9,8 @@
 //      and Esc
 //   4  length of the text (0 to 255)
 // Each key byte is a key code, except 0, which makes the next byte an
-// extended key (minus it, as the BIOS reports a scan code).
+// extended key (minus it, as the BIOS reports a scan code). Keys past the
+// first kMaxKeys are not typed.
 // Seeds are binary; fuzz/corpus/field_editor_fuzz holds a few.
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +35,9 @@ using platform::Screen;
 
 constexpr uint8_t kExit = 0x17, kEdit = 0x71;
 constexpr int kCells = Screen::kRows * Screen::kColumns;
+// Enough to fill the widest field four times over; every key costs a look
+// at the whole field, so more of them only slow the run.
+constexpr size_t kMaxKeys = 1024;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -122,7 +126,7 @@ class Watcher : public platform::Presenter {
 // Key bytes as key codes.
 std::vector<int> Keys(const uint8_t* data, size_t size) {
   std::vector<int> keys;
-  for (size_t i = 0; i < size; ++i) {
+  for (size_t i = 0; i < size && keys.size() < kMaxKeys; ++i) {
     if (data[i] != 0) {
       keys.push_back(data[i]);
     } else if (i + 1 < size) {
@@ -132,11 +136,18 @@ std::vector<int> Keys(const uint8_t* data, size_t size) {
   return keys;
 }
 
+// The control characters (below 0x20) of a text, bit c for character c.
+uint32_t ControlsIn(const std::string& text) {
+  uint32_t controls = 0;
+  for (char c : text)
+    if (uint8_t(c) < 0x20) controls |= 1u << uint8_t(c);
+  return controls;
+}
+
 // Characters below 0x20 in the result must come from the text given.
-void CheckControls(const std::string& result, const std::string& given) {
-  for (char c : result)
-    if (uint8_t(c) < 0x20 && given.find(c) == std::string::npos)
-      Fail("a control character appeared that was not in the text");
+void CheckControls(const std::string& result, uint32_t given) {
+  if ((ControlsIn(result) & ~given) != 0)
+    Fail("a control character appeared that was not in the text");
 }
 
 void CheckReturn(const Screen& s, const Watcher& w, const std::string& text, Span span,
@@ -153,7 +164,7 @@ void CheckReturn(const Screen& s, const Watcher& w, const std::string& text, Spa
 void RunEditField(dos::FrontEnd& fe, Watcher& w, testing_support::ScriptKeyboard& keys,
                   std::string text, int row, int column) {
   Screen& s = fe.screen();
-  const std::string given = text;
+  const uint32_t given = ControlsIn(text);
   const size_t size = std::max<size_t>(text.size(), 1);
   const uint8_t shapeStart = s.cursorStart, shapeEnd = s.cursorEnd;
   Span span = FieldSpan(row, column, text.size());
@@ -172,7 +183,7 @@ void RunEditField(dos::FrontEnd& fe, Watcher& w, testing_support::ScriptKeyboard
 void RunEditLoop(dos::FrontEnd& fe, Watcher& w, std::string text, int width, int row,
                  int column, bool upDown) {
   Screen& s = fe.screen();
-  const std::string given = text;
+  const uint32_t given = ControlsIn(text);
   const uint8_t shapeStart = s.cursorStart, shapeEnd = s.cursorEnd;
   // The field shows at most width characters, a long text by its end.
   Span span = FieldSpan(row, column, size_t(width));

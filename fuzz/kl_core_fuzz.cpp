@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "compiler/conversion.h"
+#include "fuzz/fuzz_io.h"
 #include "macro/header.h"
-#include "tests/support/memory_io.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void Check(bool condition) {
 
 // 56 + P + 2(n + 1) bytes, the body behind the packet, 0x0000 last and
 // nowhere before it.
-void CheckMacro(const std::string& macro) {
+void CheckMacro(std::string_view macro) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(macro.data());
   const size_t size = macro.size();
   Check(size >= 60 && size % 2 == 0);
@@ -30,34 +31,36 @@ void CheckMacro(const std::string& macro) {
 }
 
 // One compiler state for the whole run, each input a file of it, as a batch
-// run converts them.
-void Convert(compiler::CompilerState& state, std::string source) {
-  testing_support::MemoryIo io(std::move(source));
+// run converts them: the source is head and then the input.
+void Convert(compiler::CompilerState& state, fuzzing::FuzzIo& io, std::string_view head,
+             std::string_view input) {
+  io.Start(head, input);
   compiler::SourceKind kind = compiler::ConvertSource(state, io);
   if (kind == compiler::SourceKind::kAscii || kind == compiler::SourceKind::kDocument)
-    CheckMacro(io.macro);
-  else
-    Check(io.macro.empty());
+    CheckMacro(io.Macro());
+  else Check(io.Macro().empty());
 }
 
 // A document prefix whose pointer the first two bytes choose (up to 12 KiB),
-// the rest of the input behind it.
-std::string AsDocument(const uint8_t* data, size_t size) {
+// to stand before the whole input.
+std::string_view DocumentPrefix(const uint8_t* data, size_t size) {
+  static std::string prefix(16 + 12000, ' ');
   uint32_t pointer = 16;
   if (size >= 2) pointer += (data[0] | (data[1] << 8)) % 12000;
-  std::string doc;
-  doc.reserve(pointer + size);
-  const char prefix[16] = {'\xFF', 'W', 'P', 'C', char(pointer & 0xFF), char(pointer >> 8), 0, 0,
-                           1, 10, 0, 0, 0, 0, 0, 0};
-  doc.append(prefix, 16).append(pointer - 16, ' ');
-  return doc.append(reinterpret_cast<const char*>(data), size);
+  const char header[16] = {
+      '\xFF', 'W', 'P', 'C', char(pointer & 0xFF), char(pointer >> 8), 0, 0, 1, 10, 0, 0,
+      0,      0,   0,   0};
+  prefix.replace(0, 16, header, 16);
+  return std::string_view(prefix).substr(0, pointer);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static compiler::CompilerState state;
-  Convert(state, std::string(reinterpret_cast<const char*>(data), size));
-  Convert(state, AsDocument(data, size));
+  static fuzzing::FuzzIo io;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  Convert(state, io, {}, input);
+  Convert(state, io, DocumentPrefix(data, size), input);
   return 0;
 }

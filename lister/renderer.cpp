@@ -31,9 +31,16 @@ uint8_t* Put(uint8_t* p, const LengthPrefixed& text) {
   return p + text.length;
 }
 // The length is read before the copy: the copy could reach the table, as
-// far as the compiler knows, and would have it read the length again.
+// far as the compiler knows, and would have it read the length again. The
+// vector copy is what the memcpy compiles to, but the address sanitizer
+// checks it in line, where it makes the memcpy a call.
 uint8_t* Put(uint8_t* p, const Table& table, macro::Word w, size_t length) {
+#if defined(KL_SSE2)
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.text[w].bytes)));
+#else
   std::memcpy(p, table.text[w].bytes, sizeof(Slot));
+#endif
   return p + length;
 }
 

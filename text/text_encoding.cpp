@@ -1,11 +1,13 @@
 #include "text/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 #include <vector>
 
 #include "text/cp437.h"
+#include "text/wide_decoding.h"
 
 #include "text/vector_loops.h"
 
@@ -250,61 +252,81 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
   const __m128i beforeLead = _mm_set1_epi8(char(0xC1)), afterLead = _mm_set1_epi8(char(0xE0));
   const __m128i secondAfter = _mm_set1_epi8(char(0xC0));  // signed: below it, 0x80 - 0xBF
   const unsigned highBytes = cp437 ? 0 : 0xFFFF;
-  while (end - p >= 48) {
-    const char* const block = p;
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-    const unsigned high = unsigned(_mm_movemask_epi8(v)) & highBytes;
-    if ((lfs | high) == 0) {  // a plain block, with no LF, goes through as it is
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-      p += 16;
-      out += 16;
-      continue;
-    }
-    const unsigned leads = unsigned(_mm_movemask_epi8(_mm_and_si128(
-                               _mm_cmpgt_epi8(v, beforeLead), _mm_cmplt_epi8(v, afterLead)))) &
-                           highBytes;
-    const unsigned seconds =
-        unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(v, secondAfter))) & highBytes;
-    // Where the bytes from 0x80 up are not leads each followed by one
-    // second byte (0x80 - 0xBF): the stop is there, or at the lead before it.
-    const unsigned afterLeads = (leads << 1) & 0xFFFF;
-    unsigned bad = (high ^ (leads | seconds)) | (seconds ^ afterLeads);
-    if ((leads & 0x8000) != 0 && (uint8_t(block[16]) & 0xC0) != 0x80) bad |= 0x8000;
-    unsigned stop = 16;
-    if (bad != 0) {
-      stop = unsigned(std::countr_zero(bad));
-      if (stop > 0) stop -= (leads >> (stop - 1)) & 1;
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-    for (unsigned events = (leads | lfs) & ((1u << stop) - 1); events != 0; events &= events - 1) {
-      const char* at = block + std::countr_zero(events);
-      out += at - p;
-      p = at;
-      if (*p == kLf) {
-        lineEnd(p[-1] == kCr);
-      } else {
-        const uint8_t byte = byteOfGlyph[(size_t(uint8_t(p[0])) << 6) + uint8_t(p[1]) - 0x3080];
-        if (byte == 0) {
-          stopped = true;
-          break;
-        }
-        *out++ = char(byte);
-        p += 2;
+  // Up to until, while 48 bytes are left (the caller makes sure of the first).
+  auto blocks16 = [&](const char* until) {
+    const char* const last = std::min(until, end - 47);
+    while (p < last) {
+      const char* const block = p;
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+      const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+      const unsigned high = unsigned(_mm_movemask_epi8(v)) & highBytes;
+      if ((lfs | high) == 0) {  // a plain block, with no LF, goes through as it is
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+        p += 16;
+        out += 16;
+        continue;
       }
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+      const unsigned leads = unsigned(_mm_movemask_epi8(_mm_and_si128(
+                                 _mm_cmpgt_epi8(v, beforeLead), _mm_cmplt_epi8(v, afterLead)))) &
+                             highBytes;
+      const unsigned seconds =
+          unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(v, secondAfter))) & highBytes;
+      // Where the bytes from 0x80 up are not leads each followed by one
+      // second byte (0x80 - 0xBF): the stop is there, or at the lead before it.
+      const unsigned afterLeads = (leads << 1) & 0xFFFF;
+      unsigned bad = (high ^ (leads | seconds)) | (seconds ^ afterLeads);
+      if ((leads & 0x8000) != 0 && (uint8_t(block[16]) & 0xC0) != 0x80) bad |= 0x8000;
+      unsigned stop = 16;
+      if (bad != 0) {
+        stop = unsigned(std::countr_zero(bad));
+        if (stop > 0) stop -= (leads >> (stop - 1)) & 1;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+      for (unsigned events = (leads | lfs) & ((1u << stop) - 1); events != 0;
+           events &= events - 1) {
+        const char* at = block + std::countr_zero(events);
+        out += at - p;
+        p = at;
+        if (*p == kLf) {
+          lineEnd(p[-1] == kCr);
+        } else {
+          const uint8_t byte = byteOfGlyph[(size_t(uint8_t(p[0])) << 6) + uint8_t(p[1]) - 0x3080];
+          if (byte == 0) {
+            stopped = true;
+            break;
+          }
+          *out++ = char(byte);
+          p += 2;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+      }
+      if (stopped) return;
+      const char* const next = block + stop;
+      if (p < next) {
+        out += next - p;
+        p = next;
+      }
+      if (stop < 16) {
+        stopped = true;
+        return;
+      }
     }
+  };
+  // Where the processor has them, 64-byte blocks first; the sixteen-byte
+  // ones take the next 64 bytes after each stop of those, then the wide
+  // blocks go on.
+  const bool wide = HasWideDecoding();
+  for (;;) {
+    if (wide) {
+      DecodeCursor cursor{p, out, line, lineStart, p != start ? p[-1] == kCr : afterCr_};
+      DecodeWideBlocks(cursor, end, cp437, byteOfGlyph + 0x80);
+      if (cursor.line != line) lineStartColumn = 1;
+      p = cursor.in, out = cursor.out, line = cursor.line, lineStart = cursor.lineStart;
+    }
+    if (end - p < 48) break;
+    blocks16(wide ? p + 64 : end);
     if (stopped) break;
-    const char* const next = block + stop;
-    if (p < next) {
-      out += next - p;
-      p = next;
-    }
-    if (stop < 16) {
-      stopped = true;
-      break;
-    }
   }
 #endif
   while (!stopped && p != end) {

@@ -129,6 +129,28 @@ std::string RandomMix(std::mt19937& random, std::span<const std::string_view> pa
   return in;
 }
 
+// 1500 random mixes of up to maxSize bytes in UTF-8, each decoded whole
+// and in pieces of pieceFrom to pieceFrom + pieceSpan - 1 bytes, against
+// the same text decoded a byte at a time.
+struct Mixes {
+  uint32_t seed;
+  size_t maxSize;
+  Picks picks;
+  size_t pieceFrom, pieceSpan;
+};
+void ExpectMixesDecodeAlike(std::span<const std::string_view> parts, const Mixes& mixes) {
+  std::mt19937 random(mixes.seed);
+  for (int n = 0; n < 1500; ++n) {
+    const size_t size = random() % mixes.maxSize;
+    const std::string in = RandomMix(random, parts, size, mixes.picks);
+    const size_t piece = mixes.pieceFrom + random() % mixes.pieceSpan;
+    SCOPED_TRACE(testing::Message() << testing::PrintToString(in) << " in pieces of " << piece);
+    const Decoded byByte = Decode(in, TextEncoding::kUtf8, 1);
+    ExpectSame(Decode(in, TextEncoding::kUtf8, in.size() + 1), byByte);
+    ExpectSame(Decode(in, TextEncoding::kUtf8, piece), byByte);
+  }
+}
+
 // Texts with faults anywhere, decoded whole (sixteen bytes at a time) and a
 // byte at a time: the same text, the same fault, the same line and column.
 TEST(TextDecoder, WholeAsByteByByte) {
@@ -148,8 +170,9 @@ TEST(TextDecoder, WholeAsByteByByte) {
 
 // Long mixes of plain runs and two-byte glyphs, so that plain blocks pass
 // whole and a glyph straddles every block edge, now and then a glyph code
-// page 437 lacks, an overlong or a lead cut short: decoded whole and in
-// pieces of 1 to 40 bytes, the same text, fault, line and column.
+// page 437 lacks, an overlong or a lead cut short: decoded whole, in
+// pieces of 1 to 40 bytes and a byte at a time, the same text, fault, line
+// and column.
 TEST(TextDecoder, LongMixesWholeAsInPieces) {
   const std::string_view parts[] = {"abcdefghijklmnopqrstuvwxyz01234",
                                     "abcdefghijklmnop",
@@ -165,14 +188,27 @@ TEST(TextDecoder, LongMixesWholeAsInPieces) {
                                     "\xC1\x81",
                                     "\xC3",
                                     "\xA9"};
-  std::mt19937 random(20261223);
-  for (int n = 0; n < 1500; ++n) {
-    const size_t size = random() % 700;
-    const std::string in = RandomMix(random, parts, size, {200, 196, 10});
-    const size_t piece = 1 + random() % 40;
-    SCOPED_TRACE(testing::Message() << testing::PrintToString(in) << " in pieces of " << piece);
-    ExpectSame(Decode(in, TextEncoding::kUtf8), Decode(in, TextEncoding::kUtf8, piece));
-  }
+  ExpectMixesDecodeAlike(parts, {20261223, 700, {200, 196, 10}, 1, 40});
+}
+
+// Long texts of plain runs, line ends and pairs of U+0080 - U+00FF, so
+// that blocks of 64 bytes pass one after another with pairs across their
+// edges and several LFs in one, now and then a pair code page 437 lacks, a
+// lead cut short or a lead of another pair; in pieces of 60 to 139 bytes.
+TEST(TextDecoder, LongLatinTextsWholeAndInPiecesAsByteByByte) {
+  const std::string_view parts[] = {"abcdefghijklmnopqrstuvwxyz0123456789",
+                                    "abc",
+                                    "\n",
+                                    "\r\n",
+                                    "\r",
+                                    "\xC3\xA9",
+                                    "\xC2\xB0",
+                                    "\xC3\x9C",
+                                    "\xC2\xA4",
+                                    "\xC3",
+                                    "\xCE\xB1",
+                                    "\xA9"};
+  ExpectMixesDecodeAlike(parts, {20261224, 1500, {400, 398, 8}, 60, 80});
 }
 
 TEST(TextDecoder, FaultsTellTheirLineAndColumn) {
@@ -199,6 +235,12 @@ TEST(TextDecoder, FaultsTellTheirLineAndColumn) {
        16},
       {std::string(20, 'a') + "\xC3\xA9\xC2\x80" + std::string(60, 'z'),
        TextDecoder::Fault::kNotInCodePage, 1, 22},
+      // The same as the last byte of a block of 64 and the first of the next.
+      {std::string(63, 'a') + "\xC3z" + std::string(90, 'z'), TextDecoder::Fault::kNotUtf8, 1, 64},
+      {std::string(63, 'a') + "\xC2\xA4" + std::string(90, 'z'), TextDecoder::Fault::kNotInCodePage,
+       1, 64},
+      {std::string(63, 'a') + "\xC3\xA9\xA9" + std::string(90, 'z'), TextDecoder::Fault::kNotUtf8,
+       1, 65},
   };
   for (const Case& c : cases) {
     Decoded d = Decode(c.in, TextEncoding::kUtf8);

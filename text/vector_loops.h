@@ -6,3 +6,8 @@
 #define KL_SSE2 1
 #include <emmintrin.h>
 #endif
+// KL_AVX512 is set where the decoder also has a loop for processors with
+// AVX-512 (VBMI2), chosen when the program starts on one.
+#if defined(KL_SSE2) && defined(__x86_64__) && defined(__GNUC__)
+#define KL_AVX512 1
+#endif

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,14 +25,14 @@ struct MacroParts {
 // out.
 class BodyWords {
  public:
-  explicit BodyWords(const std::string& bytes)
+  explicit BodyWords(std::string_view bytes)
       : bytes_(reinterpret_cast<const uint8_t*>(bytes.data())),
         size_(bytes.size()),
         at_(macro::Read32(bytes_, size_, macro::kBodyPointerOffset)) {}
   // The next word into w; false at the end.
   bool Next(macro::Word& w) {
     for (; at_ + 1 < size_; at_ += 2)
-      if ((w = macro::Read16(bytes_, size_, at_)) != 0) {
+      if ((w = macro::MakeWord(bytes_[at_ + 1], bytes_[at_])) != 0) {
         at_ += 2;
         return true;
       }
@@ -44,12 +45,12 @@ class BodyWords {
 };
 
 // The description as UNL reads it, trailing blanks and NULs removed.
-inline std::string MacroDescription(const std::string& bytes) {
+inline std::string MacroDescription(std::string_view bytes) {
   const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
   std::string description;
   const size_t n = macro::Read16(b, bytes.size(), macro::kPacketLengthOffset);
   if (n > 1 && bytes.size() > 56 && bytes[56] != 0) {
-    description = bytes.substr(56, n);
+    description = std::string(bytes.substr(56, n));
     while (!description.empty() && (description.back() == 0 || description.back() == ' '))
       description.pop_back();
   }
@@ -57,7 +58,7 @@ inline std::string MacroDescription(const std::string& bytes) {
 }
 
 // Body and description as UNL reads them.
-inline MacroParts ParseMacro(const std::string& bytes) {
+inline MacroParts ParseMacro(std::string_view bytes) {
   MacroParts m;
   m.description = MacroDescription(bytes);
   BodyWords words(bytes);
@@ -65,8 +66,15 @@ inline MacroParts ParseMacro(const std::string& bytes) {
   return m;
 }
 
-// Whether two macros have the same body, as UNL reads them.
-inline bool SameBody(const std::string& a, const std::string& b) {
+// Whether two macros have the same body, as UNL reads them: the bytes from
+// each body's start on alike, or else word by word with zero words left out.
+inline bool SameBody(std::string_view a, std::string_view b) {
+  const auto body = [](std::string_view bytes) {
+    const size_t at = macro::Read32(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                    macro::kBodyPointerOffset);
+    return at < bytes.size() ? bytes.substr(at) : std::string_view();
+  };
+  if (body(a) == body(b)) return true;
   BodyWords left(a), right(b);
   macro::Word l = 0, r = 0;
   for (;;) {
