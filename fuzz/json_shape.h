@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fuzz {
+namespace fuzzing {
 
 // All false for a text that is not a JSON object.
 struct JsonShape {
@@ -294,4 +294,4 @@ class JsonShapeReader {
 #pragma clang attribute pop
 #endif
 
-}  // namespace fuzz
+}  // namespace fuzzing

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace fuzz {
+namespace fuzzing {
 namespace {
 
 using Json = nlohmann::json;
@@ -141,4 +141,4 @@ TEST(JsonShapeTest, TellsALineOutsideItsBound) {
 }
 
 }  // namespace
-}  // namespace fuzz
+}  // namespace fuzzing

@@ -40,8 +40,8 @@ class BytesSource : public unixcli::lsp::ByteSource {
   size_t at_ = 0;
 };
 
-fuzz::JsonShape ShapeOf(const std::string& text, uint64_t lineBound = UINT64_MAX) {
-  static fuzz::JsonShapeReader reader;  // its room kept
+fuzzing::JsonShape ShapeOf(const std::string& text, uint64_t lineBound = UINT64_MAX) {
+  static fuzzing::JsonShapeReader reader;  // its room kept
   return reader.Read(text, lineBound);
 }
 
@@ -50,7 +50,7 @@ fuzz::JsonShape ShapeOf(const std::string& text, uint64_t lineBound = UINT64_MAX
 size_t Answers(const std::vector<std::string>& replies, uint64_t lineBound = UINT64_MAX) {
   size_t answers = 0;
   for (const std::string& reply : replies) {
-    const fuzz::JsonShape shape = ShapeOf(reply, lineBound);
+    const fuzzing::JsonShape shape = ShapeOf(reply, lineBound);
     Expect(shape.object && !shape.lineOutside);
     answers += shape.hasId;
   }
@@ -76,7 +76,7 @@ void AsStream(const uint8_t* data, size_t size) {
       Expect(replies.size() == 1 && Answers(replies) == 1);
       continue;
     }
-    const fuzz::JsonShape request = ShapeOf(body);
+    const fuzzing::JsonShape request = ShapeOf(body);
     const size_t answers = Answers(server.Handle(body));
     if (request.object && request.hasId && request.hasMethod) Expect(answers == 1);
     if (server.exited()) break;
@@ -122,7 +122,7 @@ void AsDocument(const uint8_t* data, size_t size) {
                 i + 1, methods[i], b % 8, b / 8);
   const std::vector<std::string> replies = server.Handle(request);
   Expect(replies.size() == 1 && Answers(replies, lines) == 1);
-  const fuzz::JsonShape reply = ShapeOf(replies[0]);
+  const fuzzing::JsonShape reply = ShapeOf(replies[0]);
   Expect(reply.idIsInteger && reply.id == int64_t(i) + 1 && reply.hasResult);
   const std::vector<std::string> closed =
       server.Handle(R"({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":)"

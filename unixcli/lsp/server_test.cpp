@@ -164,7 +164,8 @@ TEST(ServerTest, DiagnosticsKeepQuotesBackslashesAndControlsOfTheirTexts) {
   const std::string uri = "file:///a \"b\"\\c\x01.txt";
   const std::vector<Json> sent = s.Notify(
       "textDocument/didOpen",
-      {{"textDocument", {{"uri", uri}, {"version", -7}, {"text", "{A\"\\\x02}\n{WHILE}1~{IF}x~{END WHILE}\n"}}}});
+      {{"textDocument",
+        {{"uri", uri}, {"version", -7}, {"text", "{A\"\\\x02}\n{WHILE}1~{IF}x~{END WHILE}\n"}}}});
   ASSERT_EQ(sent.size(), 1u);
   const Json& params = sent[0]["params"];
   EXPECT_EQ(params["uri"], uri);
@@ -296,7 +297,9 @@ TEST(ServerTest, LabelsLeadToTheirDefinitionsAndUses) {
 TEST(ServerTest, LabelsMatchWithTheirLettersFoldedAsTheCheckerFoldsThem) {
   Session s;
   s.Start();
-  s.Open("{LABEL}gr\xC3\xB6\xC3\x9F" "e~\n{GO}GR\xC3\x96\xC3\x9F" "E~\n");
+  s.Open("{LABEL}gr\xC3\xB6\xC3\x9F"
+         "e~\n{GO}GR\xC3\x96\xC3\x9F"
+         "E~\n");
   const Json found = s.At("textDocument/definition", 1, 5)["result"];
   EXPECT_EQ(found["range"], RangeJson(0, 0, 12)) << found;
 }
