@@ -18,8 +18,8 @@ constexpr std::string_view kCommentPrefix = "{:}";  // goes on with a comment le
 bool Refill(ReadAhead& ahead, ConversionIo& io) {
   if (ahead.next != ahead.end) return true;
   if (ahead.unfetched <= 0) return false;
-  if (ahead.bytes.size() < ReadAhead::kSize) ahead.bytes.resize(ReadAhead::kSize);
   const size_t wanted = size_t(std::min<int64_t>(ahead.unfetched, int64_t(ReadAhead::kSize)));
+  if (ahead.bytes.size() < wanted) ahead.bytes.resize(wanted);  // a short source, a short room
   ahead.next = 0;
   ahead.end = io.ReadSource(ahead.bytes.data(), wanted);
   ahead.unfetched -= int64_t(ahead.end);

@@ -18,7 +18,7 @@ enum class SourceKind { kAscii, kDocument, kNotDocument, kEncrypted, kEmpty };
 // recognised.
 struct ReadAhead {
   static constexpr size_t kSize = 64 * 1024;
-  std::vector<char> bytes;     // kSize bytes once the first source is read
+  std::vector<char> bytes;     // up to kSize bytes, as many as the source has
   size_t next = 0, end = 0;    // the part not yet taken
   int64_t unfetched = 0;       // bytes of the source behind the read-ahead
 };

@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.maxFindings = 32;
   limits.maxOutlineEntries = 64;
 
-  std::vector<Word> words;
+  static std::vector<Word> words;  // its room kept between inputs
+  words.clear();
+  words.reserve(size);
   if (mode == 0) {
     for (size_t i = 0; i + 1 < size; i += 2) words.push_back(Word(data[i] | data[i + 1] << 8));
   } else if (mode == 1) {

@@ -2,12 +2,16 @@
 // (framing, JSON-RPC, the lifecycle), and as a document opened in it and
 // asked about at places the bytes choose. It never crashes, answers every
 // request once, sends only JSON, and places every range inside the document.
+// Messages are read without being built (json_shape.h), and the documents
+// go to one server kept between inputs, which closes each one again.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "fuzz/json_shape.h"
 #include "unixcli/lsp/framing.h"
 #include "unixcli/lsp/server.h"
 
@@ -36,71 +40,73 @@ class BytesSource : public unixcli::lsp::ByteSource {
   size_t at_ = 0;
 };
 
-std::vector<Json> Parsed(const std::vector<std::string>& replies) {
-  std::vector<Json> parsed;
+fuzzing::JsonShape ShapeOf(const std::string& text, uint64_t lineBound = UINT64_MAX) {
+  static fuzzing::JsonShapeReader reader;  // its room kept
+  return reader.Read(text, lineBound);
+}
+
+// Each reply is a JSON object with every "line" below lineBound; the number
+// of them that answer.
+size_t Answers(const std::vector<std::string>& replies, uint64_t lineBound = UINT64_MAX) {
+  size_t answers = 0;
   for (const std::string& reply : replies) {
-    parsed.push_back(Json::parse(reply, nullptr, false));
-    Expect(!parsed.back().is_discarded() && parsed.back().is_object());
+    const fuzzing::JsonShape shape = ShapeOf(reply, lineBound);
+    Expect(shape.object && !shape.lineOutside);
+    answers += shape.hasId;
   }
-  return parsed;
+  return answers;
 }
 
 void Initialize(Server& server) {
-  Parsed(server.Handle(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})"));
-}
-
-// Every range of a reply lies in the document's lines.
-void CheckRanges(const Json& j, size_t lines) {
-  if (j.is_object()) {
-    if (j.contains("line") && j["line"].is_number())
-      Expect(j["line"].get<int64_t>() >= 0 && size_t(j["line"].get<int64_t>()) < lines);
-    for (const auto& [key, value] : j.items()) CheckRanges(value, lines);
-  } else if (j.is_array()) {
-    for (const Json& value : j) CheckRanges(value, lines);
-  }
+  Expect(Answers(server.Handle(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})")) ==
+         1);
 }
 
 void AsStream(const uint8_t* data, size_t size) {
   BytesSource source(data, size);
-  unixcli::lsp::MessageReader reader(source);
+  unixcli::lsp::MessageReader frames(source);
   Server server;
   if (size > 0 && data[0] % 2 == 0) Initialize(server);
   std::string body, problem;
   for (;;) {
-    const auto result = reader.Next(body, problem);
+    const auto result = frames.Next(body, problem);
     if (result == unixcli::lsp::MessageReader::Result::kEnd) break;
     if (result == unixcli::lsp::MessageReader::Result::kBadFrame) {
-      Expect(Parsed(server.BadFrame(problem)).size() == 1);
+      const std::vector<std::string> replies = server.BadFrame(problem);
+      Expect(replies.size() == 1 && Answers(replies) == 1);
       continue;
     }
-    const Json request = Json::parse(body, nullptr, false);
-    const bool isRequest =
-        request.is_object() && request.contains("id") && request.contains("method");
-    size_t answers = 0;
-    for (const Json& reply : Parsed(server.Handle(body))) answers += reply.contains("id");
-    if (isRequest) Expect(answers == 1);
+    const fuzzing::JsonShape request = ShapeOf(body);
+    const size_t answers = Answers(server.Handle(body));
+    if (request.object && request.hasId && request.hasMethod) Expect(answers == 1);
     if (server.exited()) break;
   }
 }
 
+// The server of the documents: initialized once, without a document open
+// between inputs, so that each input frees what it takes (else libFuzzer
+// would run it again to look for a leak).
+Server& DocumentServer() {
+  static Server server;
+  static const bool initialized = (Initialize(server), true);
+  (void)initialized;
+  return server;
+}
+
 void AsDocument(const uint8_t* data, size_t size) {
-  // The client's JSON carries UTF-8 only: the bytes are made so first.
+  // The client's JSON carries UTF-8 only: the bytes are made so first. The
+  // line ends stay as they were.
   const std::string text = Json(std::string(reinterpret_cast<const char*>(data), size))
                                .dump(-1, ' ', false, Json::error_handler_t::replace);
-  Server server;
-  Initialize(server);
-  const std::string uri = "file:///f.txt";
-  const Json open = {
-      {"jsonrpc", "2.0"},
-      {"method", "textDocument/didOpen"},
-      {"params", {{"textDocument", {{"uri", uri}, {"version", 1}, {"text", Json::parse(text)}}}}}};
-  const std::vector<Json> published = Parsed(server.Handle(open.dump()));
-  Expect(published.size() == 1);
-  size_t lines = 1;
-  for (char c : Json::parse(text).get<std::string>()) lines += c == '\n';
   // A lone CR ends a line too: the count is only an upper bound then.
-  for (char c : Json::parse(text).get<std::string>()) lines += c == '\r';
-  CheckRanges(published[0], lines);
+  const size_t lines =
+      1 + size_t(std::count(data, data + size, '\n')) + size_t(std::count(data, data + size, '\r'));
+  Server& server = DocumentServer();
+  const std::vector<std::string> published =
+      server.Handle(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+                    R"({"uri":"file:///f.txt","version":1,"text":)" +
+                    text + "}}}");
+  Expect(published.size() == 1 && Answers(published, lines) == 0);
   // One question an input, which its last byte chooses, at the place the
   // byte before it gives: each input costs one reply, not six.
   const char* methods[] = {"textDocument/completion",     "textDocument/hover",
@@ -108,16 +114,20 @@ void AsDocument(const uint8_t* data, size_t size) {
                            "textDocument/documentSymbol", "textDocument/foldingRange"};
   const size_t i = size > 0 ? data[size - 1] % 6 : 0;
   const uint8_t b = size > 1 ? data[size - 2] : 0;
-  const Json request = {{"jsonrpc", "2.0"},
-                        {"id", int(i) + 1},
-                        {"method", methods[i]},
-                        {"params",
-                         {{"textDocument", {{"uri", uri}}},
-                          {"position", {{"line", b % 8}, {"character", b / 8}}},
-                          {"context", {{"includeDeclaration", true}}}}}};
-  const std::vector<Json> replies = Parsed(server.Handle(request.dump()));
-  Expect(replies.size() == 1 && replies[0]["id"] == int(i) + 1 && replies[0].contains("result"));
-  CheckRanges(replies[0]["result"], lines);
+  char request[320];
+  std::snprintf(request, sizeof request,
+                R"({"jsonrpc":"2.0","id":%zu,"method":"%s","params":{"textDocument":)"
+                R"({"uri":"file:///f.txt"},"position":{"line":%d,"character":%d},)"
+                R"("context":{"includeDeclaration":true}}})",
+                i + 1, methods[i], b % 8, b / 8);
+  const std::vector<std::string> replies = server.Handle(request);
+  Expect(replies.size() == 1 && Answers(replies, lines) == 1);
+  const fuzzing::JsonShape reply = ShapeOf(replies[0]);
+  Expect(reply.idIsInteger && reply.id == int64_t(i) + 1 && reply.hasResult);
+  const std::vector<std::string> closed =
+      server.Handle(R"({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":)"
+                    R"({"uri":"file:///f.txt"}}})");
+  Expect(closed.size() == 1 && Answers(closed) == 0);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ void MeasureCharacter(std::string_view text, size_t at, size_t& length, size_t& 
 }  // namespace
 
 DocumentText::DocumentText(std::string_view utf8) {
-  std::unique_ptr<char[]> out(new char[TextDecoder::MaxOutput(kPiece)]);
+  std::unique_ptr<char[]> out(new char[TextDecoder::MaxOutput(std::min(kPiece, utf8.size()))]);
   bytes_.reserve(utf8.size() + size_t(std::count(utf8.begin(), utf8.end(), '\n')));
   size_t start = 0;  // where the current decoder began
   size_t at = 0;

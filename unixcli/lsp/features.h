@@ -14,8 +14,8 @@ using Json = nlohmann::json;
 Json RangeOf(const DocumentText& text, Span span);
 Position PositionOf(const Json& position);
 
-// textDocument/publishDiagnostics: the parameters for the document.
-Json DiagnosticsOf(const Document& document, const std::string& uri);
+// The textDocument/publishDiagnostics notification of the document, as text.
+std::string PublishDiagnostics(const Document& document, const std::string& uri);
 // textDocument/completion after a "{": the codes that start with what follows it.
 Json Completion(const Document& document, Position at, bool snippets);
 // textDocument/hover on a brace code; null elsewhere.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 #include <optional>
 
 namespace unixcli::lsp {
@@ -52,21 +53,26 @@ bool MessageReader::Fill() {
     held_.erase(0, start_);
     start_ = 0;
   }
-  const size_t before = held_.size();
-  held_.resize(before + kReadSize);
-  const size_t n = source_.Read(held_.data() + before, kReadSize);
-  held_.resize(before + n);
+  // Read into a room of its own: growing held_ by a whole read's size would
+  // clear it, for every read however short.
+  if (!room_) room_ = std::make_unique_for_overwrite<char[]>(kReadSize);
+  const size_t n = source_.Read(room_.get(), kReadSize);
+  held_.append(room_.get(), n);
   if (n == 0) ended_ = true;
   return n > 0;
 }
 
-size_t MessageReader::HeaderLength() const {
+size_t MessageReader::HeaderLength() {
   const std::string_view held = std::string_view(held_).substr(start_, kMaxHeader);
-  for (size_t lf = held.find('\n'); lf != std::string_view::npos; lf = held.find('\n', lf + 1)) {
+  for (size_t lf = held.find('\n', scanned_); lf != std::string_view::npos;
+       lf = held.find('\n', lf + 1)) {
     // An empty line: LF LF, or LF CR LF.
     if (lf + 1 < held.size() && held[lf + 1] == '\n') return lf + 2;
     if (lf + 2 < held.size() && held[lf + 1] == '\r' && held[lf + 2] == '\n') return lf + 3;
   }
+  // The next search goes on from here: a line end in the last two bytes may
+  // still become an empty line.
+  scanned_ = held.size() > 2 ? held.size() - 2 : 0;
   return 0;
 }
 
@@ -90,13 +96,16 @@ MessageReader::Result MessageReader::Next(std::string& body, std::string& proble
   // Blank lines between messages are passed over.
   size_t header = 0;
   for (;;) {
+    const size_t from = start_;
     while (start_ < held_.size() && (held_[start_] == '\r' || held_[start_] == '\n')) ++start_;
+    if (start_ != from) scanned_ = 0;
     header = HeaderLength();
     if (header != 0) break;
     if (held_.size() - start_ >= kMaxHeader) {
       // No header ends in reach: its lines are dropped.
       const size_t lf = std::string_view(held_).substr(start_, kMaxHeader).rfind('\n');
       start_ += lf == std::string_view::npos ? kMaxHeader : lf + 1;
+      scanned_ = 0;
       problem = "a header longer than " + std::to_string(kMaxHeader) + " bytes";
       return Result::kBadFrame;
     }
@@ -108,6 +117,7 @@ MessageReader::Result MessageReader::Next(std::string& body, std::string& proble
   const std::optional<size_t> length =
       ContentLength(std::string_view(held_).substr(start_, header));
   start_ += header;
+  scanned_ = 0;
   if (!length) {
     problem = "a header without a Content-Length";
     return Result::kBadFrame;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,14 +37,17 @@ class MessageReader {
   // More bytes behind those held; false at the end.
   bool Fill();
   // The header block from the held bytes on: its length with the empty
-  // line, 0 while it is incomplete (or longer than kMaxHeader).
-  size_t HeaderLength() const;
+  // line, 0 while it is incomplete (or longer than kMaxHeader). Each search
+  // goes on where the one before stopped.
+  size_t HeaderLength();
   // Drops count bytes of content, held or still to come.
   void Skip(size_t count);
 
   ByteSource& source_;
+  std::unique_ptr<char[]> room_;  // what one read gives
   std::string held_;
-  size_t start_ = 0;  // of held_, taken
+  size_t start_ = 0;    // of held_, taken
+  size_t scanned_ = 0;  // of the header from start_, searched for its end
   bool ended_ = false;
 };
 

@@ -190,9 +190,7 @@ Server::Json Server::DocumentRequest(const std::string& method, const Json& para
 }
 
 void Server::Publish(const std::string& uri, const Document& document) {
-  Send({{"jsonrpc", "2.0"},
-        {"method", "textDocument/publishDiagnostics"},
-        {"params", DiagnosticsOf(document, uri)}});
+  out_.push_back(PublishDiagnostics(document, uri));
 }
 
 }  // namespace unixcli::lsp

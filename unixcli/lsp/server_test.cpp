@@ -158,6 +158,23 @@ TEST(ServerTest, DiagnosticsAtTheirRangesWithNotesAndClearedWhenMended) {
   EXPECT_TRUE(s.At("textDocument/hover", 0, 1)["result"].is_null());  // closed
 }
 
+TEST(ServerTest, DiagnosticsKeepQuotesBackslashesAndControlsOfTheirTexts) {
+  Session s;
+  s.Start();
+  const std::string uri = "file:///a \"b\"\\c\x01.txt";
+  const std::vector<Json> sent = s.Notify(
+      "textDocument/didOpen",
+      {{"textDocument",
+        {{"uri", uri}, {"version", -7}, {"text", "{A\"\\\x02}\n{WHILE}1~{IF}x~{END WHILE}\n"}}}});
+  ASSERT_EQ(sent.size(), 1u);
+  const Json& params = sent[0]["params"];
+  EXPECT_EQ(params["uri"], uri);
+  EXPECT_EQ(params["version"], -7);
+  ASSERT_EQ(params["diagnostics"].size(), 2u) << params.dump(1);
+  EXPECT_EQ(params["diagnostics"][0]["message"], "unknown code {A\"\\\x02}");
+  EXPECT_EQ(params["diagnostics"][1]["relatedInformation"][0]["location"]["uri"], uri);
+}
+
 TEST(ServerTest, AThousandDiagnosticsAtMostTheRestCounted) {
   Session s;
   s.Start();
@@ -280,7 +297,9 @@ TEST(ServerTest, LabelsLeadToTheirDefinitionsAndUses) {
 TEST(ServerTest, LabelsMatchWithTheirLettersFoldedAsTheCheckerFoldsThem) {
   Session s;
   s.Start();
-  s.Open("{LABEL}gr\xC3\xB6\xC3\x9F" "e~\n{GO}GR\xC3\x96\xC3\x9F" "E~\n");
+  s.Open("{LABEL}gr\xC3\xB6\xC3\x9F"
+         "e~\n{GO}GR\xC3\x96\xC3\x9F"
+         "E~\n");
   const Json found = s.At("textDocument/definition", 1, 5)["result"];
   EXPECT_EQ(found["range"], RangeJson(0, 0, 12)) << found;
 }
