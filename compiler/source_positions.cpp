@@ -5,10 +5,7 @@
 
 #include "text/vector_loops.h"
 
-// KL_AVX2: a loop for processors with AVX2, chosen as the program runs.
-#if defined(KL_SSE2) && defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define KL_AVX2 1
+#if defined(KL_AVX2)
 #define KL_AVX2_TARGET __attribute__((target("avx2")))
 #endif
 

@@ -6,8 +6,11 @@
 #define KL_SSE2 1
 #include <emmintrin.h>
 #endif
-// KL_AVX512 is set where the decoder also has a loop for processors with
-// AVX-512 (VBMI2), chosen when the program starts on one.
+// KL_AVX2 and KL_AVX512 are set where some loops also have a form for
+// processors with AVX2 (line counting) or AVX-512 VBMI2 (the decoder),
+// chosen as the program runs on one.
 #if defined(KL_SSE2) && defined(__x86_64__) && defined(__GNUC__)
+#define KL_AVX2 1
 #define KL_AVX512 1
+#include <immintrin.h>
 #endif

@@ -5,7 +5,6 @@
 #include "text/vector_loops.h"
 
 #if defined(KL_AVX512)
-#include <immintrin.h>
 #define KL_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,popcnt")))
 #endif
 
