@@ -122,9 +122,9 @@ class ProblemList {
   void CountDropped(size_t count) { dropped_ += count; }
   // In the order of their places; those dropped said once at the end.
   void Finish(size_t end) {
-    std::stable_sort(problems_.begin(), problems_.end(), [](const Problem& a, const Problem& b) {
-      return a.span.offset < b.span.offset;
-    });
+    auto before = [](const Problem& a, const Problem& b) { return a.span.offset < b.span.offset; };
+    if (!std::is_sorted(problems_.begin(), problems_.end(), before))
+      std::stable_sort(problems_.begin(), problems_.end(), before);
     if (dropped_ > 0) {
       problems_.resize(std::min(problems_.size(), kMaxProblems - 1));
       const size_t more = dropped_ + 1;

@@ -145,6 +145,12 @@ MessageReader::Result MessageReader::Next(std::string& body, std::string& proble
   return Result::kMessage;
 }
 
+void MessageReader::Restart() {
+  held_.clear();
+  start_ = scanned_ = 0;
+  ended_ = false;
+}
+
 std::string Frame(std::string_view content) {
   std::string framed = "Content-Length: " + std::to_string(content.size()) + "\r\n\r\n";
   framed.append(content);

@@ -1,5 +1,6 @@
 #include "unixcli/lsp/json_text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace unixcli::lsp {
@@ -38,6 +39,14 @@ JsonText::JsonText(std::string& out)
                   Json::error_handler_t::replace) {}
 
 void JsonText::String(std::string_view text) {
+  // Printable ASCII other than a quote or a backslash stands as it is.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; })) {
+    out_ += '"';
+    out_ += text;
+    out_ += '"';
+    return;
+  }
   string_.get_ref<std::string&>().assign(text);  // into the room of the one before
   serializer_.dump(string_, false, false, 0);
 }

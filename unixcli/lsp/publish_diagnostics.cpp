@@ -4,6 +4,7 @@ namespace unixcli::lsp {
 
 std::string PublishDiagnostics(const Document& document, const std::string& uri) {
   std::string out;
+  out.reserve(200 + 160 * document.analysis.problems.size());  // about what a diagnostic takes
   JsonText json(out);
   json.Raw(R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics",)"
            R"("params":{"diagnostics":[)");
