@@ -1,13 +1,15 @@
-// Any bytes at the language server, twice: as the stream a client writes
-// (framing, JSON-RPC, the lifecycle), and as a document opened in it and
-// asked about at places the bytes choose. It never crashes, answers every
-// request once, sends only JSON, and places every range inside the document.
-// Messages are read without being built (json_shape.h), and the documents
-// go to one server kept between inputs, which closes each one again.
+// Any bytes at the language server: as the stream a client writes (framing,
+// JSON-RPC, the lifecycle), and, unless they frame messages, as a document
+// opened in it and asked about at places the bytes choose. It never crashes,
+// answers every request once, sends only JSON, and places every range
+// inside the document. Messages are read without being built
+// (json_shape.h); the reader of the stream and the server of the documents
+// are kept between inputs, and the server closes each document again.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -24,19 +26,24 @@ void Expect(bool condition) {
   if (!condition) std::abort();
 }
 
+// The input, in pieces as a pipe gives them.
 class BytesSource : public unixcli::lsp::ByteSource {
  public:
-  BytesSource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  void Reset(const uint8_t* data, size_t size) {
+    data_ = data;
+    size_ = size;
+    at_ = 0;
+  }
   size_t Read(char* buffer, size_t count) override {
-    const size_t n = std::min({count, size_ - at_, size_t(97)});  // pieces as a pipe gives them
+    const size_t n = std::min({count, size_ - at_, size_t(97)});
     std::copy_n(data_ + at_, n, buffer);
     at_ += n;
     return n;
   }
 
  private:
-  const uint8_t* data_;
-  size_t size_;
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
   size_t at_ = 0;
 };
 
@@ -63,8 +70,11 @@ void Initialize(Server& server) {
 }
 
 void AsStream(const uint8_t* data, size_t size) {
-  BytesSource source(data, size);
-  unixcli::lsp::MessageReader frames(source);
+  // The reader is kept, its room with it; each input starts it again.
+  static BytesSource source;
+  static unixcli::lsp::MessageReader frames(source);
+  source.Reset(data, size);
+  frames.Restart();
   Server server;
   if (size > 0 && data[0] % 2 == 0) Initialize(server);
   std::string body, problem;
@@ -134,6 +144,9 @@ void AsDocument(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AsStream(data, size);
-  AsDocument(data, size);
+  // An input that frames messages is for the stream: as a document it would
+  // cost a compile that the unframed inputs give as well.
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (bytes.find("Content-Length") == std::string_view::npos) AsDocument(data, size);
   return 0;
 }
