@@ -142,7 +142,8 @@ void FoldingRanges(JsonText& out, const Document& document) {
     out.Raw(first ? R"({"endLine":)" : R"(,{"endLine":)");
     first = false;
     out.Number(to);
-    out.Raw(fold.comment ? R"(,"kind":"comment","startLine":)" : R"(,"kind":"region","startLine":)");
+    out.Raw(fold.comment ? R"(,"kind":"comment","startLine":)"
+                         : R"(,"kind":"region","startLine":)");
     out.Number(from);
     out.Raw("}");
   }
