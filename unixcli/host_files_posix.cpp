@@ -77,9 +77,9 @@ bool HostSource::Open(const std::string& path, int inputFd) {
   const bool stream = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
   if (!S_ISREG(st.st_mode) && !(stream && (standardInput || NamesADescriptor(path))))
     return Fail(kNotRegular);
-  // From now on reads wait for a writer, as pipes do (a regular file's
-  // reads never wait).
-  if (!standardInput && stream) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // From now on reads wait, as a pipe's wait for a writer. Opened with no
+  // other status flag, it has none to keep.
+  if (!standardInput) fcntl(fd, F_SETFL, 0);
   stream_ = stream;
   kept_.clear();
   position_ = fetched_ = 0;
