@@ -8,7 +8,8 @@
 #   three forms of UNL on the macro made from the letter beside cat and the
 #   floor program with UNL /A's reads and writes;
 #   KL on a wildcard batch of 10,000 small sources beside cp of the same files,
-#   once in the work folder and once four folders deeper;
+#   once in the work folder and once four folders deeper; kl -d and unl -d on
+#   the same names as a shell expands them, beside cp of those names;
 #   the Unix interface beside the DOS one, and kl -o on UTF-8 text with a
 #   quarter of its characters beyond ASCII beside KL on the same text in
 #   code page 437;
@@ -185,6 +186,17 @@ cd "$DEEP/batch"
 measure batchdeep "find . -name '*.WPM' -delete" null "$KL /N '*.TXT'"
 writtendeep=$(find . -name '*.WPM' | wc -l)
 cd "$WORK"
+# The Unix batch: the shell expands the names, kl -d and unl -d write every
+# output into one folder; beside cp of the same names the same way.
+cd batch
+measure uxcp "bash -c 'rm -rf ../uxcp && mkdir ../uxcp'" null "bash -c 'cp -- *.txt ../uxcp/'"
+measure uxkl "bash -c 'rm -rf ../uxkl && mkdir ../uxkl'" null "bash -c '$KL -d ../uxkl -- *.txt'"
+uxWritten=$(find ../uxkl -name '*.wpm' | wc -l)
+cd ../uxkl
+measure uxcpm "bash -c 'rm -rf ../uxcpm && mkdir ../uxcpm'" null "bash -c 'cp -- *.wpm ../uxcpm/'"
+measure uxunl "bash -c 'rm -rf ../uxunl && mkdir ../uxunl'" null "bash -c '$UNL -d ../uxunl -- *.wpm'"
+uxListed=$(find ../uxunl -name '*.txt' | wc -l)
+cd "$WORK"
 
 # --- report -------------------------------------------------------------------
 
@@ -220,6 +232,11 @@ row "cp" cp cp
 header "The same batch four folders deeper ($writtendeep macros written)" cp
 row "KL *.TXT" batchdeep cpdeep
 row "cp" cpdeep cpdeep
+header "The Unix batch: $uxWritten macros, then $uxListed listings, written into one folder" cp
+row "kl -d OUT *.txt" uxkl uxcp
+row "cp *.txt OUT/" uxcp uxcp
+row "unl -d OUT *.wpm" uxunl uxcpm
+row "cp *.wpm OUT/" uxcpm uxcpm
 
 FAILED=0
 # target LABEL VALUE COMPARISON LIMIT
@@ -248,8 +265,14 @@ for k in unlLETTER unlaLETTER unluxLETTER; do
 done
 target_ratio "batch of $BATCH_FILES: KL time / cp time" batch cp "<=" 1.1
 target_ratio "batch four folders deeper: KL time / cp time" batchdeep cpdeep "<=" 1.1
+target_ratio "kl -d of $BATCH_FILES: kl time / cp time" uxkl uxcp "<=" 1.1
+target_ratio "unl -d of $BATCH_FILES: unl time / cp time" uxunl uxcpm "<=" 1.1
 if [ "$writtendeep" -ne "$BATCH_FILES" ]; then
   echo "  the deep batch wrote $writtendeep macros, not $BATCH_FILES"
+  FAILED=1
+fi
+if [ "$uxWritten" -ne "$BATCH_FILES" ] || [ "$uxListed" -ne "$BATCH_FILES" ]; then
+  echo "  the Unix batch wrote $uxWritten macros and $uxListed listings, not $BATCH_FILES"
   FAILED=1
 fi
 target "KL peak memory, 64 MiB against 1 KiB (%)" \

@@ -196,27 +196,30 @@ void Checker::State::Command(const CommandInfo& command, Place at) {
 }
 
 void Checker::State::Block(const CommandInfo& command, Place at) {
-  const std::string name(command.name);
+  // The words of a finding, spelled out only when there is one.
+  const std::string_view name = command.name;
   switch (command.role) {
     case BlockRole::kMiddle: {
       if (blocks.empty()) {
-        if (!Full()) Report(FindingKind::kElseOutsideIf, at, name + " outside an {IF} block");
+        if (!Full())
+          Report(FindingKind::kElseOutsideIf, at, std::string(name) + " outside an {IF} block");
         return;
       }
       OpenedBlock& block = blocks.back();
-      const std::string opener(block.opener->name);
+      const std::string_view opener = block.opener->name;
       if (block.opener->block != BlockKind::kIf) {
         if (!Full())
           Report(FindingKind::kElseOutsideIf, at,
-                 name + " inside " + opener + ", which " +
+                 std::string(name) + " inside " + std::string(opener) + ", which " +
                      std::string(macro::CloserName(block.opener->block)) + " closes first",
-                 block.at, opener + " opened here");
+                 block.at, std::string(opener) + " opened here");
         return;
       }
       if (block.middle != kNoPlace) {
         if (!Full())
-          Report(FindingKind::kSecondElse, at, "a second " + name + " in one " + opener,
-                 block.middle, "the first " + name + " is here");
+          Report(FindingKind::kSecondElse, at,
+                 "a second " + std::string(name) + " in one " + std::string(opener), block.middle,
+                 "the first " + std::string(name) + " is here");
         return;
       }
       block.middle = at;
@@ -229,15 +232,16 @@ void Checker::State::Block(const CommandInfo& command, Place at) {
       });
       if (match == blocks.rend()) {
         if (blocks.empty()) {
-          if (!Full()) Report(FindingKind::kEndWithoutBlock, at, name + " closes no block");
+          if (!Full())
+            Report(FindingKind::kEndWithoutBlock, at, std::string(name) + " closes no block");
           return;
         }
-        const std::string opener(blocks.back().opener->name);
+        const std::string_view opener = blocks.back().opener->name;
         if (!Full())
           Report(FindingKind::kWrongEnd, at,
-                 name + " where " + opener + " is open, which " +
+                 std::string(name) + " where " + std::string(opener) + " is open, which " +
                      std::string(macro::CloserName(blocks.back().opener->block)) + " closes",
-                 blocks.back().at, opener + " opened here");
+                 blocks.back().at, std::string(opener) + " opened here");
         return;
       }
       // The blocks inside the one closed never got their end.
@@ -247,7 +251,9 @@ void Checker::State::Block(const CommandInfo& command, Place at) {
           Report(FindingKind::kBlockOpen, inner.at,
                  std::string(inner.opener->name) + " without " +
                      std::string(macro::CloserName(inner.opener->block)),
-                 at, name + " closes the outer " + std::string(match->opener->name) + " here");
+                 at,
+                 std::string(name) + " closes the outer " + std::string(match->opener->name) +
+                     " here");
         blocks.pop_back();
       }
       if (match->outlineIndex != SIZE_MAX) outline.blocks[match->outlineIndex].closer = at;

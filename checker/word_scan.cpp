@@ -53,9 +53,6 @@ KL_AVX2_TARGET size_t PastPlain64(const Word* w, size_t i, size_t n) {
 #if KL_SSE2
 template <bool withTilde>
 size_t BySse2(const Word* w, size_t i, size_t n) {
-#if KL_AVX2
-  if (__builtin_cpu_supports("avx2")) i = PastPlain64<withTilde>(w, i, n);
-#endif
   const __m128i classMask = _mm_set1_epi16(int16_t(0xFF00));
   const __m128i commandClass = _mm_set1_epi16(int16_t(0xFC00));
   const __m128i tilde = _mm_set1_epi16(int16_t(macro::kTildeWord));
@@ -65,6 +62,15 @@ size_t BySse2(const Word* w, size_t i, size_t n) {
     if constexpr (withTilde) m = _mm_or_si128(m, _mm_cmpeq_epi16(v, tilde));
     return m;
   };
+  // In a dense macro the next command is near: the next 32 words first.
+  for (int k = 0; k < 4 && i + 8 <= n; ++k, i += 8) {
+    const unsigned m = unsigned(_mm_movemask_epi8(hits(i)));
+    if (m != 0) return i + size_t(std::countr_zero(m)) / 2;
+  }
+#if KL_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) i = PastPlain64<withTilde>(w, i, n);
+#endif
   for (; i + 32 <= n; i += 32) {
     const __m128i any =
         _mm_or_si128(_mm_or_si128(hits(i), hits(i + 8)), _mm_or_si128(hits(i + 16), hits(i + 24)));

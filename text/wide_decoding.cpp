@@ -41,27 +41,23 @@ KL_WIDE_TARGET void DecodeWideBlocks(DecodeCursor& cursor, const char* end, bool
     const uint64_t high = _mm512_movepi8_mask(v) & highBytes;
     const uint64_t lfs = _mm512_cmpeq_epi8_mask(v, lf);
     const uint64_t crs = _mm512_cmpeq_epi8_mask(v, cr);
-    if ((high | lfs) == 0) {  // a plain block goes through as it is
-      _mm512_storeu_si512(out, v);
-      out += 64;
-      crBefore = crs >> 63;
-      continue;
-    }
     // C2 and C3 lead the pairs, each followed by one second byte (0x80 - 0xBF);
-    // anything else stops the blocks.
-    const uint64_t leads = _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, leadBits), lead) & high;
-    const uint64_t seconds = _mm512_cmplt_epu8_mask(v, secondAfter) & high;
-    uint64_t bad = (high & ~leads & ~seconds) | (seconds ^ (leads << 1 | secondFirst)) |
-                   (leads >> 63 & uint64_t((uint8_t(p[64]) & 0xC0) != 0x80));
-    if ((leads | seconds) != 0) {
+    // anything else stops the blocks. A block without high bytes has no
+    // second byte either: a pair begun before it would have stopped there.
+    uint64_t leads = 0, seconds = 0;
+    if (high != 0) {
+      leads = _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, leadBits), lead) & high;
+      seconds = _mm512_cmplt_epu8_mask(v, secondAfter) & high;
+      uint64_t bad = (high & ~leads & ~seconds) | (seconds ^ (leads << 1 | secondFirst)) |
+                     (leads >> 63 & uint64_t((uint8_t(p[64]) & 0xC0) != 0x80));
       // The code point less 0x80: bit 6 from the lead, the rest from the second byte.
       const __m512i next = _mm512_loadu_si512(p + 1);
       const __m512i index = _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(v, 6), sixth), next);
       const __m512i bytes = _mm512_permutex2var_epi8(latin1Low, index, latin1High);
       bad |= _mm512_testn_epi8_mask(bytes, bytes) & leads;  // code page 437 lacks it
+      if (bad != 0) break;
       v = _mm512_maskz_compress_epi8(~seconds, _mm512_mask_blend_epi8(leads, v, bytes));
     }
-    if (bad != 0) break;
     _mm512_storeu_si512(out, v);
     // An LF without a CR before it gets one: the bytes from it on are stored
     // again a byte further. With no such LF the CR falls where the next
@@ -69,7 +65,7 @@ KL_WIDE_TARGET void DecodeWideBlocks(DecodeCursor& cursor, const char* end, bool
     const uint64_t lone = lfs & ~(crs << 1 | crBefore);
     const int kept = 64 - std::popcount(seconds);
     const int place = std::countr_zero(lone) - std::popcount(seconds & ((lone & -lone) - 1));
-    if (lone != 0) _mm512_mask_storeu_epi8(out + 1, ~uint64_t(0) << place, v);
+    _mm512_mask_storeu_epi8(out + 1, lone != 0 ? ~uint64_t(0) << place : 0, v);
     out[place] = '\r';
     int inserted = lone != 0;
     for (uint64_t more = lone & (lone - 1); more != 0; more &= more - 1) {

@@ -60,7 +60,7 @@ class HostSource {
   int64_t length_ = 0;
   int64_t start_ = 0;     // a file's offset where reading began
   std::string kept_;      // a stream's first bytes
-  int64_t position_ = 0;  // a stream's bytes taken
+  int64_t position_ = 0;  // a stream's bytes taken; a file's offset from start_
   int64_t fetched_ = 0;   // a stream's bytes read from it
   std::optional<FileIdentity> identity_;
   std::string failure_;

@@ -77,8 +77,9 @@ bool HostSource::Open(const std::string& path, int inputFd) {
   const bool stream = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
   if (!S_ISREG(st.st_mode) && !(stream && (standardInput || NamesADescriptor(path))))
     return Fail(kNotRegular);
-  // From now on reads wait for a writer, as pipes do.
-  if (!standardInput) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // From now on reads wait, as a pipe's wait for a writer. Opened with no
+  // other status flag, it has none to keep.
+  if (!standardInput) fcntl(fd, F_SETFL, 0);
   stream_ = stream;
   kept_.clear();
   position_ = fetched_ = 0;
@@ -100,6 +101,7 @@ size_t HostSource::Read(char* buffer, size_t count) {
   if (!stream_) {
     const IoResult r = ReadAll(fd_, buffer, count);
     if (r.err != 0) Fail(HostErrorText(r.err));
+    position_ += int64_t(r.done);
     return r.done;
   }
   // A stream: again from what is kept of its start, then onwards.
@@ -122,7 +124,9 @@ size_t HostSource::Read(char* buffer, size_t count) {
 bool HostSource::Seek(int64_t offset) {
   if (fd_ < 0) return Fail(HostErrorText(EBADF));
   if (!stream_) {
+    if (offset == position_) return true;
     if (lseek(fd_, start_ + offset, SEEK_SET) < 0) return Fail(HostErrorText(errno));
+    position_ = offset;
     return true;
   }
   if (offset < fetched_) {
@@ -150,14 +154,15 @@ bool HostOutput::Fail(int err) {
 bool HostOutput::OpenFile(const std::string& given, const std::optional<FileIdentity>& source) {
   Abandon();
   failure_.clear();
-  // What the path leads to now: a pipe or a device reached through a link
-  // (/dev/stdout) has no name of its own to create.
+  int err = file_.Resolve(given);
+  // What a link leads to now: a pipe or a device (/dev/stdout) has no name
+  // of its own to create.
   struct stat now;
-  if (stat(given.c_str(), &now) == 0 && !S_ISREG(now.st_mode) && !S_ISDIR(now.st_mode)) {
+  if ((err != 0 || file_.finalPath() != given) && stat(given.c_str(), &now) == 0 &&
+      !S_ISREG(now.st_mode) && !S_ISDIR(now.st_mode)) {
     failure_ = kNotRegular;
     return false;
   }
-  int err = file_.Resolve(given);
   if (err == 0 && file_.existing()) {
     const struct stat& st = *file_.existing();
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {

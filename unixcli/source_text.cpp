@@ -27,7 +27,8 @@ constexpr int64_t kStreamBound = INT64_MAX / 4;
 void SourceText::Rewind() {
   source_.Seek(start_);
   decoder_.emplace(encoding_);
-  raw_.clear();
+  raw_ = {};
+  readToEnd_ = false;
   taken_ = rawTaken_ = decodedEnd_ = held_ = 0;
   sourceDone_ = false;
   afterCr_ = lfOwed_ = false;
@@ -38,8 +39,7 @@ bool SourceText::Survey(bool stopAtHigh, bool& high, int64_t& loneLfs, bool& end
   platform::TextCounts counts;
   char last = 0;
   for (;;) {
-    raw_.resize(kPiece);
-    raw_.resize(source_.Read(raw_.data(), kPiece));
+    ReadPiece();
     if (raw_.empty()) break;
     platform::CountText(raw_, counts);
     last = raw_.back();
@@ -115,6 +115,18 @@ void SourceText::NoteFault() {
   faultCharacter_ = decoder_->faultCharacter();
 }
 
+// The next piece of the source into its room, which is not cleared first:
+// a short source costs no more than its own bytes.
+void SourceText::ReadPiece() {
+  if (readToEnd_) {  // a short piece was the last: nothing is asked again
+    raw_ = {};
+    return;
+  }
+  if (!rawRoom_) rawRoom_.reset(new char[kPiece]);
+  raw_ = std::string_view(rawRoom_.get(), source_.Read(rawRoom_.get(), kPiece));
+  readToEnd_ = raw_.size() < kPiece;
+}
+
 char* SourceText::DecodedBuffer() {
   if (!decoded_) decoded_.reset(new char[kPortionRoom]);
   return decoded_.get();
@@ -127,8 +139,7 @@ bool SourceText::DecodePortion(char* out, size_t& delivered) {
   delivered = 0;
   if (sourceDone_ || decoder_->fault() != TextDecoder::Fault::kNone) return false;
   if (rawTaken_ == raw_.size()) {
-    raw_.resize(kPiece);
-    raw_.resize(source_.Read(raw_.data(), kPiece));
+    ReadPiece();
     rawTaken_ = 0;
   }
   std::memcpy(out, "\r\n", held_);
@@ -162,8 +173,7 @@ size_t SourceText::ReadAddingCr(char* buffer, size_t count) {
       continue;
     }
     if (taken_ == raw_.size()) {
-      raw_.resize(kPiece);
-      raw_.resize(source_.Read(raw_.data(), kPiece));
+      ReadPiece();
       taken_ = 0;
       if (raw_.empty()) break;
     }
@@ -196,7 +206,8 @@ size_t SourceText::ReadSource(char* buffer, size_t count) {
   if (way_ == Way::kAddCr) return ReadAddingCr(buffer, count);
   if (taken_ == decodedEnd_ && count >= kPortionRoom) {  // straight into the buffer
     size_t delivered = 0;
-    while (DecodePortion(buffer, delivered) && delivered == 0) {}
+    while (DecodePortion(buffer, delivered) && delivered == 0) {
+    }
     return delivered;
   }
   size_t done = 0;

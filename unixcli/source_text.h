@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/conversion_io.h"
@@ -80,6 +81,7 @@ class SourceText : public compiler::ConversionIo {
   // out that go to the core. False once the text has ended and nothing came.
   bool DecodePortion(char* out, size_t& delivered);
   char* DecodedBuffer();
+  void ReadPiece();
   void NoteFault();
   size_t ReadAddingCr(char* buffer, size_t count);
 
@@ -96,15 +98,17 @@ class SourceText : public compiler::ConversionIo {
   platform::TextPosition faultPlace_;
   char32_t faultCharacter_ = 0;
   int64_t length_ = 0;
-  std::string raw_;            // a piece read
-  size_t rawTaken_ = 0;        // of raw_, decoded
+  std::unique_ptr<char[]> rawRoom_;  // room for a piece
+  std::string_view raw_;             // the piece read into it
+  bool readToEnd_ = false;           // the last piece came short: the source ended
+  size_t rawTaken_ = 0;              // of raw_, decoded
   std::unique_ptr<char[]> decoded_;  // a portion decoded, up to decodedEnd_
   size_t decodedEnd_ = 0;
-  size_t held_ = 0;            // the last CR LF or CR decoded, held back
-  size_t taken_ = 0;           // of raw_ (adding CRs) or decoded_
+  size_t held_ = 0;   // the last CR LF or CR decoded, held back
+  size_t taken_ = 0;  // of raw_ (adding CRs) or decoded_
   bool sourceDone_ = false;
-  bool afterCr_ = false;       // the last byte delivered was a CR
-  bool lfOwed_ = false;        // a CR was delivered for a lone LF that must follow
+  bool afterCr_ = false;          // the last byte delivered was a CR
+  bool lfOwed_ = false;           // a CR was delivered for a lone LF that must follow
   uint8_t* macroRoom_ = nullptr;  // the last MacroRoom given
 };
 
