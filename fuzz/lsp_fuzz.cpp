@@ -5,21 +5,20 @@
 // inside the document. Messages are read without being built
 // (json_shape.h); the reader of the stream and the server of the documents
 // are kept between inputs, and the server closes each document again.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "fuzz/json_shape.h"
 #include "unixcli/lsp/framing.h"
+#include "unixcli/lsp/json_text.h"
 #include "unixcli/lsp/server.h"
 
 namespace {
 
-using Json = nlohmann::json;
 using unixcli::lsp::Server;
 
 void Expect(bool condition) {
@@ -104,18 +103,18 @@ Server& DocumentServer() {
 }
 
 void AsDocument(const uint8_t* data, size_t size) {
-  // The client's JSON carries UTF-8 only: the bytes are made so first. The
-  // line ends stay as they were.
-  const std::string text = Json(std::string(reinterpret_cast<const char*>(data), size))
-                               .dump(-1, ' ', false, Json::error_handler_t::replace);
+  // The client's JSON carries UTF-8 only: the bytes are made so as they are
+  // written into the message. The line ends stay as they were.
+  std::string open = R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+                     R"({"uri":"file:///f.txt","version":1,"text":)";
+  open.reserve(open.size() + size + size / 4 + 8);
+  unixcli::lsp::JsonText(open).String(std::string_view(reinterpret_cast<const char*>(data), size));
+  open += "}}}";
   // A lone CR ends a line too: the count is only an upper bound then.
   const size_t lines =
       1 + size_t(std::count(data, data + size, '\n')) + size_t(std::count(data, data + size, '\r'));
   Server& server = DocumentServer();
-  const std::vector<std::string> published =
-      server.Handle(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
-                    R"({"uri":"file:///f.txt","version":1,"text":)" +
-                    text + "}}}");
+  const std::vector<std::string> published = server.Handle(std::move(open));
   Expect(published.size() == 1 && Answers(published, lines) == 0);
   // One question an input, which its last byte chooses, at the place the
   // byte before it gives: each input costs one reply, not six.
