@@ -4,6 +4,7 @@
 // byte order mark in front passed over, as the server's parser takes it),
 // one object, its "id", "method" and "result" at the top, and every number
 // that a "line" key holds.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -189,8 +190,7 @@ class JsonShapeReader {
     for (;;) {
       // A run of printable ASCII other than a quote or a backslash at once.
       const char* run = p_;
-      while (p_ < end_ && uint8_t(*p_) >= 0x20 && uint8_t(*p_) < 0x80 && *p_ != '"' && *p_ != '\\')
-        ++p_;
+      while (p_ < end_ && kPlain[uint8_t(*p_)]) ++p_;
       if (text) text->append(run, size_t(p_ - run));
       if (p_ == end_) return false;
       const uint8_t c = uint8_t(*p_);
@@ -293,6 +293,13 @@ class JsonShapeReader {
   void SkipBlanks() {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
   }
+
+  // The bytes that stand for themselves in a string.
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[size_t(c)] = c != '"' && c != '\\';
+    return plain;
+  }();
 
   const char* p_ = nullptr;
   const char* end_ = nullptr;
