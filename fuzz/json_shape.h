@@ -4,6 +4,7 @@
 // byte order mark in front passed over, as the server's parser takes it),
 // one object, its "id", "method" and "result" at the top, and every number
 // that a "line" key holds.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -102,13 +103,22 @@ class JsonShapeReader {
 
   Key NoteKey() {
     const bool top = open_.size() == 1;
-    if (top && name_ == "method") shape_.hasMethod = true;
-    if (top && name_ == "result") shape_.hasResult = true;
-    if (top && name_ == "id") {
+    if (top && Is(name_, "method")) shape_.hasMethod = true;
+    if (top && Is(name_, "result")) shape_.hasResult = true;
+    if (top && Is(name_, "id")) {
       shape_.hasId = true;
       return Key::kId;
     }
-    return name_ == "line" ? Key::kLine : Key::kOther;
+    return Is(name_, "line") ? Key::kLine : Key::kOther;
+  }
+
+  // Compared by hand: the library's compare would hand the fuzzer the
+  // reader's keys as if the server had compared them.
+  static bool Is(std::string_view text, std::string_view word) {
+    if (text.size() != word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+      if (text[i] != word[i]) return false;
+    return true;
   }
 
   // A string, a number, true, false or null, the value of key.
@@ -117,7 +127,7 @@ class JsonShapeReader {
     if (c == '"') return String(nullptr);
     if (c == '-' || (c >= '0' && c <= '9')) return Number(key);
     for (std::string_view word : {"true", "false", "null"})
-      if (std::string_view(p_, size_t(end_ - p_)).starts_with(word)) {
+      if (size_t(end_ - p_) >= word.size() && Is(std::string_view(p_, word.size()), word)) {
         p_ += word.size();
         return true;
       }
@@ -178,6 +188,10 @@ class JsonShapeReader {
     if (text) text->clear();
     ++p_;
     for (;;) {
+      // A run of printable ASCII other than a quote or a backslash at once.
+      const char* run = p_;
+      while (p_ < end_ && kPlain[uint8_t(*p_)]) ++p_;
+      if (text) text->append(run, size_t(p_ - run));
       if (p_ == end_) return false;
       const uint8_t c = uint8_t(*p_);
       if (c == '"') {
@@ -190,8 +204,7 @@ class JsonShapeReader {
         continue;
       }
       const char* start = p_;
-      if (c < 0x80) ++p_;
-      else if (!Utf8()) return false;
+      if (!Utf8()) return false;
       if (text) text->append(start, size_t(p_ - start));
     }
   }
@@ -280,6 +293,13 @@ class JsonShapeReader {
   void SkipBlanks() {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
   }
+
+  // The bytes that stand for themselves in a string.
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[size_t(c)] = c != '"' && c != '\\';
+    return plain;
+  }();
 
   const char* p_ = nullptr;
   const char* end_ = nullptr;

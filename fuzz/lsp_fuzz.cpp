@@ -1,42 +1,48 @@
-// Any bytes at the language server, twice: as the stream a client writes
-// (framing, JSON-RPC, the lifecycle), and as a document opened in it and
-// asked about at places the bytes choose. It never crashes, answers every
-// request once, sends only JSON, and places every range inside the document.
-// Messages are read without being built (json_shape.h), and the documents
-// go to one server kept between inputs, which closes each one again.
+// Any bytes at the language server: as the stream a client writes (framing,
+// JSON-RPC, the lifecycle), and, unless they frame messages, as a document
+// opened in it and asked about at places the bytes choose. It never crashes,
+// answers every request once, sends only JSON, and places every range
+// inside the document. Messages are read without being built
+// (json_shape.h); the reader of the stream and the server of the documents
+// are kept between inputs, and the server closes each document again.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "fuzz/json_shape.h"
 #include "unixcli/lsp/framing.h"
+#include "unixcli/lsp/json_text.h"
 #include "unixcli/lsp/server.h"
 
 namespace {
 
-using Json = nlohmann::json;
 using unixcli::lsp::Server;
 
 void Expect(bool condition) {
   if (!condition) std::abort();
 }
 
+// The input, in pieces as a pipe gives them.
 class BytesSource : public unixcli::lsp::ByteSource {
  public:
-  BytesSource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  void Reset(const uint8_t* data, size_t size) {
+    data_ = data;
+    size_ = size;
+    at_ = 0;
+  }
   size_t Read(char* buffer, size_t count) override {
-    const size_t n = std::min({count, size_ - at_, size_t(97)});  // pieces as a pipe gives them
+    const size_t n = std::min({count, size_ - at_, size_t(97)});
     std::copy_n(data_ + at_, n, buffer);
     at_ += n;
     return n;
   }
 
  private:
-  const uint8_t* data_;
-  size_t size_;
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
   size_t at_ = 0;
 };
 
@@ -63,8 +69,11 @@ void Initialize(Server& server) {
 }
 
 void AsStream(const uint8_t* data, size_t size) {
-  BytesSource source(data, size);
-  unixcli::lsp::MessageReader frames(source);
+  // The reader is kept, its room with it; each input starts it again.
+  static BytesSource source;
+  static unixcli::lsp::MessageReader frames(source);
+  source.Reset(data, size);
+  frames.Restart();
   Server server;
   if (size > 0 && data[0] % 2 == 0) Initialize(server);
   std::string body, problem;
@@ -94,18 +103,18 @@ Server& DocumentServer() {
 }
 
 void AsDocument(const uint8_t* data, size_t size) {
-  // The client's JSON carries UTF-8 only: the bytes are made so first. The
-  // line ends stay as they were.
-  const std::string text = Json(std::string(reinterpret_cast<const char*>(data), size))
-                               .dump(-1, ' ', false, Json::error_handler_t::replace);
+  // The client's JSON carries UTF-8 only: the bytes are made so as they are
+  // written into the message. The line ends stay as they were.
+  std::string open = R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+                     R"({"uri":"file:///f.txt","version":1,"text":)";
+  open.reserve(open.size() + size + size / 4 + 8);
+  unixcli::lsp::JsonText(open).String(std::string_view(reinterpret_cast<const char*>(data), size));
+  open += "}}}";
   // A lone CR ends a line too: the count is only an upper bound then.
   const size_t lines =
       1 + size_t(std::count(data, data + size, '\n')) + size_t(std::count(data, data + size, '\r'));
   Server& server = DocumentServer();
-  const std::vector<std::string> published =
-      server.Handle(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
-                    R"({"uri":"file:///f.txt","version":1,"text":)" +
-                    text + "}}}");
+  const std::vector<std::string> published = server.Handle(std::move(open));
   Expect(published.size() == 1 && Answers(published, lines) == 0);
   // One question an input, which its last byte chooses, at the place the
   // byte before it gives: each input costs one reply, not six.
@@ -134,6 +143,9 @@ void AsDocument(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AsStream(data, size);
-  AsDocument(data, size);
+  // An input that frames messages is for the stream: as a document it would
+  // cost a compile that the unframed inputs give as well.
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (bytes.find("Content-Length") == std::string_view::npos) AsDocument(data, size);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "unixcli/lsp/analysis.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string_view>
 
 #include "checker/checker.h"
@@ -122,9 +123,18 @@ class ProblemList {
   void CountDropped(size_t count) { dropped_ += count; }
   // In the order of their places; those dropped said once at the end.
   void Finish(size_t end) {
-    std::stable_sort(problems_.begin(), problems_.end(), [](const Problem& a, const Problem& b) {
-      return a.span.offset < b.span.offset;
-    });
+    auto before = [](const Problem& a, const Problem& b) { return a.span.offset < b.span.offset; };
+    if (!std::is_sorted(problems_.begin(), problems_.end(), before)) {
+      // Their order found first, so that each problem moves once.
+      std::vector<uint32_t> order(problems_.size());
+      std::iota(order.begin(), order.end(), 0);
+      std::stable_sort(order.begin(), order.end(),
+                       [&](uint32_t a, uint32_t b) { return before(problems_[a], problems_[b]); });
+      std::vector<Problem> sorted;
+      sorted.reserve(problems_.size());
+      for (uint32_t i : order) sorted.push_back(std::move(problems_[i]));
+      problems_.swap(sorted);
+    }
     if (dropped_ > 0) {
       problems_.resize(std::min(problems_.size(), kMaxProblems - 1));
       const size_t more = dropped_ + 1;
@@ -202,6 +212,7 @@ std::vector<macro::Word> CompileCode(std::string_view code, bool& unknown) {
 
 Analysis Analyse(const DocumentText& text) {
   Analysis analysis;
+  analysis.problems.reserve(std::min(text.faults().size(), kMaxProblems));
   ProblemList problems(analysis.problems);
   for (const DocumentText::Fault& fault : text.faults())
     problems.Add(Severity::kError, {fault.offset, fault.width},

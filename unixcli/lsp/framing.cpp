@@ -10,6 +10,7 @@ namespace unixcli::lsp {
 namespace {
 
 constexpr size_t kReadSize = 64 * 1024;
+constexpr size_t kKeptRoom = 4 * kReadSize;  // held between messages at most
 
 bool SameLetters(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -128,7 +129,9 @@ MessageReader::Result MessageReader::Next(std::string& body, std::string& proble
     Skip(*length);
     return Result::kBadFrame;
   }
-  held_.reserve(start_ + *length);
+  // Room for the content as far as a few reads go: a length is only the
+  // client's word until its bytes come.
+  held_.reserve(start_ + std::min(*length, kKeptRoom));
   while (held_.size() - start_ < *length)
     if (!Fill()) {
       start_ = held_.size();
@@ -137,12 +140,19 @@ MessageReader::Result MessageReader::Next(std::string& body, std::string& proble
   body.assign(held_, start_, *length);
   start_ += *length;
   // A long message's room goes back at once.
-  if (held_.capacity() > 4 * kReadSize) {
+  if (held_.capacity() > kKeptRoom) {
     held_.erase(0, start_);
     held_.shrink_to_fit();
     start_ = 0;
   }
   return Result::kMessage;
+}
+
+void MessageReader::Restart() {
+  held_.clear();
+  if (held_.capacity() > kKeptRoom) held_.shrink_to_fit();
+  start_ = scanned_ = 0;
+  ended_ = false;
 }
 
 std::string Frame(std::string_view content) {

@@ -32,6 +32,8 @@ class MessageReader {
   };
   // problem: what was wrong with a bad frame.
   Result Next(std::string& body, std::string& problem);
+  // The source starts again: what is held is dropped, the room kept.
+  void Restart();
 
  private:
   // More bytes behind those held; false at the end.

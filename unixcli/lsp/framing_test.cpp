@@ -73,6 +73,22 @@ TEST(FramingTest, MessagesAndBadFramesUpToTheEnd) {
       EXPECT_EQ(ReadAll(c.input, step), c.results) << c.what << ", step " << step;
 }
 
+TEST(FramingTest, ARestartedReaderReadsTheNewStreamAlone) {
+  ScriptSource source("Content-Length: 1\r\n\r\naContent-Len", 7);
+  MessageReader reader(source);
+  std::string body, problem;
+  ASSERT_EQ(reader.Next(body, problem), MessageReader::Result::kMessage);
+  EXPECT_EQ(body, "a");
+  // Bytes held behind a message, then an input read to its end.
+  for (const char* next : {"Content-Length: 2\r\n\r\nbc", "Content-Length: 1\r\n\r\nd"}) {
+    source = ScriptSource(next, 7);
+    reader.Restart();
+    ASSERT_EQ(reader.Next(body, problem), MessageReader::Result::kMessage) << next;
+    EXPECT_EQ("Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, next);
+    EXPECT_EQ(reader.Next(body, problem), MessageReader::Result::kEnd) << next;
+  }
+}
+
 TEST(FramingTest, FrameWritesTheLength) {
   EXPECT_EQ(Frame("{\"a\":\"\xC3\xA9\"}"), "Content-Length: 10\r\n\r\n{\"a\":\"\xC3\xA9\"}");
 }

@@ -33,23 +33,26 @@ std::string Explain(std::string_view code) {
 
 }  // namespace
 
-Json Hover(const Document& document, Position at) {
+void Hover(JsonText& out, const Document& document, Position at) {
   const std::string_view line = document.text.Line(size_t(std::max<int64_t>(at.line, 0)));
   const size_t column = size_t(std::max<int64_t>(at.character, 0));
-  if (column >= line.size()) return nullptr;
+  if (column >= line.size()) return out.Raw("null");
   // The code around the cursor: its "{" at or before it, its "}" at or after.
   const size_t brace = line.rfind('{', column);
-  if (brace == std::string_view::npos) return nullptr;
+  if (brace == std::string_view::npos) return out.Raw("null");
   const size_t close = line.find('}', brace + 1);
   if (close == std::string_view::npos || close < column ||
       close - brace > size_t(compiler::kMaxToken) + 1)
-    return nullptr;
+    return out.Raw("null");
   const std::string_view code = line.substr(brace, close - brace + 1);
   const std::string text = Explain(code);
-  if (text.empty()) return nullptr;
+  if (text.empty()) return out.Raw("null");
   const size_t lineStart = document.text.OffsetOf({at.line, 0});
-  return {{"contents", {{"kind", "plaintext"}, {"value", text}}},
-          {"range", RangeOf(document.text, {lineStart + brace, code.size()})}};
+  out.Raw(R"({"contents":{"kind":"plaintext","value":)");
+  out.String(text);
+  out.Raw(R"(},"range":)");
+  out.Range(document.text, {lineStart + brace, code.size()});
+  out.Raw("}");
 }
 
 }  // namespace unixcli::lsp

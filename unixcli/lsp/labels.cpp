@@ -72,58 +72,82 @@ const LabelMention* MentionAt(const Document& document, size_t cursor) {
   return nullptr;
 }
 
-Json LocationOf(const Document& document, const std::string& uri, const LabelMention& mention) {
-  return {{"uri", uri}, {"range", RangeOf(document.text, SpanOf(document.text.bytes(), mention))}};
+void Location(JsonText& out, const Document& document, const std::string& uri,
+              const LabelMention& mention) {
+  out.Raw(R"({"range":)");
+  out.Range(document.text, SpanOf(document.text.bytes(), mention));
+  out.Raw(R"(,"uri":)");
+  out.String(uri);
+  out.Raw("}");
 }
 
 }  // namespace
 
-Json Definition(const Document& document, const std::string& uri, Position at) {
+void Definition(JsonText& out, const Document& document, const std::string& uri, Position at) {
   const LabelMention* mention = MentionAt(document, document.text.OffsetOf(at));
-  if (!mention) return nullptr;
-  const std::string key = Key(mention->name);
-  for (const LabelMention& m : document.analysis.labels)
-    if (m.definition && Key(m.name) == key) return LocationOf(document, uri, m);
-  return nullptr;
+  if (mention) {
+    const std::string key = Key(mention->name);
+    for (const LabelMention& m : document.analysis.labels)
+      if (m.definition && Key(m.name) == key) return Location(out, document, uri, m);
+  }
+  out.Raw("null");
 }
 
-Json References(const Document& document, const std::string& uri, Position at,
+void References(JsonText& out, const Document& document, const std::string& uri, Position at,
                 bool withDefinition) {
-  Json locations = Json::array();
-  const LabelMention* mention = MentionAt(document, document.text.OffsetOf(at));
-  if (!mention) return locations;
-  const std::string key = Key(mention->name);
-  for (const LabelMention& m : document.analysis.labels)
-    if ((withDefinition || !m.definition) && Key(m.name) == key)
-      locations.push_back(LocationOf(document, uri, m));
-  return locations;
+  out.Raw("[");
+  if (const LabelMention* mention = MentionAt(document, document.text.OffsetOf(at))) {
+    const std::string key = Key(mention->name);
+    bool first = true;
+    for (const LabelMention& m : document.analysis.labels) {
+      if ((!withDefinition && m.definition) || Key(m.name) != key) continue;
+      if (!first) out.Raw(",");
+      first = false;
+      Location(out, document, uri, m);
+    }
+  }
+  out.Raw("]");
 }
 
-Json DocumentSymbols(const Document& document) {
-  Json symbols = Json::array();
+void DocumentSymbols(JsonText& out, const Document& document) {
+  out.Raw("[");
+  bool first = true;
+  std::string range;
   for (const LabelMention& m : document.analysis.labels) {
     if (!m.definition) continue;
-    const Json range = RangeOf(document.text, SpanOf(document.text.bytes(), m));
-    symbols.push_back({{"name", Utf8OfCp437(m.name)},
-                       {"detail", "label"},
-                       {"kind", kFunctionKind},
-                       {"range", range},
-                       {"selectionRange", range}});
+    range.clear();
+    AppendRange(range, document.text, SpanOf(document.text.bytes(), m));
+    out.Raw(first ? R"({"detail":"label","kind":)" : R"(,{"detail":"label","kind":)");
+    first = false;
+    out.Number(kFunctionKind);
+    out.Raw(R"(,"name":)");
+    out.String(Utf8OfCp437(m.name));
+    out.Raw(R"(,"range":)");
+    out.Raw(range);
+    out.Raw(R"(,"selectionRange":)");
+    out.Raw(range);
+    out.Raw("}");
   }
-  return symbols;
+  out.Raw("]");
 }
 
-Json FoldingRanges(const Document& document) {
-  Json ranges = Json::array();
+void FoldingRanges(JsonText& out, const Document& document) {
+  out.Raw("[");
+  bool first = true;
   for (const Fold& fold : document.analysis.folds) {
     const int64_t from = document.text.PositionOf(fold.from).line;
     // A block's closer stays in view; a comment folds to its "~".
     const int64_t to = document.text.PositionOf(fold.to).line - (fold.comment ? 0 : 1);
     if (to <= from) continue;
-    ranges.push_back(
-        {{"startLine", from}, {"endLine", to}, {"kind", fold.comment ? "comment" : "region"}});
+    out.Raw(first ? R"({"endLine":)" : R"(,{"endLine":)");
+    first = false;
+    out.Number(to);
+    out.Raw(fold.comment ? R"(,"kind":"comment","startLine":)"
+                         : R"(,"kind":"region","startLine":)");
+    out.Number(from);
+    out.Raw("}");
   }
-  return ranges;
+  out.Raw("]");
 }
 
 }  // namespace unixcli::lsp

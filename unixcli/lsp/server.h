@@ -37,14 +37,14 @@ class Server {
 
   void Request(const std::string& method, const Json& id, const Json& params);
   void Notification(const std::string& method, const Json& params);
-  Json Initialize(const Json& params);
-  // The answer to a request about a document; discarded for a method unknown.
-  Json DocumentRequest(const std::string& method, const Json& params);
+  void Initialize(const Json& params);
+  // Answers a request about a document; false for a method unknown.
+  bool DocumentRequest(const std::string& method, const Json& id, const Json& params);
   void Publish(const std::string& uri, const Document& document);
 
-  void Send(const Json& message);
-  void Reply(const Json& id, Json result);
-  void Fail(const Json& id, int code, const std::string& message);
+  // Replies with the result's JSON text, or fails with the message.
+  void Reply(const Json& id, std::string_view result);
+  void Fail(const Json& id, int code, std::string_view message);
 
   State state_ = State::kStarting;
   bool shutDown_ = false;
