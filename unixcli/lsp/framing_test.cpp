@@ -1,5 +1,7 @@
 #include "unixcli/lsp/framing.h"
 
+#include <malloc.h>
+
 #include <gtest/gtest.h>
 
 namespace unixcli::lsp {
@@ -87,6 +89,19 @@ TEST(FramingTest, ARestartedReaderReadsTheNewStreamAlone) {
     EXPECT_EQ("Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, next);
     EXPECT_EQ(reader.Next(body, problem), MessageReader::Result::kEnd) << next;
   }
+}
+
+// A length is the client's word until its bytes come: a message that
+// claims almost 256 MB and brings two bytes takes no room for the rest (the
+// language server's fuzz target found it). mallinfo2 tells of blocks mapped
+// apart, where a room that size would go.
+TEST(FramingTest, ALengthClaimedIsNoRoomTaken) {
+  ScriptSource source("Content-Length: 268435450\r\n\r\nab", 4096);
+  MessageReader reader(source);
+  std::string body, problem;
+  const size_t mappedBefore = mallinfo2().hblkhd;
+  EXPECT_EQ(reader.Next(body, problem), MessageReader::Result::kEnd);
+  EXPECT_LT(mallinfo2().hblkhd, mappedBefore + (1u << 20));
 }
 
 TEST(FramingTest, FrameWritesTheLength) {
