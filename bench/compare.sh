@@ -186,16 +186,17 @@ cd "$DEEP/batch"
 measure batchdeep "find . -name '*.WPM' -delete" null "$KL /N '*.TXT'"
 writtendeep=$(find . -name '*.WPM' | wc -l)
 cd "$WORK"
-# The Unix batch: the shell expands the names, kl -d and unl -d write every
-# output into one folder; beside cp of the same names the same way.
+# The Unix batch: the shell expands the notes' names (measure leaves files of
+# its own here), kl -d and unl -d write every output into one folder; beside
+# cp of the same names expanded the same way.
 cd batch
-measure uxcp "bash -c 'rm -rf ../uxcp && mkdir ../uxcp'" null "bash -c 'cp -- *.txt ../uxcp/'"
-measure uxkl "bash -c 'rm -rf ../uxkl && mkdir ../uxkl'" null "bash -c '$KL -d ../uxkl -- *.txt'"
-uxWritten=$(find ../uxkl -name '*.wpm' | wc -l)
+measure uxcp "bash -c 'rm -rf ../uxcp && mkdir ../uxcp'" null "bash -c 'cp -- note*.txt ../uxcp/'"
+measure uxkl "bash -c 'rm -rf ../uxkl && mkdir ../uxkl'" null "bash -c '$KL -d ../uxkl -- note*.txt'"
+uxWritten=$(find ../uxkl -name 'note*.wpm' | wc -l)
 cd ../uxkl
-measure uxcpm "bash -c 'rm -rf ../uxcpm && mkdir ../uxcpm'" null "bash -c 'cp -- *.wpm ../uxcpm/'"
-measure uxunl "bash -c 'rm -rf ../uxunl && mkdir ../uxunl'" null "bash -c '$UNL -d ../uxunl -- *.wpm'"
-uxListed=$(find ../uxunl -name '*.txt' | wc -l)
+measure uxcpm "bash -c 'rm -rf ../uxcpm && mkdir ../uxcpm'" null "bash -c 'cp -- note*.wpm ../uxcpm/'"
+measure uxunl "bash -c 'rm -rf ../uxunl && mkdir ../uxunl'" null "bash -c '$UNL -d ../uxunl -- note*.wpm'"
+uxListed=$(find ../uxunl -name 'note*.txt' | wc -l)
 cd "$WORK"
 
 # --- report -------------------------------------------------------------------
