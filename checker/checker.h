@@ -1,6 +1,6 @@
 #pragma once
 // checker/: the macro-language check: words in, findings and an outline out; it changes no word.
-// May use: macro/ only.
+// May use: macro/, and text/ for its vector switches (text/vector_loops.h).
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -3,17 +3,7 @@
 #include <bit>
 
 #include "macro/commands.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#define KL_SSE2 1
-#endif
-// KL_AVX2: a loop for processors with AVX2, chosen as the program runs.
-#if KL_SSE2 && defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define KL_AVX2 1
-#define KL_AVX2_TARGET __attribute__((target("avx2")))
-#endif
+#include "text/vector_loops.h"
 
 namespace checker {
 namespace {
@@ -28,7 +18,7 @@ size_t ByWord(const Word* w, size_t i, size_t n) {
   return n;
 }
 
-#if KL_AVX2
+#if defined(KL_AVX2)
 // Passes over runs of 64 words without a command word (or "~"): the class
 // byte is found by a byte compare, kept only where it is a high byte.
 template <bool withTilde>
@@ -50,7 +40,7 @@ KL_AVX2_TARGET size_t PastPlain64(const Word* w, size_t i, size_t n) {
 }
 #endif
 
-#if KL_SSE2
+#if defined(KL_SSE2)
 template <bool withTilde>
 size_t BySse2(const Word* w, size_t i, size_t n) {
   const __m128i classMask = _mm_set1_epi16(int16_t(0xFF00));
@@ -67,7 +57,7 @@ size_t BySse2(const Word* w, size_t i, size_t n) {
     const unsigned m = unsigned(_mm_movemask_epi8(hits(i)));
     if (m != 0) return i + size_t(std::countr_zero(m)) / 2;
   }
-#if KL_AVX2
+#if defined(KL_AVX2)
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx2) i = PastPlain64<withTilde>(w, i, n);
 #endif
@@ -89,7 +79,7 @@ size_t BySse2(const Word* w, size_t i, size_t n) {
 
 template <bool withTilde>
 size_t NextCommandWord(const Word* w, size_t i, size_t n) {
-#if KL_SSE2
+#if defined(KL_SSE2)
   return BySse2<withTilde>(w, i, n);
 #else
   return ByWord<withTilde>(w, i, n);

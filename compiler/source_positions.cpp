@@ -5,10 +5,6 @@
 
 #include "text/vector_loops.h"
 
-#if defined(KL_AVX2)
-#define KL_AVX2_TARGET __attribute__((target("avx2")))
-#endif
-
 namespace compiler {
 namespace {
 
