@@ -19,5 +19,8 @@ IoResult ReadAll(int fd, void* buffer, size_t count, void (*onInterrupt)(void*) 
                  void* context = nullptr);
 IoResult WriteAll(int fd, const void* bytes, size_t count, void (*onInterrupt)(void*) = nullptr,
                   void* context = nullptr);
+// As ReadAll, from offset, with the file's own offset left where it stands
+// (pread(2)).
+IoResult ReadAllAt(int fd, void* buffer, size_t count, long long offset);
 
 }  // namespace platform

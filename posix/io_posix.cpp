@@ -36,6 +36,13 @@ IoResult ReadAll(int fd, void* buffer, size_t count, void (*onInterrupt)(void*),
       count, [&](size_t at, size_t n) { return read(fd, bytes + at, n); }, onInterrupt, context);
 }
 
+IoResult ReadAllAt(int fd, void* buffer, size_t count, long long offset) {
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  return MoveAll(
+      count, [&](size_t at, size_t n) { return pread(fd, bytes + at, n, off_t(offset + at)); },
+      nullptr, nullptr);
+}
+
 IoResult WriteAll(int fd, const void* buffer, size_t count, void (*onInterrupt)(void*),
                   void* context) {
   const auto* bytes = static_cast<const unsigned char*>(buffer);

@@ -50,6 +50,8 @@ class ReplacementFile {
   const std::string& reason() const { return reason_; }
 
  private:
+  // Holds path's folder open and looks at what is there, links not followed.
+  int LookThroughFolder(const std::string& path);
   int LinkAs(const std::string& name);
   int CopyAs(const std::string& name);
   void Forget();

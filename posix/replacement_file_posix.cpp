@@ -56,6 +56,11 @@ int ReplacementFile::Resolve(const std::string& hostPath) {
   Abandon();
   reason_.clear();
   existing_.reset();
+  // Most destinations are no link: one look through their folder serves.
+  const int err = LookThroughFolder(hostPath);
+  if (err != 0 || !existing_ || !S_ISLNK(existing_->st_mode)) return err;
+  Forget();
+  existing_.reset();
   std::string path = hostPath;
   struct stat st;
   for (int links = 0;; ++links) {
@@ -84,11 +89,16 @@ int ReplacementFile::Resolve(const std::string& hostPath) {
     target[n] = 0;
     path = target[0] == '/' ? std::string(target) : FolderOf(path) + "/" + target;
   }
+  return LookThroughFolder(path);
+}
+
+int ReplacementFile::LookThroughFolder(const std::string& path) {
   finalPath_ = path;
   name_ = BaseOf(path);
   folder_ = open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder_ < 0) return errno;
   if (name_.empty() || name_ == "." || name_ == "..") return EISDIR;
+  struct stat st;
   if (fstatat(folder_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
     existing_ = st;

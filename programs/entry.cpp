@@ -1,5 +1,7 @@
 #include "programs/entry.h"
 
+#include <malloc.h>
+
 #include <iostream>
 
 #include "dos/terminal/console.h"
@@ -24,6 +26,10 @@ int RunMain(int argc, char** argv, void (*run)(platform::Machine&)) {
 
 int Main(int argc, char** argv, void (*dosRun)(platform::Machine&),
          int (*unixRun)(const std::vector<std::string>&, const unixcli::Streams&)) {
+  // A batch frees a file's rooms (some 190 KiB) before the next file takes
+  // them again: they stay in the heap instead of going back to the kernel
+  // and being faulted in anew each time.
+  mallopt(M_TRIM_THRESHOLD, 1 << 20);
   const bool unixInterface = unixcli::WantsUnixInterface(argc, argv);
   platform::InstallSignalHandling(unixInterface ? platform::SignalInterface::kUnix
                                                 : platform::SignalInterface::kDos);

@@ -44,6 +44,9 @@ class HostSource {
   // Up to count bytes from the current position; fewer at the end or after
   // a failure (failure() tells it).
   size_t Read(char* buffer, size_t count);
+  // The first count bytes (fewer when the source is shorter), with the
+  // position left at the start.
+  size_t Peek(char* buffer, size_t count);
   // To offset bytes from the start.
   bool Seek(int64_t offset);
   void Close();

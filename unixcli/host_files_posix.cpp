@@ -77,9 +77,9 @@ bool HostSource::Open(const std::string& path, int inputFd) {
   const bool stream = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
   if (!S_ISREG(st.st_mode) && !(stream && (standardInput || NamesADescriptor(path))))
     return Fail(kNotRegular);
-  // From now on reads wait, as a pipe's wait for a writer. Opened with no
-  // other status flag, it has none to keep.
-  if (!standardInput) fcntl(fd, F_SETFL, 0);
+  // From now on a stream's reads wait, as a pipe's wait for a writer (a
+  // file's never do). Opened with no other status flag, it has none to keep.
+  if (stream && !standardInput) fcntl(fd, F_SETFL, 0);
   stream_ = stream;
   kept_.clear();
   position_ = fetched_ = 0;
@@ -99,6 +99,10 @@ bool HostSource::Open(const std::string& path, int inputFd) {
 size_t HostSource::Read(char* buffer, size_t count) {
   if (fd_ < 0) return 0;
   if (!stream_) {
+    // A file is read up to the size it had when it was opened, so the last
+    // piece needs no read to find the end.
+    count = size_t(std::clamp<int64_t>(length_ - position_, 0, int64_t(count)));
+    if (count == 0) return 0;
     const IoResult r = ReadAll(fd_, buffer, count);
     if (r.err != 0) Fail(HostErrorText(r.err));
     position_ += int64_t(r.done);
@@ -119,6 +123,19 @@ size_t HostSource::Read(char* buffer, size_t count) {
   fetched_ += int64_t(r.done);
   position_ += int64_t(r.done);
   return done + r.done;
+}
+
+size_t HostSource::Peek(char* buffer, size_t count) {
+  if (!Seek(0)) return 0;
+  if (stream_) {
+    const size_t n = Read(buffer, count);
+    Seek(0);
+    return n;
+  }
+  count = size_t(std::min<int64_t>(length_, int64_t(count)));
+  const IoResult r = ReadAllAt(fd_, buffer, count, start_);
+  if (r.err != 0) Fail(HostErrorText(r.err));
+  return r.done;
 }
 
 bool HostSource::Seek(int64_t offset) {

@@ -61,8 +61,7 @@ bool SourceText::DecodedLength(int64_t& length) {
 
 bool SourceText::Examine(EncodingChoice choice, bool checkFirst) {
   char signature[4] = {};
-  source_.Seek(0);
-  const std::string_view start(signature, source_.Read(signature, 4));
+  const std::string_view start(signature, source_.Peek(signature, 4));
   document_ = start == macro::kSignature;
   start_ = 0;
   if (document_) {
