@@ -29,7 +29,8 @@ void BodyFeed::Bytes(const uint8_t* bytes, size_t count, bool withCommands) {
   if constexpr (std::endian::native == std::endian::little) {
     if (!dropZeros_ && carried_ < 0 && count % 2 == 0 &&
         reinterpret_cast<uintptr_t>(bytes) % alignof(macro::Word) == 0) {
-      const std::span<const macro::Word> words(reinterpret_cast<const macro::Word*>(bytes), count / 2);
+      const std::span<const macro::Word> words(reinterpret_cast<const macro::Word*>(bytes),
+                                               count / 2);
       withCommands ? checker_.Feed(words) : checker_.FeedWithoutCommands(words);
       return;
     }

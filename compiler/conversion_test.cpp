@@ -233,7 +233,8 @@ class CommandNotingIo : public MemoryIo {
   bool WriteMacro(const uint8_t* bytes, size_t count) override {
     mayHold.push_back(told);
     told = true;
-    words.emplace_back(reinterpret_cast<const Word*>(bytes), reinterpret_cast<const Word*>(bytes) + count / 2);
+    words.emplace_back(reinterpret_cast<const Word*>(bytes),
+                       reinterpret_cast<const Word*>(bytes) + count / 2);
     return MemoryIo::WriteMacro(bytes, count);
   }
   bool told = true;
@@ -251,14 +252,15 @@ std::string DocumentOf(const std::string& text) {
 // just before and after a block's end).
 TEST(Conversion, BlocksSaidToHoldNoCommandHoldNone) {
   const std::string plain(3 * kBodyCapacity, 'a');
-  const std::string commands[] = {"{IF}", "{MACRO CMD 21}", "{252,21}", "{ASSIGN}", "}{",
-                                  DocumentOf("\xC0\x15\xFC\xC0")};
+  const std::string commands[] = {
+      "{IF}", "{MACRO CMD 21}", "{252,21}", "{ASSIGN}", "}{", DocumentOf("\xC0\x15\xFC\xC0")};
   for (const std::string& command : commands) {
     const bool document = command.starts_with("\xFFWPC");
     for (size_t at : {size_t(0), size_t(4000), size_t(4066), size_t(4067), size_t(8163),
                       size_t(8200), size_t(12000)}) {
-      const std::string source = document ? DocumentOf(plain.substr(0, at) + command.substr(16) + plain.substr(at))
-                                          : plain.substr(0, at) + command + plain.substr(at);
+      const std::string source =
+          document ? DocumentOf(plain.substr(0, at) + command.substr(16) + plain.substr(at))
+                   : plain.substr(0, at) + command + plain.substr(at);
       CommandNotingIo io(source);
       CompilerState state;
       ASSERT_NE(ConvertSource(state, io), SourceKind::kEmpty);
