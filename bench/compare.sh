@@ -18,7 +18,8 @@
 #   kl -n on 10 MiB of unknown codes, with its warnings limited and not.
 # Times are wall-clock seconds from hyperfine, the best and the median of the
 # runs; ratios and targets use the best, the run least disturbed on a shared
-# machine. Peak memory is GNU time's maximum resident set size. The last
+# machine. The two sides of the ratios closest to their targets (the Unix
+# batch against cp, UTF-8 against code page 437) run in turns. Peak memory is GNU time's maximum resident set size. The last
 # lines say which targets are met.
 # The programs run headless (standard input is /dev/null), KL with /N so that
 # no report goes into the build folder. The batch sources have lower-case
@@ -139,12 +140,42 @@ measure() {
     { cat hyperfine.err >&2; exit 1; }
   # command,mean,stddev,median,user,system,min,max
   IFS=, read -r _ _ _ "MEDIAN[$key]" _ _ "BEST[$key]" _ < <(tail -n 1 times.csv)
+  peak "$key" "$prepare" "$command" "$output" "$product"
+}
+
+# peak KEY PREPARE COMMAND [OUTPUT [PRODUCT]]: the peak memory of one run.
+peak() {
+  local key=$1 prepare=$2 command=$3 output=${4:-null} product=${5:-}
   eval "$prepare"
   if [ "$output" = null ]; then output=/dev/null; fi
   eval "set -- $command"
   /usr/bin/time -f %M -o peak.txt "$@" <"/dev/null" >"$output" 2>/dev/null
   PEAK[$key]=$(tail -n 1 peak.txt)
   if [ -n "$KEEP" ] && [ -n "$product" ]; then cp "$product" "$KEEP/$key"; fi
+}
+
+# measure_pair KEY_A PREPARE_A COMMAND_A KEY_B PREPARE_B COMMAND_B
+#              [PRODUCT_A PRODUCT_B]: as
+# measure, for the two sides of a ratio that is a target, run in turns (A, B,
+# A, B, ... after a warm-up of each), so that a slow minute of a shared
+# machine slows both sides alike; standard output to null.
+measure_pair() {
+  local a=$1 prepareA=$2 commandA=$3 b=$4 prepareB=$5 commandB=$6 i key
+  : >pair.csv
+  for ((i = 0; i <= RUNS; ++i)); do
+    hyperfine -N --style none --runs 1 --prepare "$prepareA" --prepare "$prepareB" \
+              --export-csv round.csv --command-name "$a" "$commandA" \
+              --command-name "$b" "$commandB" >/dev/null 2>hyperfine.err ||
+      { cat hyperfine.err >&2; exit 1; }
+    [ "$i" -eq 0 ] || tail -n +2 round.csv >>pair.csv
+  done
+  for key in "$a" "$b"; do
+    # command,mean,...: the best and the median of the rounds
+    read -r "BEST[$key]" "MEDIAN[$key]" < <(awk -F, -v k="$key" '$1 == k { print $2 }' pair.csv |
+      sort -g | awk '{ v[NR] = $1 } END { print v[1], (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }')
+  done
+  peak "$a" "$prepareA" "$commandA" null "${7:-}"
+  peak "$b" "$prepareB" "$commandB" null "${8:-}"
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
@@ -190,12 +221,13 @@ cd "$WORK"
 # its own here), kl -d and unl -d write every output into one folder; beside
 # cp of the same names expanded the same way.
 cd batch
-measure uxcp "bash -c 'rm -rf ../uxcp && mkdir ../uxcp'" null "bash -c 'cp -- note*.txt ../uxcp/'"
-measure uxkl "bash -c 'rm -rf ../uxkl && mkdir ../uxkl'" null "bash -c '$KL -d ../uxkl -- note*.txt'"
+measure_pair uxkl "bash -c 'rm -rf ../uxkl && mkdir ../uxkl'" "bash -c '$KL -d ../uxkl -- note*.txt'" \
+             uxcp "bash -c 'rm -rf ../uxcp && mkdir ../uxcp'" "bash -c 'cp -- note*.txt ../uxcp/'"
 uxWritten=$(find ../uxkl -name 'note*.wpm' | wc -l)
 cd ../uxkl
-measure uxcpm "bash -c 'rm -rf ../uxcpm && mkdir ../uxcpm'" null "bash -c 'cp -- note*.wpm ../uxcpm/'"
-measure uxunl "bash -c 'rm -rf ../uxunl && mkdir ../uxunl'" null "bash -c '$UNL -d ../uxunl -- note*.wpm'"
+measure_pair uxunl "bash -c 'rm -rf ../uxunl && mkdir ../uxunl'" \
+             "bash -c '$UNL -d ../uxunl -- note*.wpm'" \
+             uxcpm "bash -c 'rm -rf ../uxcpm && mkdir ../uxcpm'" "bash -c 'cp -- note*.wpm ../uxcpm/'"
 uxListed=$(find ../uxunl -name 'note*.txt' | wc -l)
 cd "$WORK"
 
@@ -337,8 +369,8 @@ target "kl -n, all of 10 MiB of unknown codes: peak memory against kl -o 1 MiB (
 
 # --- UTF-8 text, one conversion a process, the big batch -----------------------
 
-measure klu8 "rm -f u25.wpm" null "$KL -o u25.wpm srcu25.txt" u25.wpm
-measure klcp "rm -f OUT.WPM" null "$KL /N SRCU25.TXT OUT.WPM" OUT.WPM
+measure_pair klu8 "rm -f u25.wpm" "$KL -o u25.wpm srcu25.txt" \
+             klcp "rm -f OUT.WPM" "$KL /N SRCU25.TXT OUT.WPM" u25.wpm OUT.WPM
 
 # loop KEY COMMAND: the command run LOOP_RUNS times by one shell, measured
 # as one command (three runs, a warm-up before).

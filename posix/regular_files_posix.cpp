@@ -33,8 +33,7 @@ int OpenRegularAt(int folder, const char* name, int flags, const struct stat* be
   if (fd < 0) return -1;
   struct stat st;
   int err = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : NotRegularErrno(st);
-  // Of the flags given only O_APPEND is a status flag; O_NONBLOCK goes.
-  if (err == 0 && fcntl(fd, F_SETFL, flags & O_APPEND) != 0) err = errno;
+  // O_NONBLOCK may stay: a regular file's reads and writes never wait.
   if (err != 0) {
     close(fd);
     errno = err;
