@@ -113,3 +113,42 @@ TEST(SourcePositions, NulsBlanksAndLinesAtEveryEdge) {
 
 }  // namespace
 }  // namespace compiler
+
+#include "compiler/text_survey.h"
+
+namespace compiler {
+namespace {
+
+// The survey of a copy agrees with counting the bytes one by one, for every
+// length around the 64-byte steps and marks at their edges, and adds to
+// what it was given.
+TEST(TextSurvey, AgreesWithCountingByteByByte) {
+  for (size_t length = 0; length <= 200; ++length) {
+    for (size_t at : {size_t(0), size_t(62), size_t(63), size_t(64), size_t(127), size_t(199)}) {
+      for (const char mark : {'\n', '\0', '\xFF', 'x'}) {
+        std::string text(length, 'a');
+        for (size_t i = 5; i < length; i += 29) text[i] = '\n';
+        if (at < length) text[at] = mark;
+        TextSurvey expected{3, 7, false};
+        for (size_t i = 0; i < length; ++i) {
+          expected.lineEnds += text[i] == '\n';
+          if (text[i] == '\n') expected.lastLineEnd = 1000 + int64_t(i);
+          expected.nulOrFf |= text[i] == '\0' || text[i] == '\xFF';
+        }
+        TextSurvey copied{3, 7, false}, looked{3, 7, false};
+        std::string copy(length, '?');
+        CopySurveying(copy.data(), text.data(), length, 1000, copied);
+        SurveyText(text, 1000, looked);
+        EXPECT_EQ(copy, text);
+        for (const TextSurvey& s : {copied, looked}) {
+          EXPECT_EQ(s.lineEnds, expected.lineEnds) << length << " " << at;
+          EXPECT_EQ(s.lastLineEnd, expected.lastLineEnd) << length << " " << at;
+          EXPECT_EQ(s.nulOrFf, expected.nulOrFf) << length << " " << at << " " << int(mark);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace compiler

@@ -5,6 +5,9 @@
 
 namespace compiler {
 
+// The LFs from p up to end, as many bytes at a time as the processor takes.
+int64_t CountLineEnds(const char* p, const char* end);
+
 // What a text's bytes hold, gathered while they are copied.
 struct TextSurvey {
   int64_t lineEnds = 0;      // LFs
