@@ -16,7 +16,8 @@ class BodyFeed {
   enum Zeros { kKeepZeros, kDropZeros };
   explicit BodyFeed(Checker& checker, Zeros zeros = kKeepZeros)
       : checker_(checker), dropZeros_(zeros == kDropZeros) {}
-  void Bytes(const uint8_t* bytes, size_t count);
+  // withCommands false: the words hold no command word.
+  void Bytes(const uint8_t* bytes, size_t count, bool withCommands = true);
 
  private:
   Checker& checker_;

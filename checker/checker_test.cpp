@@ -309,3 +309,42 @@ TEST(CheckerCorpusTest, RealMacrosGiveTheirKnownFindings) {
 
 }  // namespace
 }  // namespace checker
+
+namespace checker {
+namespace {
+
+// Blocks without a command word fed as such give the findings of the whole
+// body: outside arguments they only count, inside one ("~" still to come)
+// they are looked through.
+TEST(CheckerTest, BlocksWithoutCommandsGiveTheSameFindings) {
+  const std::string filler(300, 'x');
+  const std::string sources[] = {
+      "{IF}" + filler + "~" + filler + "{END IF}" + filler + "{ELSE}",
+      "{LABEL}" + filler + "~" + filler + "{GO}nowhere~" + filler,
+      filler + "{ASSIGN}1~" + filler + "~{IF}1~" + filler,
+      "{WHILE}" + filler + "{END IF}" + filler,
+  };
+  for (const std::string& source : sources) {
+    const std::vector<Word> body = BodyOf(source);
+    for (size_t block : {size_t(1), size_t(7), size_t(64), size_t(250)}) {
+      Checker checker;
+      for (size_t at = 0; at < body.size(); at += block) {
+        const std::span<const Word> words(body.data() + at, std::min(block, body.size() - at));
+        if (std::none_of(words.begin(), words.end(), macro::IsCommandWord))
+          checker.FeedWithoutCommands(words);
+        else checker.Feed(words);
+      }
+      checker.Finish();
+      const std::vector<Finding> whole = Check(body);
+      ASSERT_EQ(checker.findings().size(), whole.size()) << source.substr(0, 8) << block;
+      ASSERT_FALSE(whole.empty());
+      for (size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(checker.findings()[i].message, whole[i].message);
+        EXPECT_EQ(checker.findings()[i].at, whole[i].at);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace checker

@@ -44,7 +44,19 @@ bool WriteWords(ConversionIo& io, const Word* words, int count) {
   }
 }
 
-void Store(CompilerState& state, Word word) { state.words[size_t(state.wordIndex++)] = word; }
+void Store(CompilerState& state, Word word) {
+  state.scanner.storedCommand |= macro::IsCommandWord(word);
+  state.words[size_t(state.wordIndex++)] = word;
+}
+
+// Writes the block of words stored so far, telling first whether a command
+// word may be among them (the first block, with the header and the
+// description, always may).
+bool WriteBlock(CompilerState& state, ConversionIo& io, int count, bool first) {
+  io.NextBlockMayHoldCommands(first || state.scanner.storedCommand);
+  state.scanner.storedCommand = false;
+  return WriteWords(io, state.words, count);
+}
 
 // A word of the place search has been stored; its text begins at position.
 void NotePlace(CompilerState& state, int position) {
@@ -87,15 +99,17 @@ void BlankNoBreakSpaces(std::string& text, size_t fresh, const DescriptionSpan& 
     if (at < description.start || at >= description.start + description.length) text[at] = ' ';
 }
 
-// Finds what the chunk's text from fresh on, and its description, lose.
-void FindLost(CompilerState& state, size_t fresh, const DescriptionSpan& description) {
+// Finds what the chunk's text from fresh on (its NULs where it may hold
+// them), and its description, lose.
+void FindLost(CompilerState& state, size_t fresh, const DescriptionSpan& description,
+              bool mayHoldNul) {
   state.lost.clear();
   state.lostTold = 0;
   const std::string_view text(state.text);
   const auto inDescription = [&](size_t at) {
     return at >= description.start && at < description.start + description.length;
   };
-  if (!state.reader.document)  // a document's text holds NULs of its own
+  if (!state.reader.document && mayHoldNul)  // a document's text holds NULs of its own
     for (size_t at = text.find('\0', fresh); at != std::string_view::npos;
          at = text.find('\0', at + 1))
       if (!inDescription(at))
@@ -208,7 +222,9 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
           ++position;
           break;
         }
-        if (!WriteWords(io, state.words, state.wordIndex)) return ChunkEnd::kWriteFailed;
+        if (!WriteBlock(state, io, state.wordIndex, state.firstBlock))
+          return ChunkEnd::kWriteFailed;
+        state.firstBlock = false;
         ++position;
         state.words = NextWordBuffer(state, io);
         state.wordIndex = 0;
@@ -225,9 +241,17 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
   macro::BuildHeader(state.words);
   state.wordIndex = macro::kFirstBodyWord;
   state.carry.clear();
+  state.firstBlock = true;
+  state.scanner.storedCommand = false;
   state.scanner.comments = state.commentSearch ? &state.commentSearch->inChunk : nullptr;
   bool descriptionPending = true;
   state.lines = LineCounter();
+  // A text's NULs, no-break spaces and line ends are found as its bytes are
+  // read.
+  const ReadAhead& ahead = state.reader.ahead;
+  if (!state.reader.document && !state.reader.started &&
+      ahead.taken == int64_t(state.text.size()) && (state.countLines || state.noBreakSpaceIsBlank))
+    StartSurvey(state.reader, state.text);
   for (;;) {
     NextChunk(state.reader, state.scanner, io, state.text, state.endOfSource, state.openComment);
     state.textOrigin = state.reader.textOrigin;
@@ -249,21 +273,28 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
         state.wordIndex = macro::PlaceDescription(state.words, description);
       descriptionPending = false;
     }
-    if (state.noBreakSpaceIsBlank && !state.reader.document)
+    const bool surveyed = ahead.surveying && !state.reader.document;
+    const bool nulOrFf = !surveyed || ahead.survey.nulOrFf;
+    if (state.noBreakSpaceIsBlank && !state.reader.document && nulOrFf)
       BlankNoBreakSpaces(state.text, fresh, span);
-    if (state.countLines) FindLost(state, fresh, span);
+    if (state.countLines) FindLost(state, fresh, span, nulOrFf);
     ChunkEnd end = ScanStep(state, io);
     if (state.countLines) {  // a carried token is counted with the next chunk
       TellLost(state, io, INT64_MAX);
-      state.lines.CountAll(
-          std::string_view(state.text).substr(0, state.text.size() - state.carry.size()),
-          state.textOrigin);
+      const std::string_view counted =
+          std::string_view(state.text).substr(0, state.text.size() - state.carry.size());
+      // The survey has counted the bytes taken behind these too: a carried
+      // token, which it takes as it is while that holds no LF, and a CR.
+      if (surveyed && state.carry.find('\n') == std::string::npos)
+        state.lines.CountedTo(state.textOrigin + int64_t(counted.size()), ahead.survey.lineEnds,
+                              ahead.survey.lastLineEnd);
+      else state.lines.CountAll(counted, state.textOrigin);
     }
     if (end == ChunkEnd::kWriteFailed) return false;
     if (end == ChunkEnd::kSourceDone) break;
   }
   state.words[size_t(state.wordIndex)] = macro::kEndOfBody;
-  return WriteWords(io, state.words, state.wordIndex + 1) && io.FinishMacro();
+  return WriteBlock(state, io, state.wordIndex + 1, state.firstBlock) && io.FinishMacro();
 }
 
 SourceKind ConvertSource(CompilerState& state, ConversionIo& io) {

@@ -221,3 +221,62 @@ TEST(CommentSearch, FindsEveryCommentWhereItsBraceAndTildeStand) {
 
 }  // namespace
 }  // namespace compiler
+
+namespace compiler {
+namespace {
+
+// Notes, for every write, whether the core said a command word may be in it.
+class CommandNotingIo : public MemoryIo {
+ public:
+  using MemoryIo::MemoryIo;
+  void NextBlockMayHoldCommands(bool may) override { told = may; }
+  bool WriteMacro(const uint8_t* bytes, size_t count) override {
+    mayHold.push_back(told);
+    told = true;
+    words.emplace_back(reinterpret_cast<const Word*>(bytes),
+                       reinterpret_cast<const Word*>(bytes) + count / 2);
+    return MemoryIo::WriteMacro(bytes, count);
+  }
+  bool told = true;
+  std::vector<bool> mayHold;
+  std::vector<Words> words;
+};
+
+// A document: its header, then its text area.
+std::string DocumentOf(const std::string& text) {
+  return std::string("\xFFWPC\x10\0\0\0\x01\x0A\0\0\0\0\0\0", 16) + text;
+}
+
+// A block said to hold no command word holds none, wherever a command
+// stands (named, as a generic form, as a document's extended character,
+// just before and after a block's end).
+TEST(Conversion, BlocksSaidToHoldNoCommandHoldNone) {
+  const std::string plain(3 * kBodyCapacity, 'a');
+  const std::string commands[] = {
+      "{IF}", "{MACRO CMD 21}", "{252,21}", "{ASSIGN}", "}{", DocumentOf("\xC0\x15\xFC\xC0")};
+  for (const std::string& command : commands) {
+    const bool document = command.starts_with("\xFFWPC");
+    for (size_t at : {size_t(0), size_t(4000), size_t(4066), size_t(4067), size_t(8163),
+                      size_t(8200), size_t(12000)}) {
+      const std::string source =
+          document ? DocumentOf(plain.substr(0, at) + command.substr(16) + plain.substr(at))
+                   : plain.substr(0, at) + command + plain.substr(at);
+      CommandNotingIo io(source);
+      CompilerState state;
+      ASSERT_NE(ConvertSource(state, io), SourceKind::kEmpty);
+      bool someSaidNone = false;
+      for (size_t w = 0; w < io.words.size(); ++w) {
+        if (io.mayHold[w]) continue;
+        someSaidNone = true;
+        for (Word word : io.words[w]) EXPECT_FALSE(macro::IsCommandWord(word)) << at;
+      }
+      EXPECT_TRUE(someSaidNone) << at;
+      EXPECT_TRUE(io.mayHold[0]);
+      const std::string& m = io.macro;
+      EXPECT_EQ(std::count(m.begin(), m.end(), '\xFC') > 0, command != "}{") << at;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace compiler

@@ -33,8 +33,11 @@ size_t ReadAheadInto(ReadAhead& ahead, ConversionIo& io, char* out, size_t count
   while (got < count) {
     if (!Refill(ahead, io)) break;
     const size_t n = std::min(count - got, ahead.end - ahead.next);
-    std::memcpy(out + got, ahead.bytes.data() + ahead.next, n);
+    if (ahead.surveying)
+      CopySurveying(out + got, ahead.bytes.data() + ahead.next, n, ahead.taken, ahead.survey);
+    else std::memcpy(out + got, ahead.bytes.data() + ahead.next, n);
     ahead.next += n;
+    ahead.taken += int64_t(n);
     got += n;
   }
   return got;
@@ -53,6 +56,7 @@ void SeekAhead(ReaderState& reader, ConversionIo& io, int64_t offset) {
 // length promised more. text holds what came.
 bool ReadBlock(ReaderState& reader, ConversionIo& io, std::string& text, size_t count) {
   text.resize(count);
+  reader.ahead.survey.nulOrFf = false;
   size_t got = ReadAheadInto(reader.ahead, io, text.data(), count);
   text.resize(got);
   if (got < count) return false;
@@ -103,6 +107,12 @@ size_t FirstDocumentChunk(ReaderState& reader, ConversionIo& io, std::string& te
 }
 
 }  // namespace
+
+void StartSurvey(ReaderState& reader, const std::string& text) {
+  reader.ahead.survey = TextSurvey{};
+  reader.ahead.surveying = true;
+  SurveyText(text, 0, reader.ahead.survey);
+}
 
 SourceKind RecogniseSource(ReaderState& reader, ConversionIo& io, std::string& text) {
   std::vector<char> aheadBytes = std::move(reader.ahead.bytes);  // kept from source to source

@@ -6,6 +6,7 @@
 #include "compiler/conversion_io.h"
 #include "compiler/scanner.h"
 #include "compiler/stripper.h"
+#include "compiler/text_survey.h"
 
 namespace compiler {
 
@@ -21,6 +22,11 @@ struct ReadAhead {
   std::vector<char> bytes;     // up to kSize bytes, as many as the source has
   size_t next = 0, end = 0;    // the part not yet taken
   int64_t unfetched = 0;       // bytes of the source behind the read-ahead
+  int64_t taken = 0;           // the bytes taken from it since the source's start
+  // While surveying (from a source's first chunk on), what the bytes taken
+  // hold; nulOrFf of the last block read only.
+  bool surveying = false;
+  TextSurvey survey;
 };
 
 struct ReaderState {
@@ -39,6 +45,10 @@ struct ReaderState {
 // Prepares the reader for a new source: records its length and, unless it is
 // empty, reads its first block into text and tells what kind of file it is.
 SourceKind RecogniseSource(ReaderState& reader, ConversionIo& io, std::string& text);
+
+// Surveys the bytes of an ASCII source from here on, as they are taken:
+// the first chunk, which RecogniseSource has just read, at once.
+void StartSurvey(ReaderState& reader, const std::string& text);
 
 // Leaves the next chunk of the source in text. Sets endOfSource with the
 // last chunk (and closes the source); puts "{:}" in front of the chunk when

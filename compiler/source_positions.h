@@ -20,6 +20,14 @@ class LineCounter {
   void CountAll(std::string_view text, int64_t origin) {
     CountTo(text, origin, origin + int64_t(text.size()));
   }
+  // Everything before end has been counted elsewhere: lineEnds LFs, the
+  // last at lastLineEnd (-1: none).
+  void CountedTo(int64_t end, int64_t lineEnds, int64_t lastLineEnd) {
+    if (end <= counted_) return;
+    counted_ = end;
+    line_ = 1 + lineEnds;
+    lineStart_ = lastLineEnd + 1;
+  }
 
  private:
   void CountTo(std::string_view text, int64_t origin, int64_t end);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "compiler/conversion.h"
 #include "tests/support/memory_io.h"
 
@@ -52,6 +54,99 @@ TEST(SourcePositions, DenseLineEndsAreAllCounted) {
     const LinePlace later = split.PlaceOf(std::string_view(text).substr(half), int64_t(half), b);
     EXPECT_EQ(later.line, b) << lines;
     EXPECT_EQ(later.column, 2) << lines;
+  }
+}
+
+}  // namespace
+}  // namespace compiler
+
+namespace compiler {
+namespace {
+
+// Records the places of lost text too.
+class LostNotingIo : public testing_support::MemoryIo {
+ public:
+  using MemoryIo::MemoryIo;
+  void FoundLostText(LostText, LinePlace place) override { lost.push_back(place); }
+  std::vector<LinePlace> lost;
+};
+
+// NULs, no-break spaces (0xFF) and line ends are found as the text is read,
+// wherever they stand: at a chunk's edges, in a token carried into the next
+// chunk (with an LF in it), far on. Each is where it stands, and the macro
+// is that of the text with blanks for the no-break spaces.
+TEST(SourcePositions, NulsBlanksAndLinesAtEveryEdge) {
+  for (size_t at : {size_t(1), size_t(63), size_t(4090), size_t(4094), size_t(4095), size_t(4096),
+                    size_t(8187), size_t(8191), size_t(8192), size_t(70000)}) {
+    for (const std::string& mark :
+         {std::string(1, '\0'), std::string("\xFF"), std::string("{a\nb\r\nc")}) {
+      std::string source(at + 9000, 'x');
+      for (size_t i = 50; i < source.size(); i += 97) source.replace(i, 2, i % 2 ? "\r\n" : "\n");
+      source.replace(at, mark.size(), mark);
+      source += "{FOO}";
+      LostNotingIo io(source);
+      CompilerState state;
+      state.countLines = true;
+      state.noBreakSpaceIsBlank = true;
+      ASSERT_EQ(ConvertSource(state, io), SourceKind::kAscii);
+      const LinePlace foo = testing_support::PlaceIn(source, source.size() - 5);
+      ASSERT_EQ(io.unknownPlaces.size(), mark[0] == '{' ? 2u : 1u) << at;
+      EXPECT_EQ(io.unknownPlaces.back(), foo) << at << " " << int(mark[0]);
+      if (mark[0] == '{') {
+        EXPECT_EQ(io.unknownPlaces[0], testing_support::PlaceIn(source, at)) << at;
+      }
+      if (mark[0] == '\0') {
+        ASSERT_EQ(io.lost.size(), 1u) << at;
+        EXPECT_EQ(io.lost[0], testing_support::PlaceIn(source, at)) << at;
+      } else {
+        EXPECT_TRUE(io.lost.empty()) << at;
+      }
+      std::string blank = source;
+      std::replace(blank.begin(), blank.end(), '\xFF', ' ');
+      testing_support::MemoryIo plain(blank);
+      CompilerState plainState;
+      ConvertSource(plainState, plain);
+      EXPECT_EQ(io.macro, plain.macro) << at;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace compiler
+
+#include "compiler/text_survey.h"
+
+namespace compiler {
+namespace {
+
+// The survey of a copy agrees with counting the bytes one by one, for every
+// length around the 64-byte steps and marks at their edges, and adds to
+// what it was given.
+TEST(TextSurvey, AgreesWithCountingByteByByte) {
+  for (size_t length = 0; length <= 200; ++length) {
+    for (size_t at : {size_t(0), size_t(62), size_t(63), size_t(64), size_t(127), size_t(199)}) {
+      for (const char mark : {'\n', '\0', '\xFF', 'x'}) {
+        std::string text(length, 'a');
+        for (size_t i = 5; i < length; i += 29) text[i] = '\n';
+        if (at < length) text[at] = mark;
+        TextSurvey expected{3, 7, false};
+        for (size_t i = 0; i < length; ++i) {
+          expected.lineEnds += text[i] == '\n';
+          if (text[i] == '\n') expected.lastLineEnd = 1000 + int64_t(i);
+          expected.nulOrFf |= text[i] == '\0' || text[i] == '\xFF';
+        }
+        TextSurvey copied{3, 7, false}, looked{3, 7, false};
+        std::string copy(length, '?');
+        CopySurveying(copy.data(), text.data(), length, 1000, copied);
+        SurveyText(text, 1000, looked);
+        EXPECT_EQ(copy, text);
+        for (const TextSurvey& s : {copied, looked}) {
+          EXPECT_EQ(s.lineEnds, expected.lineEnds) << length << " " << at;
+          EXPECT_EQ(s.lastLineEnd, expected.lastLineEnd) << length << " " << at;
+          EXPECT_EQ(s.nulOrFf, expected.nulOrFf) << length << " " << at << " " << int(mark);
+        }
+      }
+    }
   }
 }
 
