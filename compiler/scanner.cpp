@@ -159,11 +159,9 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
   const bool ascii = !scanner.document;
   const ByteTable& table = ascii ? kAsciiTable : kDocumentTable;
   int wi = wordIndex;
-  bool storedCommand = false;  // told to the scanner state as the scan ends
   auto finish = [&](ScanResult result, int last) {
     position = last;
     wordIndex = wi;
-    scanner.storedCommand |= storedCommand;
     return result;
   };
 
@@ -250,8 +248,7 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
       // No name starts with a digit; those are numeric forms.
       if (closed && k > 0 && (token[0] < '0' || token[0] > '9')) {
         if (auto word = LookUpFoldedToken(token, size_t(k))) {
-          if (macro::IsCommandWord(*word)) [[unlikely]]
-            storedCommand = true;
+          scanner.storedCommand |= macro::IsCommandWord(*word);
           words[wi++] = *word;
           i += k + 2;
           continue;
@@ -262,13 +259,11 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
         if (scanner.comments) scanner.comments->push_back({i + 1, tilde ? int(tilde - t) + 1 : 0});
         if (tilde == nullptr) {
           wordIndex = wi;
-          scanner.storedCommand |= storedCommand;
           return kOpenComment;
         }
         int at = int(tilde - t);
         if (at == n - 1) {
           wordIndex = wi;
-          scanner.storedCommand |= storedCommand;
           return kEndOfText;
         }
         i = at + 1;
@@ -279,8 +274,7 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
       if (closed && i + k + 2 < n) {
         const GenericForm form = GenericFormOf(token, k, t[i + k + 2] == '}');
         if (form.span != 0) {
-          if (macro::IsCommandWord(form.word)) [[unlikely]]
-            storedCommand = true;
+          scanner.storedCommand |= macro::IsCommandWord(form.word);
           words[wi++] = form.word;
           i += form.span;
           continue;
@@ -291,8 +285,7 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
     if (scanner.document) {  // 0xC0: a four-byte extended character
       if (i + 3 < n) {
         Word w = macro::MakeWord(t[i + 2], t[i + 1]);
-        if (macro::IsCommandWord(w)) [[unlikely]]
-          storedCommand = true;
+        scanner.storedCommand |= macro::IsCommandWord(w);
         if (w != macro::kEndOfBody) words[wi++] = w;
       }
       i += 4;
