@@ -7,7 +7,7 @@
 
 namespace checker {
 
-void BodyFeed::Bytes(const uint8_t* bytes, size_t count, bool withCommands) {
+void BodyFeed::Bytes(const uint8_t* bytes, size_t count) {
   while (count > 0 && bodyStart_ == UINT64_MAX) {
     const size_t pointerEnd = macro::kBodyPointerOffset + 4;
     if (offset_ < pointerEnd) head_[offset_] = *bytes;
@@ -29,9 +29,7 @@ void BodyFeed::Bytes(const uint8_t* bytes, size_t count, bool withCommands) {
   if constexpr (std::endian::native == std::endian::little) {
     if (!dropZeros_ && carried_ < 0 && count % 2 == 0 &&
         reinterpret_cast<uintptr_t>(bytes) % alignof(macro::Word) == 0) {
-      const std::span<const macro::Word> words(reinterpret_cast<const macro::Word*>(bytes),
-                                               count / 2);
-      withCommands ? checker_.Feed(words) : checker_.FeedWithoutCommands(words);
+      checker_.Feed({reinterpret_cast<const macro::Word*>(bytes), count / 2});
       return;
     }
   }
@@ -46,7 +44,7 @@ void BodyFeed::Bytes(const uint8_t* bytes, size_t count, bool withCommands) {
   for (; i + 1 < count; i += 2) words_.push_back(macro::MakeWord(bytes[i + 1], bytes[i]));
   if (i < count) carried_ = bytes[i];
   if (dropZeros_) std::erase(words_, macro::Word{0});
-  withCommands ? checker_.Feed(words_) : checker_.FeedWithoutCommands(words_);
+  checker_.Feed(words_);
 }
 
 }  // namespace checker

@@ -16,8 +16,7 @@ class BodyFeed {
   enum Zeros { kKeepZeros, kDropZeros };
   explicit BodyFeed(Checker& checker, Zeros zeros = kKeepZeros)
       : checker_(checker), dropZeros_(zeros == kDropZeros) {}
-  // withCommands false: the words hold no command word.
-  void Bytes(const uint8_t* bytes, size_t count, bool withCommands = true);
+  void Bytes(const uint8_t* bytes, size_t count);
 
  private:
   Checker& checker_;

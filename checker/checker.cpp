@@ -422,12 +422,6 @@ void Checker::Feed(std::span<const Word> words) {
   s.next += Place(n);
 }
 
-void Checker::FeedWithoutCommands(std::span<const Word> words) {
-  State& s = *state_;
-  if (!s.frames.empty()) return Feed(words);
-  s.next += Place(words.size());
-}
-
 void Checker::Finish() {
   if (state_->finished) return;
   state_->finished = true;

@@ -92,9 +92,6 @@ class Checker {
   // The next body words, in order (BodyFeed takes them from a macro file's
   // bytes).
   void Feed(std::span<const macro::Word> words);
-  // The same for words known to hold no command word: outside every
-  // argument only their number counts.
-  void FeedWithoutCommands(std::span<const macro::Word> words);
   // The macro has ended: whatever is still open is reported. Call once.
   void Finish();
 

@@ -44,19 +44,7 @@ bool WriteWords(ConversionIo& io, const Word* words, int count) {
   }
 }
 
-void Store(CompilerState& state, Word word) {
-  state.scanner.storedCommand |= macro::IsCommandWord(word);
-  state.words[size_t(state.wordIndex++)] = word;
-}
-
-// Writes the block of words stored so far, telling first whether a command
-// word may be among them (the first block, with the header and the
-// description, always may).
-bool WriteBlock(CompilerState& state, ConversionIo& io, int count, bool first) {
-  io.NextBlockMayHoldCommands(first || state.scanner.storedCommand);
-  state.scanner.storedCommand = false;
-  return WriteWords(io, state.words, count);
-}
+void Store(CompilerState& state, Word word) { state.words[size_t(state.wordIndex++)] = word; }
 
 // A word of the place search has been stored; its text begins at position.
 void NotePlace(CompilerState& state, int position) {
@@ -222,9 +210,7 @@ ChunkEnd ScanStep(CompilerState& state, ConversionIo& io) {
           ++position;
           break;
         }
-        if (!WriteBlock(state, io, state.wordIndex, state.firstBlock))
-          return ChunkEnd::kWriteFailed;
-        state.firstBlock = false;
+        if (!WriteWords(io, state.words, state.wordIndex)) return ChunkEnd::kWriteFailed;
         ++position;
         state.words = NextWordBuffer(state, io);
         state.wordIndex = 0;
@@ -241,8 +227,6 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
   macro::BuildHeader(state.words);
   state.wordIndex = macro::kFirstBodyWord;
   state.carry.clear();
-  state.firstBlock = true;
-  state.scanner.storedCommand = false;
   state.scanner.comments = state.commentSearch ? &state.commentSearch->inChunk : nullptr;
   bool descriptionPending = true;
   state.lines = LineCounter();
@@ -294,7 +278,7 @@ bool ConvertPair(CompilerState& state, ConversionIo& io) {
     if (end == ChunkEnd::kSourceDone) break;
   }
   state.words[size_t(state.wordIndex)] = macro::kEndOfBody;
-  return WriteBlock(state, io, state.wordIndex + 1, state.firstBlock) && io.FinishMacro();
+  return WriteWords(io, state.words, state.wordIndex + 1) && io.FinishMacro();
 }
 
 SourceKind ConvertSource(CompilerState& state, ConversionIo& io) {

@@ -39,7 +39,6 @@ struct CompilerState {
   macro::Word* words = nullptr;    // the word buffer of kWordBufferSize words: ownWords,
   std::vector<macro::Word> ownWords;  // or room in the macro file's buffer (MacroRoom)
   int wordIndex = 0;
-  bool firstBlock = true;          // the buffer holds the header
   std::string text;                // the current chunk
   bool endOfSource = false;
   bool openComment = false;

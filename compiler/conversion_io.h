@@ -53,10 +53,6 @@ class ConversionIo {
   // then builds its next block there, and a WriteMacro of that room takes
   // it without a copy. A room holds until the next WriteMacro.
   virtual uint8_t* MacroRoom(size_t /*count*/) { return nullptr; }
-  // Before each WriteMacro of whole blocks of words: whether a command word
-  // (class 0xFC) may be among them; false only where the core knows there
-  // is none, so a reader of the words need not look for one.
-  virtual void NextBlockMayHoldCommands(bool /*may*/) {}
   // The macro file is complete: writes what is still held; false on failure.
   virtual bool FinishMacro() { return true; }
   // sourceOffset: where the report text begins in the source's text as the

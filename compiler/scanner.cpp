@@ -248,7 +248,6 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
       // No name starts with a digit; those are numeric forms.
       if (closed && k > 0 && (token[0] < '0' || token[0] > '9')) {
         if (auto word = LookUpFoldedToken(token, size_t(k))) {
-          scanner.storedCommand |= macro::IsCommandWord(*word);
           words[wi++] = *word;
           i += k + 2;
           continue;
@@ -274,7 +273,6 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
       if (closed && i + k + 2 < n) {
         const GenericForm form = GenericFormOf(token, k, t[i + k + 2] == '}');
         if (form.span != 0) {
-          scanner.storedCommand |= macro::IsCommandWord(form.word);
           words[wi++] = form.word;
           i += form.span;
           continue;
@@ -285,7 +283,6 @@ ScanResult ScanChunk(ScannerState& scanner, const std::string& text, int& positi
     if (scanner.document) {  // 0xC0: a four-byte extended character
       if (i + 3 < n) {
         Word w = macro::MakeWord(t[i + 2], t[i + 1]);
-        scanner.storedCommand |= macro::IsCommandWord(w);
         if (w != macro::kEndOfBody) words[wi++] = w;
       }
       i += 4;

@@ -37,7 +37,6 @@ struct ScannerState {
   uint8_t token[kMaxToken + 1] = {};  // one byte more for the 16-byte copy
   int tokenLength = 0;
   std::vector<ChunkComment>* comments = nullptr;  // when set, each comment scanned is noted
-  bool storedCommand = false;  // a word of the command class stored since it was last cleared
 };
 
 // Chooses the ASCII or the document variant for the following scans.

@@ -21,7 +21,6 @@ constexpr uint8_t kVariableClass = 0xFF;  // 0xFFnn: macro variable n
 constexpr uint8_t HighByte(Word w) { return uint8_t(w >> 8); }
 constexpr uint8_t LowByte(Word w) { return uint8_t(w & 0xFF); }
 constexpr Word MakeWord(uint8_t high, uint8_t low) { return Word((high << 8) | low); }
-constexpr bool IsCommandWord(Word w) { return HighByte(w) == kCommandClass; }
 
 // WordPerfect characters: character set 1 to 12 in the high byte.
 constexpr bool IsWordPerfectCharacter(Word w) { return HighByte(w) >= 1 && HighByte(w) <= 0x0C; }

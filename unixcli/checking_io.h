@@ -14,11 +14,9 @@ class CheckingIo : public compiler::ConversionIo {
   void SeekSource(int64_t offset) override { io_.SeekSource(offset); }
   void CloseSource() override { io_.CloseSource(); }
   bool WriteMacro(const uint8_t* bytes, size_t count) override {
-    feed_.Bytes(bytes, count, mayHoldCommands_);
-    mayHoldCommands_ = true;
+    feed_.Bytes(bytes, count);
     return io_.WriteMacro(bytes, count);
   }
-  void NextBlockMayHoldCommands(bool may) override { mayHoldCommands_ = may; }
   uint8_t* MacroRoom(size_t count) override { return io_.MacroRoom(count); }
   bool FinishMacro() override { return io_.FinishMacro(); }
   void FoundUnknownCode(const compiler::UnknownCodeFound& found) override {
@@ -31,7 +29,6 @@ class CheckingIo : public compiler::ConversionIo {
  private:
   compiler::ConversionIo& io_;
   checker::BodyFeed feed_;
-  bool mayHoldCommands_ = true;  // of the next write
 };
 
 }  // namespace unixcli
