@@ -55,8 +55,13 @@ void FillRect(platform::Screen& s, Rect r, uint8_t attr, uint8_t ch) {
   // a row's run at a time.
   const int left = std::max(r.left, 1), right = std::min(r.right, platform::Screen::kColumns);
   for (int row = std::max(r.top, 1); row <= std::min(r.bottom, platform::Screen::kRows); ++row) {
-    platform::Cell* cells = left <= right ? &s.CellAt(row, left) : nullptr;
-    for (int i = 0; i <= right - left; ++i) cells[i] = {ch, attr != 255 ? attr : cells[i].attr};
+    if (left > right) break;
+    platform::Cell* cells = &s.CellAt(row, left);
+    if (attr != 255) {
+      std::fill(cells, cells + (right - left + 1), platform::Cell{ch, attr});
+    } else {
+      for (int i = 0; i <= right - left; ++i) cells[i].ch = ch;  // the colours stay
+    }
   }
 }
 

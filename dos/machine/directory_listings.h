@@ -75,6 +75,10 @@ class Listing {
   std::vector<Entry> Matching(std::string_view name) const;
   // The entry of exactly this name; none when there is none.
   std::optional<Entry> Find(std::string_view name) const;
+  // The entry a DOS name finds: the one of exactly this name, else the first
+  // in byte order of those equal to it without regard to case; none when
+  // there is none.
+  std::optional<Entry> FindFolded(std::string_view name) const;
   bool Contains(std::string_view name) const { return Find(name).has_value(); }
   // Adds an entry unless one of exactly this name is there.
   void Add(std::string_view name, Kind kind);
@@ -93,7 +97,9 @@ class Listing {
 
   std::shared_ptr<Block> block_;
   // Open addressing by the folded name's hash: a record's place plus one,
-  // 0 for a free slot; a power of two in size, at most 7/8 full.
+  // 0 for a free slot; a power of two in size, at most 7/8 full. Probes step
+  // by 1, 2, 3, ... (which reaches every slot of such a table), so that
+  // the similar names of a batch do not pile up in one run of slots.
   std::vector<uint32_t> slots_;
   size_t count_ = 0;
   int directory_ = -1;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -43,9 +44,32 @@ bool FoldedLess(std::string_view a, std::string_view b) {
   return a.size() < b.size();
 }
 
+namespace {
+
+// Eight bytes at a time: each of 'a' to 'z' in the word made 'A' to 'Z'.
+uint64_t UpperAsciiBytes(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  const uint64_t low7 = word & (0x7F * kOnes);
+  const uint64_t fromA = low7 + (0x80 - 'a') * kOnes;      // top bit: at least 'a'
+  const uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;  // top bit: beyond 'z'
+  const uint64_t lower = fromA & ~pastZ & ~word & (0x80 * kOnes);
+  return word - (lower >> 2);  // 0x20 off each lower-case letter
+}
+
+uint64_t Load8(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+}  // namespace
+
 bool FoldedEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
+  size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8)
+    if (UpperAsciiBytes(Load8(a.data() + i)) != UpperAsciiBytes(Load8(b.data() + i))) return false;
+  for (; i < a.size(); ++i)
     if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   return true;
 }
@@ -105,7 +129,7 @@ template <typename Visit>
 void Listing::ForEachEqual(std::string_view name, Visit visit) const {
   if (slots_.empty()) return;
   const size_t mask = slots_.size() - 1;
-  for (size_t i = FoldedHash(name) & mask; slots_[i] != 0; i = (i + 1) & mask) {
+  for (size_t i = FoldedHash(name) & mask, step = 1; slots_[i] != 0; i = (i + step++) & mask) {
     const Entry entry = block_->At(slots_[i] - 1);
     if (FoldedEqual(entry.name, name)) visit(entry);
   }
@@ -127,10 +151,21 @@ std::optional<Listing::Entry> Listing::Find(std::string_view name) const {
   return found;
 }
 
+std::optional<Listing::Entry> Listing::FindFolded(std::string_view name) const {
+  std::optional<Entry> found;
+  bool exact = false;
+  ForEachEqual(name, [&](const Entry& entry) {
+    if (exact) return;
+    exact = entry.name == name;
+    if (exact || !found || entry.name < found->name) found = entry;
+  });
+  return found;
+}
+
 void Listing::Index(uint32_t at, std::string_view name) {
   const size_t mask = slots_.size() - 1;
   size_t i = FoldedHash(name) & mask;
-  while (slots_[i] != 0) i = (i + 1) & mask;
+  for (size_t step = 1; slots_[i] != 0; ++step) i = (i + step) & mask;
   slots_[i] = at + 1;
 }
 

@@ -72,6 +72,41 @@ TEST(Listing, ManyNamesAcrossPiecesAndGrowths) {
   EXPECT_FALSE(listing.Contains("NOTE3000.TXT"));
 }
 
+// The exact name first, else the first in byte order of the names equal to
+// it without regard to case.
+TEST(Listing, FindFoldedPrefersTheExactName) {
+  Listing listing;
+  for (const char* name : {"a.txt", "A.txt", "A.TXT", "b.txt"})
+    listing.Add(name, Listing::Kind::kFile);
+  auto found = [&](const char* name) {
+    const std::optional<Listing::Entry> entry = listing.FindFolded(name);
+    return entry ? std::string(entry->name) : std::string("(none)");
+  };
+  EXPECT_EQ(found("a.txt"), "a.txt");
+  EXPECT_EQ(found("A.txt"), "A.txt");
+  EXPECT_EQ(found("a.TXT"), "A.TXT");
+  EXPECT_EQ(found("B.TXT"), "b.txt");
+  EXPECT_EQ(found("c.txt"), "(none)");
+}
+
+// Case is folded for 'a' to 'z' alone, at every place of a name and for every
+// pair of bytes: the letters' neighbours ('@', '[', '`', '{') and the bytes
+// above 127 compare as they are.
+TEST(FoldedEqual, FoldsTheAsciiLettersAlone) {
+  for (size_t length : {1, 7, 8, 9, 16, 17}) {
+    for (int x = 0; x < 256; ++x) {
+      for (int y = 0; y < 256; ++y) {
+        const bool expected = UpperAscii(char(x)) == UpperAscii(char(y));
+        std::string a(length, 'q'), b(length, 'Q');
+        a[length - 1 - size_t(x + y) % length] = char(x);
+        b[length - 1 - size_t(x + y) % length] = char(y);
+        ASSERT_EQ(FoldedEqual(a, b), expected) << length << " " << x << " " << y;
+      }
+    }
+  }
+  EXPECT_FALSE(FoldedEqual("abc", "abcd"));
+}
+
 // A directory changed by someone else is read again; one unchanged is not.
 TEST(DirectoryListings, ReadAgainOnceTheDirectoryHasChanged) {
   ScratchDir dir;

@@ -33,13 +33,11 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
   return (dir == "/" ? "" : dir) + "/" + name;
 }
 
-// The entry of a listing that matches name: the exact one first, then the
-// first in byte order that matches without regard to case; else name
-// unchanged.
+// The entry of a listing that matches name (see Listing::FindFolded); else
+// name unchanged.
 std::string FromListing(const Listing& listing, const std::string& name) {
-  if (listing.Contains(name)) return name;
-  const std::vector<Listing::Entry> matching = listing.Matching(name);
-  return matching.empty() ? name : std::string(matching.front().name);
+  const std::optional<Listing::Entry> entry = listing.FindFolded(name);
+  return entry ? std::string(entry->name) : name;
 }
 
 // The entry of hostDir that matches name. A current kept listing answers
@@ -214,11 +212,17 @@ std::string HostPath(const std::string& dosName) {
 
 std::string DosFromHost(const std::string& hostPath) {
   std::string dos = "C:";
-  std::vector<std::string> parts = Split(hostPath, '/');
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    dos += '\\';
-    dos += UpperAscii(part);
+  dos.reserve(hostPath.size() + 3);
+  // Each run of slashes is one backslash before the name that follows it.
+  bool slash = true;
+  for (char c : hostPath) {
+    if (c == '/') {
+      slash = true;
+      continue;
+    }
+    if (slash) dos += '\\';
+    slash = false;
+    dos += UpperAscii(c);
   }
   if (dos == "C:") dos += "\\";
   return dos;
