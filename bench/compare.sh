@@ -18,9 +18,11 @@
 #   kl -n on 10 MiB of unknown codes, with its warnings limited and not.
 # Times are wall-clock seconds from hyperfine, the best and the median of the
 # runs; ratios and targets use the best, the run least disturbed on a shared
-# machine. The two sides of the ratios closest to their targets (the Unix
-# batch against cp, UTF-8 against code page 437) run in turns. Peak memory is GNU time's maximum resident set size. The last
-# lines say which targets are met.
+# machine. The sides of the ratios closest to their targets (KL on the letter
+# and its floor, both batches against cp, UTF-8 against code page 437, the
+# tiny loops) run in turns, so that a slow minute slows both alike. Peak
+# memory is GNU time's maximum resident set size. The last lines say which
+# targets are met.
 # The programs run headless (standard input is /dev/null), KL with /N so that
 # no report goes into the build folder. The batch sources have lower-case
 # names, so each one is found without regard to case.
@@ -154,28 +156,41 @@ peak() {
   if [ -n "$KEEP" ] && [ -n "$product" ]; then cp "$product" "$KEEP/$key"; fi
 }
 
-# measure_pair KEY_A PREPARE_A COMMAND_A KEY_B PREPARE_B COMMAND_B
-#              [PRODUCT_A PRODUCT_B]: as
-# measure, for the two sides of a ratio that is a target, run in turns (A, B,
-# A, B, ... after a warm-up of each), so that a slow minute of a shared
-# machine slows both sides alike; standard output to null.
-measure_pair() {
-  local a=$1 prepareA=$2 commandA=$3 b=$4 prepareB=$5 commandB=$6 i key
-  : >pair.csv
-  for ((i = 0; i <= RUNS; ++i)); do
-    hyperfine -N --style none --runs 1 --prepare "$prepareA" --prepare "$prepareB" \
-              --export-csv round.csv --command-name "$a" "$commandA" \
-              --command-name "$b" "$commandB" >/dev/null 2>hyperfine.err ||
-      { cat hyperfine.err >&2; exit 1; }
-    [ "$i" -eq 0 ] || tail -n +2 round.csv >>pair.csv
+# measure_turns ROUNDS KEY PREPARE COMMAND [KEY PREPARE COMMAND ...]: the
+# best and the median seconds of each command over ROUNDS rounds that run
+# every command once in turn (after a round of warm-up), so that a slow
+# minute of a shared machine slows all of them alike; standard output to
+# null. Used for the sides of the ratios at their targets' edge.
+measure_turns() {
+  local rounds=$1 i key
+  shift
+  local -a args=() keys=()
+  while [ $# -gt 0 ]; do
+    keys+=("$1")
+    args+=(--prepare "$2" --command-name "$1" "$3")
+    shift 3
   done
-  for key in "$a" "$b"; do
+  : >turns.csv
+  for ((i = 0; i <= rounds; ++i)); do
+    hyperfine -N --style none --runs 1 --export-csv round.csv "${args[@]}" >/dev/null 2>hyperfine.err ||
+      { cat hyperfine.err >&2; exit 1; }
+    [ "$i" -eq 0 ] || tail -n +2 round.csv >>turns.csv
+  done
+  for key in "${keys[@]}"; do
     # command,mean,...: the best and the median of the rounds
-    read -r "BEST[$key]" "MEDIAN[$key]" < <(awk -F, -v k="$key" '$1 == k { print $2 }' pair.csv |
+    read -r "BEST[$key]" "MEDIAN[$key]" < <(awk -F, -v k="$key" '$1 == k { print $2 }' turns.csv |
       sort -g | awk '{ v[NR] = $1 } END { print v[1], (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }')
   done
-  peak "$a" "$prepareA" "$commandA" null "${7:-}"
-  peak "$b" "$prepareB" "$commandB" null "${8:-}"
+}
+
+# measure_pair KEY_A PREPARE_A COMMAND_A KEY_B PREPARE_B COMMAND_B
+#              [PRODUCT_A PRODUCT_B]: measure_turns of the two over the runs,
+# then the peak memory of one more run of each, whose files are kept when
+# KEEP is set.
+measure_pair() {
+  measure_turns "$RUNS" "$1" "$2" "$3" "$4" "$5" "$6"
+  peak "$1" "$2" "$3" null "${7:-}"
+  peak "$4" "$5" "$6" null "${8:-}"
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
@@ -190,13 +205,14 @@ header() {
 }
 
 for s in "${SIZES[@]}" CODES LETTER DENSE; do
-  measure "kl$s" "rm -f OUT.WPM" null "$KL /N SRC$s.TXT OUT.WPM" OUT.WPM
+  # KL on the letter runs in turns with its floor, below.
+  [ "$s" = LETTER ] || measure "kl$s" "rm -f OUT.WPM" null "$KL /N SRC$s.TXT OUT.WPM" OUT.WPM
   measure "iconv$s" true null "iconv -f CP437 -t UTF-16LE -o OUT.U16 SRC$s.TXT"
   measure "cat$s" true ./OUT.CAT "cat SRC$s.TXT"
 done
-for s in LETTER DENSE; do
-  measure "floor$s" "rm -f OUT.FLR" null "$FLOOR SRC$s.TXT OUT.FLR"
-done
+measure_pair klLETTER "rm -f OUT.WPM" "$KL /N SRCLETTER.TXT OUT.WPM" \
+             floorLETTER "rm -f OUT.FLR" "$FLOOR SRCLETTER.TXT OUT.FLR" OUT.WPM
+measure floorDENSE "rm -f OUT.FLR" null "$FLOOR SRCDENSE.TXT OUT.FLR"
 measure unlLETTER "rm -f OUT.TXT" null "$UNL MACLETTER.WPM OUT.TXT" OUT.TXT
 measure unlaLETTER "rm -f OUT.TXT" null "$UNL /A MACLETTER.WPM OUT.TXT" OUT.TXT
 measure unluxLETTER "rm -f ux.out" ./ux.out "$UNL -- MACLETTER.WPM" ux.out
@@ -207,15 +223,17 @@ for s in "${SIZES[@]}"; do
   measure "unla$s" "rm -f OUT.TXT" null "$UNL /A MAC$s.WPM OUT.TXT" OUT.TXT
   measure "catm$s" true ./OUT.CAT "cat MAC$s.WPM"
 done
-measure cp "rm -rf copy" null "cp -R batch copy"
-cd batch
-measure batch "find . -name '*.WPM' -delete" null "$KL /N '*.TXT'"
-written=$(find . -name '*.WPM' | wc -l)
-cd ..
-measure cpdeep "rm -rf $DEEP/copy" null "cp -R $DEEP/batch $DEEP/copy"
-cd "$DEEP/batch"
-measure batchdeep "find . -name '*.WPM' -delete" null "$KL /N '*.TXT'"
-writtendeep=$(find . -name '*.WPM' | wc -l)
+# The wildcard batch in turns with cp -R of its folder, which holds the
+# sources alone each time; the macros of the last run are counted.
+for place in . "$DEEP"; do
+  key=$([ "$place" = . ] && echo "" || echo deep)
+  cd "$WORK/$place/batch"
+  measure_pair "cp$key" "bash -c 'find . -name \"*.WPM\" -delete && rm -rf ../copy'" \
+               "cp -R ../batch ../copy" \
+               "batch$key" "find . -name '*.WPM' -delete" "$KL /N '*.TXT'"
+  count=$(find . -name '*.WPM' | wc -l)
+  if [ -z "$key" ]; then written=$count; else writtendeep=$count; fi
+done
 cd "$WORK"
 # The Unix batch: the shell expands the notes' names (measure leaves files of
 # its own here), kl -d and unl -d write every output into one folder; beside
@@ -372,20 +390,17 @@ target "kl -n, all of 10 MiB of unknown codes: peak memory against kl -o 1 MiB (
 measure_pair klu8 "rm -f u25.wpm" "$KL -o u25.wpm srcu25.txt" \
              klcp "rm -f OUT.WPM" "$KL /N SRCU25.TXT OUT.WPM" u25.wpm OUT.WPM
 
-# loop KEY COMMAND: the command run LOOP_RUNS times by one shell, measured
-# as one command (three runs, a warm-up before).
-loop() {
-  local runs=$RUNS
-  RUNS=3
-  measure "$1" true null "bash -c 'for ((i = 0; i < $LOOP_RUNS; ++i)); do $2; done'"
-  RUNS=$runs
-}
-loop looptrue "/bin/true"
-loop loopcp "/bin/cp TINY.TXT T.CP"
-loop loopkldos "$KL /N TINY.TXT T.WPM </dev/null"
-loop loopklux "$KL -o t.wpm tiny.txt"
-loop loopunldos "$UNL /A TINY.WPM T.TXT </dev/null"
-loop loopunlux "$UNL -- TINY.WPM >t.txt"
+# loop KEY COMMAND: the key, a preparation and the command run LOOP_RUNS
+# times by one shell, for measure_turns.
+loop() { printf '%s\0true\0%s\0' "$1" "bash -c 'for ((i = 0; i < $LOOP_RUNS; ++i)); do $2; done'"; }
+mapfile -d '' LOOPS < <(loop looptrue "/bin/true"
+                         loop loopcp "/bin/cp TINY.TXT T.CP"
+                         loop loopkldos "$KL /N TINY.TXT T.WPM </dev/null"
+                         loop loopklux "$KL -o t.wpm tiny.txt"
+                         loop loopunldos "$UNL /A TINY.WPM T.TXT </dev/null"
+                         loop loopunlux "$UNL -- TINY.WPM >t.txt")
+# Four rounds of the six loops in turns.
+measure_turns 4 "${LOOPS[@]}"
 
 mkdir bigbatch
 python3 - "$BIG_BATCH_FILES" "$LETTER" <<'PY'
