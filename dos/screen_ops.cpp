@@ -50,24 +50,34 @@ void PrintCaret(platform::Screen& s, const std::string& text, int row, int colum
 
 void ClearRect(platform::Screen& s, Rect r, uint8_t attr) { FillRect(s, r, attr, ' '); }
 
-void FillRect(platform::Screen& s, Rect r, uint8_t attr, uint8_t ch) {
-  // What lies off the screen is never shown: only the cells on it are filled,
-  // a row's run at a time.
+namespace {
+
+// What lies off the screen is never shown: visits the cells of r that are on
+// it, a row's run at a time, as visit(first cell, count).
+template <typename Visit>
+void ForEachRowRun(platform::Screen& s, Rect r, Visit visit) {
   const int left = std::max(r.left, 1), right = std::min(r.right, platform::Screen::kColumns);
-  for (int row = std::max(r.top, 1); row <= std::min(r.bottom, platform::Screen::kRows); ++row) {
-    if (left > right) break;
-    platform::Cell* cells = &s.CellAt(row, left);
+  if (left > right) return;
+  for (int row = std::max(r.top, 1); row <= std::min(r.bottom, platform::Screen::kRows); ++row)
+    visit(&s.CellAt(row, left), right - left + 1);
+}
+
+}  // namespace
+
+void FillRect(platform::Screen& s, Rect r, uint8_t attr, uint8_t ch) {
+  ForEachRowRun(s, r, [&](platform::Cell* cells, int count) {
     if (attr != 255) {
-      std::fill(cells, cells + (right - left + 1), platform::Cell{ch, attr});
+      std::fill(cells, cells + count, platform::Cell{ch, attr});
     } else {
-      for (int i = 0; i <= right - left; ++i) cells[i].ch = ch;  // the colours stay
+      for (int i = 0; i < count; ++i) cells[i].ch = ch;  // the colours stay
     }
-  }
+  });
 }
 
 void PaintRect(platform::Screen& s, Rect r, uint8_t attr) {
-  for (int row = r.top; row <= r.bottom; ++row)
-    for (int column = r.left; column <= r.right; ++column) s.CellAt(row, column).attr = attr;
+  ForEachRowRun(s, r, [&](platform::Cell* cells, int count) {
+    for (int i = 0; i < count; ++i) cells[i].attr = attr;
+  });
 }
 
 void DrawFrame(platform::Screen& s, Rect r, int style, uint8_t attr) {

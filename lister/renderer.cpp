@@ -174,11 +174,12 @@ LengthPrefixed CodeText(macro::Word w, const NameTables& names, bool document) {
 // The text as the Linux text file holds it; a lossless ASCII text has at
 // most one character from 0x80 up, so that it fits.
 LengthPrefixed Encoded(const LinuxText& form, const LengthPrefixed& text) {
-  const std::string encoded = EncodedAs(form, text.view());
-  if (encoded.size() > sizeof text.text) throw std::length_error("encoded word text");
+  char encoded[platform::TextEncoder::MaxOutput(sizeof text.text)];
+  const size_t n = EncodeInto(form, text.view(), encoded);
+  if (n > sizeof text.text) throw std::length_error("encoded word text");
   LengthPrefixed t;
-  t.length = uint8_t(encoded.size());
-  std::memcpy(t.text.data(), encoded.data(), encoded.size());
+  t.length = uint8_t(n);
+  std::memcpy(t.text.data(), encoded, n);
   return t;
 }
 

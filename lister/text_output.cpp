@@ -32,12 +32,15 @@ void TextOutput::WriteAs(std::optional<LinuxText> form) {
     for (unsigned b = 0x80; b < 0xC0; ++b) sourceBytes[b] = 0;  // inside a character
 }
 
-std::string EncodedAs(const LinuxText& form, std::string_view text) {
+size_t EncodeInto(const LinuxText& form, std::string_view text, char* out) {
   platform::TextEncoder encoder(form.encoding, form.crlf);
+  const size_t n = encoder.Encode(text, out);
+  return n + encoder.Finish(out + n);
+}
+
+std::string EncodedAs(const LinuxText& form, std::string_view text) {
   std::string encoded(platform::TextEncoder::MaxOutput(text.size()), '\0');
-  size_t n = encoder.Encode(text, encoded.data());
-  n += encoder.Finish(encoded.data() + n);
-  encoded.resize(n);
+  encoded.resize(EncodeInto(form, text, encoded.data()));
   return encoded;
 }
 

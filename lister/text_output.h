@@ -93,6 +93,9 @@ struct TextOutput {
 
 // The Linux text file's bytes of code page 437 text with CR LF line ends.
 std::string EncodedAs(const LinuxText& form, std::string_view text);
+// The same into out, which has room for TextEncoder::MaxOutput(text.size())
+// bytes; the bytes written.
+size_t EncodeInto(const LinuxText& form, std::string_view text, char* out);
 
 // The names as a run in the mode writes them: plain blanks in ASCII mode.
 NameTables NameTablesFor(OutputMode mode);

@@ -54,7 +54,11 @@ std::vector<uint8_t> MakeByteOfGlyph() {
   }
   return table;
 }
-const std::vector<uint8_t> kByteOfGlyph = MakeByteOfGlyph();
+// Made when first asked for: a run that decodes nothing never builds it.
+const std::vector<uint8_t>& ByteOfGlyph() {
+  static const std::vector<uint8_t> table = MakeByteOfGlyph();
+  return table;
+}
 
 // The UTF-8 of every byte in a text: its length and bytes.
 struct Utf8Of {
@@ -76,7 +80,10 @@ std::array<Utf8Of, 256> MakeUtf8Table() {
   }
   return table;
 }
-const std::array<Utf8Of, 256> kUtf8OfByte = MakeUtf8Table();
+const std::array<Utf8Of, 256>& Utf8OfByte() {
+  static const std::array<Utf8Of, 256> table = MakeUtf8Table();
+  return table;
+}
 
 // Copies the plain bytes at p (below 0x80, or any byte when anyByte, but
 // neither stop) to o, sixteen or eight at a time, up to the first other
@@ -167,10 +174,14 @@ void CountText(std::string_view piece, TextCounts& counts) {
   counts.crLast = crBefore;
 }
 
-uint8_t ByteOfCharacter(char32_t c) { return c < kByteOfGlyph.size() ? kByteOfGlyph[c] : 0; }
+uint8_t ByteOfCharacter(char32_t c) {
+  const std::vector<uint8_t>& byteOfGlyph = ByteOfGlyph();
+  return c < byteOfGlyph.size() ? byteOfGlyph[c] : 0;
+}
 
 void AppendUtf8OfCp437(uint8_t byte, std::string& out) {
-  out.append(kUtf8OfByte[byte].bytes, kUtf8OfByte[byte].length);
+  const Utf8Of& u = Utf8OfByte()[byte];
+  out.append(u.bytes, u.length);
 }
 
 bool TextDecoder::Fail(Fault fault) {
@@ -217,7 +228,7 @@ const char* TextDecoder::DecodeRuns(const char* p, const char* end, char*& o) {
   // input: its bytes, less the second byte of every glyph of two.
   const char* lineStart = p;
   int64_t lineStartColumn = position_.column;
-  const uint8_t* const byteOfGlyph = kByteOfGlyph.data();
+  const uint8_t* const byteOfGlyph = ByteOfGlyph().data();
   const bool cp437 = encoding_ == TextEncoding::kCp437;
   const char* const start = p;
   // The LF at p goes out as CR LF, or as LF behind a CR.
@@ -412,6 +423,7 @@ bool TextDecoder::Finish() {
 size_t TextEncoder::Encode(std::string_view in, char* out) {
   char* o = out;
   const bool cp437 = encoding_ == TextEncoding::kCp437;
+  const std::array<Utf8Of, 256>& utf8OfByte = Utf8OfByte();
   const char* p = in.data();
   const char* const end = p + in.size();
   if (heldCr_ && p < end) {
@@ -428,7 +440,7 @@ size_t TextEncoder::Encode(std::string_view in, char* out) {
     CopyPlain(p, end, o, cp437, uint8_t(kCr), uint8_t(kCr));
     if (p == end) break;
     if (*p != kCr) {
-      const Utf8Of& u = kUtf8OfByte[uint8_t(*p++)];
+      const Utf8Of& u = utf8OfByte[uint8_t(*p++)];
       std::memcpy(o, u.bytes, 3);
       o += u.length;
     } else if (p + 1 == end) {
