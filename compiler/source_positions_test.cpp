@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "compiler/conversion.h"
+#include "compiler/text_survey.h"
 #include "tests/support/memory_io.h"
 
 namespace compiler {
@@ -57,12 +58,6 @@ TEST(SourcePositions, DenseLineEndsAreAllCounted) {
   }
 }
 
-}  // namespace
-}  // namespace compiler
-
-namespace compiler {
-namespace {
-
 // Records the places of lost text too.
 class LostNotingIo : public testing_support::MemoryIo {
  public:
@@ -110,14 +105,6 @@ TEST(SourcePositions, NulsBlanksAndLinesAtEveryEdge) {
     }
   }
 }
-
-}  // namespace
-}  // namespace compiler
-
-#include "compiler/text_survey.h"
-
-namespace compiler {
-namespace {
 
 // The survey of a copy agrees with counting the bytes one by one, for every
 // length around the 64-byte steps and marks at their edges, and adds to
